@@ -1,0 +1,164 @@
+#include "game/Utils/NetworkinManager/NetworkBeans/BeanJson.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/EndGameBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/LeaderboardResponse.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/RegistrationBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
+
+namespace {
+
+using namespace Utils::NetworkinManager::NetworkBeans;
+
+TEST(BeanJsonEncode, WritesEveryFieldInOrderWithoutWhiteSpace) {
+    AuthorizationBean auth;
+    auth.login = "anna";
+    auth.password = "p\"w\n";
+    EXPECT_EQ(BeanJson::Encode(auth),
+              R"({"login":"anna","password":"p\"w\n","key":"","referralCode":""})");
+
+    EndGameBean end;
+    end.platform = "web";
+    end.points = 1520;
+    EXPECT_EQ(BeanJson::Encode(end),
+              R"({"login":"","password":"","key":"","platform":"web","points":1520})");
+
+    RegistrationBean registration;
+    registration.email = "a@b.c";
+    EXPECT_EQ(BeanJson::Encode(registration), R"({"email":"a@b.c","login":"","password":""})");
+}
+
+TEST(BeanJsonEncode, BaseFieldsFirstAndAbsentNestedRecordsAsNull) {
+    ResponseBean answer;
+    answer.status = "ok";
+    EXPECT_EQ(BeanJson::Encode(answer), R"({"status":"ok","message":"","data":null})");
+
+    answer.data.emplace().points = ScoresBean{1, 2, 3};
+    EXPECT_EQ(BeanJson::Encode(answer),
+              R"({"status":"ok","message":"","data":{"user":null,"points":)"
+              R"({"currentResult":1,"bestResult":2,"topResult":3}}})");
+}
+
+TEST(BeanJsonEncode, BrokenUtf8InATextIsReplacedNotThrown) {
+    AuthorizationBean auth;
+    auth.login = std::string("a\xff", 2);
+    EXPECT_EQ(BeanJson::Encode(auth),
+              "{\"login\":\"a\xEF\xBF\xBD\",\"password\":\"\",\"key\":\"\",\"referralCode\":\"\"}");
+}
+
+TEST(BeanJsonDecode, AnswerWithOnlyLivesLeavesTheRestAtDefaults) {
+    const auto result = BeanJson::Decode<ResponseBean>(
+        R"({"status":"ok","message":"hi","data":{"user":{"lives":3}},"extra":[1,{"x":2}]})");
+    ASSERT_TRUE(result) << result.error;
+    const ResponseBean& answer = *result.value;
+    EXPECT_EQ(answer.status, "ok");
+    EXPECT_EQ(answer.message, "hi");
+    ASSERT_TRUE(answer.data && answer.data->user);
+    EXPECT_EQ(answer.data->user->lives, 3);
+    EXPECT_EQ(answer.data->user->appLives, 0);
+    EXPECT_FALSE(answer.data->user->wallet);
+    EXPECT_FALSE(answer.data->points);
+}
+
+TEST(BeanJsonDecode, MissingOrNullNestedRecordsAreAbsent) {
+    for (const char* body : {R"({"status":"no"})", R"({"status":"no","data":null})"}) {
+        const auto result = BeanJson::Decode<ResponseBean>(body);
+        ASSERT_TRUE(result) << body;
+        EXPECT_FALSE(result.value->data) << body;
+    }
+    const auto nulls = BeanJson::Decode<UserInfoBean>(R"({"login":null,"lives":null})");
+    ASSERT_TRUE(nulls);
+    EXPECT_EQ(*nulls.value, UserInfoBean{});
+}
+
+TEST(BeanJsonDecode, KeysAreCaseSensitive) {
+    const auto result = BeanJson::Decode<UserInfoBean>(R"({"Lives":4,"LOGIN":"x"})");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result.value, UserInfoBean{});
+}
+
+TEST(BeanJsonDecode, LeaderboardKeepsTheOrderOfTheArray) {
+    const auto result = BeanJson::Decode<LeaderboardResponse>(
+        R"({"status":"ok","data":{"platform":"web","leaderboard":[)"
+        R"({"sLogin":"b","iPoints":5},{"sLogin":"a","iPoints":90},{"iPoints":-7}]}})");
+    ASSERT_TRUE(result) << result.error;
+    const auto& list = *result.value->data->leaderboard;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], (LeaderboardData{"b", 5}));
+    EXPECT_EQ(list[1], (LeaderboardData{"a", 90}));
+    EXPECT_EQ(list[2], (LeaderboardData{std::nullopt, -7}));
+}
+
+TEST(BeanJsonDecode, EveryRecordSurvivesARoundTrip) {
+    UserInfoBean user{7, "anna", "w", "a@b.c", true, 1, 2, 3, 4, "REF"};
+    LeaderboardResponse board;
+    board.status = "ok";
+    board.message = "";
+    board.data.emplace().platform = "mobile";
+    board.data->leaderboard = std::vector<LeaderboardData>{{"x", 1}, {"y", 2}};
+    ResponseBean answer;
+    answer.data.emplace().user = user;
+
+    EXPECT_EQ(*BeanJson::Decode<UserInfoBean>(BeanJson::Encode(user)).value, user);
+    EXPECT_EQ(*BeanJson::Decode<LeaderboardResponse>(BeanJson::Encode(board)).value, board);
+    // Absent texts come back as "", which is how the wire carries them.
+    const auto back = BeanJson::Decode<ResponseBean>(BeanJson::Encode(answer)).value;
+    EXPECT_EQ(back->data->user, user);
+    EXPECT_EQ(back->status, "");
+}
+
+struct BadBody {
+    const char* body;
+    const char* error;
+};
+
+class BeanJsonBadBody : public ::testing::TestWithParam<BadBody> {};
+
+TEST_P(BeanJsonBadBody, IsAClearErrorWithoutARecord) {
+    const auto result = BeanJson::Decode<ResponseBean>(GetParam().body);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.value);
+    EXPECT_NE(result.error.find(GetParam().error), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BeanJsonBadBody,
+    ::testing::Values(
+        BadBody{"", "ResponseBean: body is not valid JSON"},
+        BadBody{"<html><body>502 Bad Gateway</body></html>", "body is not valid JSON"},
+        BadBody{R"({"status":"ok")", "body is not valid JSON"},
+        BadBody{R"({"status":"ok"} trailing)", "body is not valid JSON"},
+        BadBody{"[1,2]", "body must be a JSON object, got array"},
+        BadBody{"\"ok\"", "body must be a JSON object, got string"},
+        BadBody{R"({"status":5})", "field 'status' must be a string"},
+        BadBody{R"({"data":[]})", "field 'data' must be an object"},
+        BadBody{R"({"data":{"user":{"lives":"3"}}})", "field 'data.user.lives' must be a whole"},
+        BadBody{R"({"data":{"user":{"lives":2.5}}})", "field 'data.user.lives' must be a whole"},
+        BadBody{R"({"data":{"user":{"lives":2147483648}}})", "'data.user.lives' must be a whole"},
+        BadBody{R"({"data":{"user":{"emailVerified":1}}})", "'data.user.emailVerified' must be"},
+        BadBody{"{\"message\":\"\xff\"}", "body is not valid JSON"}));
+
+TEST(BeanJsonDecode, Int32LimitsAndBadListItems) {
+    const auto limits =
+        BeanJson::Decode<ScoresBean>(R"({"currentResult":-2147483648,"topResult":2147483647})");
+    ASSERT_TRUE(limits);
+    EXPECT_EQ(limits.value->currentResult, INT32_MIN);
+    EXPECT_EQ(limits.value->topResult, INT32_MAX);
+
+    const auto list = BeanJson::Decode<LeaderboardRespData>(R"({"leaderboard":[{"iPoints":1},3]})");
+    EXPECT_EQ(list.error, "LeaderboardRespData: field 'leaderboard[1]' must be an object");
+}
+
+TEST(BeanJsonDecode, DeepNestingAndHugeBodiesAreRefused) {
+    const std::string deep = "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_TRUE(BeanJson::Decode<ResponseHead>(deep)); // unknown key, however deep
+    const std::string huge(BeanJson::MaxBodyBytes + 1, ' ');
+    EXPECT_NE(BeanJson::Decode<ResponseHead>(huge).error.find("too large"), std::string::npos);
+}
+
+} // namespace

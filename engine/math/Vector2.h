@@ -30,8 +30,6 @@ struct Vector2 {
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) {
-    return v * s;
-}
+constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
 
 } // namespace engine

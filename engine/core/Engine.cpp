@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 
@@ -94,6 +95,8 @@ void Engine::Step(double deltaSeconds) {
     if (m_Presenter != nullptr && !m_Presenter->PollEvents()) {
         m_Quitting = true;
     }
+    // Finished HTTP transfers hand their answers over here, on the main thread.
+    HttpClient::Shared().Poll();
     m_Scenes->RunStarts();
     RunFixedSteps(deltaSeconds);
     m_Scenes->Call(&Component::Update);

@@ -1,6 +1,6 @@
 // The engine: one per process. Owns the scenes and the routines and runs the frame loop:
-//   events, Start of new components, fixed steps (FixedUpdate, physics, contact hooks),
-//   Update, routines, LateUpdate, draw, end-of-frame routines, destroys and scene loads,
+//   events, HTTP completions, Start of new components, fixed steps (FixedUpdate, physics, contact
+//   hooks), Update, routines, LateUpdate, draw, end-of-frame routines, destroys and scene loads,
 //   present.
 // A headless engine needs no window or audio device; each of its frames lasts exactly
 // 1 / Time::TargetFrameRate() seconds, so a run with the same seed is the same every time.

@@ -169,6 +169,7 @@ int RunCall(const Args& given) {
         return 1;
     }
     std::printf("%s\n", printed.line.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+    std::fflush(stdout);
     return printed.line["type"] == "Success" ? 0 : 1;
 }
 

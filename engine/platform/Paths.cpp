@@ -48,6 +48,8 @@ std::filesystem::path Paths::TemporaryCachePath() {
     return Ensure(std::filesystem::temp_directory_path() / "zarvo-cache");
 }
 
-void Paths::SetRoot(const std::filesystem::path& root) { RootOverride() = root; }
+void Paths::SetRoot(const std::filesystem::path& root) {
+    RootOverride() = root;
+}
 
 } // namespace engine

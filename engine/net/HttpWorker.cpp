@@ -1,0 +1,104 @@
+#include "engine/net/HttpWorker.h"
+
+#include "engine/net/HttpTransfer.h"
+
+namespace engine {
+namespace {
+
+void InitialiseCurlOnce() {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)initialised;
+}
+
+constexpr int IdleWaitMs = 1000;
+
+} // namespace
+
+HttpWorker::HttpWorker() : m_Multi((InitialiseCurlOnce(), curl_multi_init())) {
+    m_Thread = std::thread([this] { Run(); });
+}
+
+HttpWorker::~HttpWorker() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Stopping = true;
+    }
+    curl_multi_wakeup(m_Multi);
+    m_Thread.join();
+    for (auto& [handle, transfer] : m_Running) {
+        curl_multi_remove_handle(m_Multi, handle);
+    }
+    m_Running.clear();
+    curl_multi_cleanup(m_Multi);
+}
+
+void HttpWorker::Submit(Job job) {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Incoming.push_back(std::move(job));
+    }
+    curl_multi_wakeup(m_Multi);
+}
+
+std::vector<HttpWorker::Finished> HttpWorker::TakeFinished() {
+    std::lock_guard lock(m_Mutex);
+    return std::exchange(m_Finished, {});
+}
+
+void HttpWorker::Run() {
+    for (;;) {
+        {
+            std::lock_guard lock(m_Mutex);
+            if (m_Stopping) {
+                return;
+            }
+        }
+        StartIncoming();
+        int running = 0;
+        curl_multi_perform(m_Multi, &running);
+        CollectDone();
+        curl_multi_poll(m_Multi, nullptr, 0, IdleWaitMs, nullptr);
+    }
+}
+
+void HttpWorker::StartIncoming() {
+    std::vector<Job> jobs;
+    {
+        std::lock_guard lock(m_Mutex);
+        jobs.swap(m_Incoming);
+    }
+    for (Job& job : jobs) {
+        auto transfer =
+            std::make_unique<HttpTransfer>(job.id, std::move(job.request), std::move(job.settings));
+        if (transfer->Handle() == nullptr ||
+            curl_multi_add_handle(m_Multi, transfer->Handle()) != CURLM_OK) {
+            std::lock_guard lock(m_Mutex);
+            m_Finished.push_back({transfer->Id(), transfer->Finish(CURLE_FAILED_INIT)});
+            continue;
+        }
+        CURL* handle = transfer->Handle();
+        m_Running.emplace(handle, std::move(transfer));
+    }
+}
+
+void HttpWorker::CollectDone() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_Multi, &left)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        CURL* handle = message->easy_handle;
+        const CURLcode code = message->data.result;
+        curl_multi_remove_handle(m_Multi, handle);
+        const auto found = m_Running.find(handle);
+        if (found == m_Running.end()) {
+            continue;
+        }
+        Finished finished{found->second->Id(), found->second->Finish(code)};
+        m_Running.erase(found);
+        std::lock_guard lock(m_Mutex);
+        m_Finished.push_back(std::move(finished));
+    }
+}
+
+} // namespace engine

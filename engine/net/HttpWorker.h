@@ -1,0 +1,60 @@
+// The HTTP client's background work: one thread drives every transfer through one curl
+// multi handle. Requests come in and finished responses go out through two guarded lists;
+// nothing else is shared with the thread that owns the worker.
+#pragma once
+
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/net/HttpSettings.h"
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class HttpTransfer;
+
+class HttpWorker {
+  public:
+    struct Job {
+        std::uint64_t id;
+        HttpRequest request;
+        HttpSettings settings;
+    };
+    struct Finished {
+        std::uint64_t id;
+        HttpResponse response;
+    };
+
+    HttpWorker();
+    // Stops at once: transfers still running are abandoned without a response.
+    ~HttpWorker();
+    HttpWorker(const HttpWorker&) = delete;
+    HttpWorker& operator=(const HttpWorker&) = delete;
+
+    void Submit(Job job);
+    // The responses finished since the last call, in the order they finished.
+    std::vector<Finished> TakeFinished();
+
+  private:
+    void Run();
+    void StartIncoming();
+    void CollectDone();
+
+    CURLM* m_Multi;
+    std::mutex m_Mutex;
+    std::vector<Job> m_Incoming;
+    std::vector<Finished> m_Finished;
+    bool m_Stopping = false;
+    // Worker thread only.
+    std::map<CURL*, std::unique_ptr<HttpTransfer>> m_Running;
+    std::thread m_Thread;
+};
+
+} // namespace engine

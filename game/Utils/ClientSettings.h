@@ -1,0 +1,44 @@
+// The client's build settings: server address, client key, record-file pass phrase and salt,
+// and the links the menus open. They are read once at start from config/client.json (or
+// the file named by ZARVO_CLIENT_CONFIG) and never change while the app runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Utils {
+
+class ClientSettings {
+  public:
+    std::string serverBaseUrl; // https://host[:port]/api/zarvocar/
+    std::string clientKey;     // 32 printable ASCII characters
+    std::string recordPass;    // pass phrase of the record files
+    std::array<std::uint8_t, 16> recordSalt{};
+    std::string recordModuleName; // module named in every record file
+    std::string privacyPolicyUrl;
+    std::string storePageUrl;
+    std::string caFile; // extra CA certificate for a local server; empty = system CAs only
+    int connectTimeoutSeconds = 10;
+    int requestTimeoutSeconds = 30;
+
+    // Parses and checks a settings file's text; `folder` resolves a relative caFile. On
+    // failure the result is empty and `error` holds a one-line reason.
+    static std::optional<ClientSettings>
+    FromJson(std::string_view text, const std::filesystem::path& folder, std::string& error);
+    static std::optional<ClientSettings> FromFile(const std::filesystem::path& file,
+                                                  std::string& error);
+    // ZARVO_CLIENT_CONFIG when set, else config/client.json of the source tree.
+    static std::filesystem::path DefaultFile();
+
+    // The settings in use: those given to Use(), else DefaultFile() loaded on first call.
+    // Null when that file could not be loaded (the reason is logged once).
+    static const ClientSettings* Current();
+    // Replaces the settings in use (the developer tool's overrides, tests).
+    static void Use(std::optional<ClientSettings> settings);
+};
+
+} // namespace Utils

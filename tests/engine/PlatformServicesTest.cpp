@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Share.h"
@@ -41,8 +42,6 @@ class ShareTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
-        m_Dir = fs::temp_directory_path() / "share-test";
-        fs::remove_all(m_Dir);
         fs::create_directories(m_Dir / "cache");
         setenv("ZARVO_SHARE_DIR", (m_Dir / "out").c_str(), 1);
         m_Display = engine::Display::Open({});
@@ -51,10 +50,10 @@ class ShareTest : public ::testing::Test {
     void TearDown() override {
         m_Display.reset();
         unsetenv("ZARVO_SHARE_DIR");
-        fs::remove_all(m_Dir);
         engine::Log::SetEcho(true);
     }
-    fs::path m_Dir;
+    enginetest::TestFolder m_Folder;
+    fs::path m_Dir = m_Folder.Path();
     std::unique_ptr<engine::Display> m_Display;
 };
 

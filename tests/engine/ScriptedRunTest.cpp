@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -85,16 +86,10 @@ void BuildMenu(engine::Scene& scene, Seen& seen) {
 class ScriptedRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_Dir = fs::temp_directory_path() / "scripted-run-test";
-        fs::remove_all(m_Dir);
-        fs::create_directories(m_Dir);
         engine::Log::SetEcho(false);
         engine::Log::Clear();
     }
-    void TearDown() override {
-        engine::Log::SetEcho(true);
-        fs::remove_all(m_Dir);
-    }
+    void TearDown() override { engine::Log::SetEcho(true); }
 
     int RunScript(const std::string& text) {
         const fs::path script = m_Dir / "run.script";
@@ -111,7 +106,8 @@ class ScriptedRunTest : public ::testing::Test {
             "test");
     }
 
-    fs::path m_Dir;
+    enginetest::TestFolder m_Folder;
+    fs::path m_Dir = m_Folder.Path();
     Seen seen;
 };
 

@@ -1,0 +1,275 @@
+#include "engine/input/Input.h"
+
+#include "engine/input/InputSource.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+namespace engine {
+namespace {
+
+struct State {
+    InputSource* source = nullptr;
+    int screenWidth = 540;
+    int screenHeight = 960;
+    Vector2 pointer;
+    bool pointerDown = false;
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+    std::string typed;
+    std::vector<SDL_Keycode> keys;
+    bool paste = false;
+    bool leftHeld = false;
+    bool rightHeld = false;
+    float stick = 0.0f;
+    float rampedTilt = 0.0f;
+    bool hasSensorTilt = false;
+    float sensorTilt = 0.0f;
+    SDL_Sensor* sensor = nullptr;
+    SDL_GameController* pad = nullptr;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void Press(Vector2 position) {
+    S().pointer = position;
+    S().pointerDown = true;
+    S().pressedThisFrame = true;
+}
+
+void Release() {
+    if (S().pointerDown) {
+        S().releasedThisFrame = true;
+    }
+    S().pointerDown = false;
+}
+
+void PressKey(SDL_Keycode key) {
+    S().keys.push_back(key);
+}
+
+void Apply(const InputSource::Action& action) {
+    std::visit(
+        [](const auto& a) {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, InputSource::PointerPress>) {
+                Press(a.position);
+            } else if constexpr (std::is_same_v<A, InputSource::PointerMove>) {
+                S().pointer = a.position;
+            } else if constexpr (std::is_same_v<A, InputSource::PointerRelease>) {
+                Release();
+            } else if constexpr (std::is_same_v<A, InputSource::TextTyped>) {
+                S().typed += a.text;
+            } else {
+                PressKey(a.key);
+            }
+        },
+        action);
+}
+
+Vector2 FromWindow(float x, float y) {
+    return {x, static_cast<float>(S().screenHeight) - y};
+}
+
+Vector2 FromTouch(float x, float y) {
+    return FromWindow(x * static_cast<float>(S().screenWidth),
+                      y * static_cast<float>(S().screenHeight));
+}
+
+// The first accelerometer the platform offers, opened once; none on most desktops.
+void OpenDevices() {
+    static bool opened = false;
+    if (opened) {
+        return;
+    }
+    opened = true;
+    SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER);
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+            S().sensor = SDL_SensorOpen(i);
+            break;
+        }
+    }
+}
+
+void OnKey(const SDL_KeyboardEvent& key, bool down) {
+    const SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_LEFT || code == SDLK_a) {
+        S().leftHeld = down;
+    } else if (code == SDLK_RIGHT || code == SDLK_d) {
+        S().rightHeld = down;
+    }
+    if (down) {
+        PressKey(code);
+        if (code == SDLK_v && (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
+            S().paste = true;
+        }
+    }
+}
+
+void OnStick(const SDL_ControllerAxisEvent& axis) {
+    if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX) {
+        return;
+    }
+    const float value = static_cast<float>(axis.value) / 32767.0f;
+    S().stick = std::abs(value) < Input::StickDeadZone ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+}
+
+void OnSensor(const SDL_SensorEvent& sensor) {
+    if (S().sensor == nullptr || sensor.which != SDL_SensorGetInstanceID(S().sensor)) {
+        return;
+    }
+    // At rest the sensor reads the opposite of gravity: lowering the right edge gives a
+    // negative x, which is a positive tilt.
+    S().sensorTilt = -sensor.data[0] / SDL_STANDARD_GRAVITY;
+    S().hasSensorTilt = true;
+}
+
+void RampTilt(float deltaTime) {
+    const float keys = (S().rightHeld ? 1.0f : 0.0f) - (S().leftHeld ? 1.0f : 0.0f);
+    const float target = std::clamp(keys + S().stick, -1.0f, 1.0f) * Input::KeyTilt;
+    const float step = Input::KeyTiltRampPerSecond * deltaTime;
+    S().rampedTilt = std::clamp(target, S().rampedTilt - step, S().rampedTilt + step);
+}
+
+} // namespace
+
+float Input::TiltX() {
+    if (S().source != nullptr) {
+        return S().source->Tilt();
+    }
+    if (S().rampedTilt == 0.0f && S().hasSensorTilt) {
+        return S().sensorTilt;
+    }
+    return S().rampedTilt;
+}
+
+bool Input::PointerPressedThisFrame() {
+    return S().pressedThisFrame;
+}
+bool Input::PointerReleasedThisFrame() {
+    return S().releasedThisFrame;
+}
+bool Input::PointerDown() {
+    return S().pointerDown;
+}
+Vector2 Input::PointerPosition() {
+    return S().pointer;
+}
+const std::string& Input::TextTypedThisFrame() {
+    return S().typed;
+}
+
+bool Input::KeyPressedThisFrame(SDL_Keycode key) {
+    return std::find(S().keys.begin(), S().keys.end(), key) != S().keys.end();
+}
+
+bool Input::PasteRequestedThisFrame() {
+    return S().paste;
+}
+
+void Input::SetSource(InputSource* source) {
+    S().source = source;
+}
+InputSource* Input::Source() {
+    return S().source;
+}
+
+void Input::SetScreenSize(int width, int height) {
+    S().screenWidth = width;
+    S().screenHeight = height;
+}
+
+void Input::BeginFrame(float deltaTime) {
+    State& s = S();
+    s.pressedThisFrame = false;
+    s.releasedThisFrame = false;
+    s.typed.clear();
+    s.keys.clear();
+    s.paste = false;
+    if (s.source != nullptr) {
+        for (const InputSource::Action& action : s.source->TakeFrame()) {
+            Apply(action);
+        }
+        return;
+    }
+    RampTilt(deltaTime);
+}
+
+void Input::HandleEvent(const SDL_Event& event) {
+    if (S().source != nullptr) {
+        return;
+    }
+    OpenDevices();
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+            Press(
+                FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+            S().pointer =
+                FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            Release();
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            S().pointer =
+                FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        }
+        break;
+    case SDL_FINGERDOWN:
+        Press(FromTouch(event.tfinger.x, event.tfinger.y));
+        break;
+    case SDL_FINGERMOTION:
+        S().pointer = FromTouch(event.tfinger.x, event.tfinger.y);
+        break;
+    case SDL_FINGERUP:
+        S().pointer = FromTouch(event.tfinger.x, event.tfinger.y);
+        Release();
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (event.key.repeat == 0 || event.type == SDL_KEYUP) {
+            OnKey(event.key, event.type == SDL_KEYDOWN);
+        } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
+            PressKey(SDLK_BACKSPACE);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        S().typed += event.text.text;
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (S().pad == nullptr) {
+            S().pad = SDL_GameControllerOpen(event.cdevice.which);
+        }
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        OnStick(event.caxis);
+        break;
+    case SDL_SENSORUPDATE:
+        OnSensor(event.sensor);
+        break;
+    default:
+        break;
+    }
+}
+
+void Input::Reset() {
+    SDL_Sensor* sensor = S().sensor;
+    SDL_GameController* pad = S().pad;
+    S() = State{};
+    S().sensor = sensor;
+    S().pad = pad;
+}
+
+} // namespace engine

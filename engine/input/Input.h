@@ -1,0 +1,50 @@
+// What the player does this frame: the tilt reading (accelerometer x in g; on a desktop the
+// arrow keys, A/D or a gamepad stick ramp a tilt reading smoothly), the primary pointer (touch
+// or left mouse button), and typed text and keys for text fields. The engine feeds it device
+// events; a scripted InputSource, when set, replaces the devices entirely.
+#pragma once
+
+#include "engine/math/Vector2.h"
+
+#include <SDL_events.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class InputSource;
+
+class Input {
+  public:
+    // Tilt the keyboard or a full stick deflection gives, and how fast it ramps there (g/s).
+    static constexpr float KeyTilt = 0.5f;
+    static constexpr float KeyTiltRampPerSecond = 3.0f;
+    static constexpr float StickDeadZone = 0.15f;
+
+    static float TiltX();
+    static bool PointerPressedThisFrame();
+    static bool PointerReleasedThisFrame();
+    static bool PointerDown();
+    // Screen pixels, origin at the bottom left.
+    static Vector2 PointerPosition();
+    // UTF-8 text typed this frame, and keys pressed this frame (for editing: backspace, enter).
+    static const std::string& TextTypedThisFrame();
+    static bool KeyPressedThisFrame(SDL_Keycode key);
+    // Ctrl+V (Cmd+V) was pressed this frame.
+    static bool PasteRequestedThisFrame();
+
+    // nullptr gives control back to the devices. The source must outlive its use.
+    static void SetSource(InputSource* source);
+    static InputSource* Source();
+
+    // Engine side: pointer positions are flipped using the screen height.
+    static void SetScreenSize(int width, int height);
+    // Clears what happened in the last frame, plays the source's next frame and ramps the tilt.
+    static void BeginFrame(float deltaTime);
+    static void HandleEvent(const SDL_Event& event);
+    // Forgets all state (tests).
+    static void Reset();
+};
+
+} // namespace engine

@@ -1,0 +1,149 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+namespace engine {
+namespace {
+
+Renderer*& CurrentRenderer() {
+    static Renderer* current = nullptr;
+    return current;
+}
+
+void SetDrawColor(SDL_Renderer* renderer, Color color) {
+    SDL_SetRenderDrawColor(renderer, Color::Byte(color.r), Color::Byte(color.g),
+                           Color::Byte(color.b), Color::Byte(color.a));
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target)
+    : m_Renderer(renderer), m_Target(target), m_Textures(std::make_unique<TextureCache>(renderer)) {
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    CurrentRenderer() = this;
+}
+
+Renderer::~Renderer() {
+    if (CurrentRenderer() == this) {
+        CurrentRenderer() = nullptr;
+    }
+    m_Textures.reset();
+    SDL_DestroyRenderer(m_Renderer);
+    SDL_FreeSurface(m_Target);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (renderer == nullptr) {
+        Log::Error(std::string("Renderer: no off-screen target: ") + SDL_GetError());
+        SDL_FreeSurface(target);
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(renderer, target));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        Log::Error(std::string("Renderer: no renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr));
+}
+
+Renderer* Renderer::Current() {
+    return CurrentRenderer();
+}
+
+int Renderer::Width() const {
+    int width = 0;
+    SDL_GetRendererOutputSize(m_Renderer, &width, nullptr);
+    return width;
+}
+
+int Renderer::Height() const {
+    int height = 0;
+    SDL_GetRendererOutputSize(m_Renderer, nullptr, &height);
+    return height;
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, const SDL_FRect& target, Color color,
+                          float rotation, bool flipX) {
+    if (target.w <= 0.0f || target.h <= 0.0f || color.a <= 0.0f) {
+        return;
+    }
+    SDL_Texture* texture = m_Textures->Get(sprite, static_cast<int>(SDL_ceilf(target.w)),
+                                           static_cast<int>(SDL_ceilf(target.h)));
+    if (texture != nullptr) {
+        DrawTexture(texture, target, color, rotation, flipX);
+    }
+}
+
+void Renderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& target, Color color,
+                           float rotation, bool flipX) {
+    SDL_SetTextureColorMod(texture, Color::Byte(color.r), Color::Byte(color.g),
+                           Color::Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Color::Byte(color.a));
+    // SDL turns clockwise on a screen whose y grows downwards.
+    SDL_RenderCopyExF(m_Renderer, texture, nullptr, &target, -rotation, nullptr,
+                      flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void Renderer::FillRect(const SDL_FRect& target, Color color) {
+    SetDrawColor(m_Renderer, color);
+    SDL_RenderFillRectF(m_Renderer, &target);
+}
+
+int Renderer::AddPass(int order, Pass pass) {
+    const int handle = m_NextHandle++;
+    m_Passes.emplace(std::pair{order, handle}, std::move(pass));
+    return handle;
+}
+
+void Renderer::RemovePass(int handle) {
+    std::erase_if(m_Passes, [handle](const auto& item) { return item.first.second == handle; });
+}
+
+void Renderer::DrawFrame(Color background) {
+    SetDrawColor(m_Renderer, {background.r, background.g, background.b, 1.0f});
+    SDL_RenderClear(m_Renderer);
+    // A pass may add or remove passes; run over a copy of the handles.
+    std::vector<std::pair<int, int>> keys;
+    for (const auto& [key, pass] : m_Passes) {
+        keys.push_back(key);
+    }
+    for (const auto& key : keys) {
+        if (const auto found = m_Passes.find(key); found != m_Passes.end()) {
+            Pass pass = found->second;
+            pass(*this);
+        }
+    }
+    m_Textures->EndFrame();
+}
+
+void Renderer::Present() {
+    SDL_RenderPresent(m_Renderer);
+}
+
+Image Renderer::ReadPixels() const {
+    Image image(Width(), Height());
+    if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGB24, image.Data(),
+                             image.Width() * 3) != 0) {
+        Log::Error(std::string("Renderer: cannot read the frame: ") + SDL_GetError());
+        return {};
+    }
+    return image;
+}
+
+} // namespace engine

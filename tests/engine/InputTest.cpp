@@ -1,0 +1,158 @@
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Input;
+using engine::Vector2;
+
+constexpr float Frame = 1.0f / 60.0f;
+
+class InputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Input::Reset();
+        Input::SetScreenSize(540, 960);
+    }
+    void TearDown() override { Input::Reset(); }
+
+    static void Key(SDL_Keycode key, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = key;
+        Input::HandleEvent(event);
+    }
+    static void Mouse(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        Input::HandleEvent(event);
+    }
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Input::BeginFrame(Frame);
+        }
+    }
+};
+
+TEST_F(InputTest, KeysRampTheTiltUpAndBackDownSmoothly) {
+    Key(SDLK_RIGHT, true);
+    Frames(1);
+    EXPECT_NEAR(Input::TiltX(), Input::KeyTiltRampPerSecond * Frame, 1e-5f);
+    Frames(60);
+    EXPECT_FLOAT_EQ(Input::TiltX(), Input::KeyTilt);
+
+    Key(SDLK_RIGHT, false);
+    Frames(1);
+    EXPECT_GT(Input::TiltX(), 0.0f);
+    EXPECT_LT(Input::TiltX(), Input::KeyTilt);
+    Frames(60);
+    EXPECT_FLOAT_EQ(Input::TiltX(), 0.0f);
+
+    Key(SDLK_a, true);
+    Frames(60);
+    EXPECT_FLOAT_EQ(Input::TiltX(), -Input::KeyTilt);
+    Key(SDLK_d, true); // both sides held cancel out
+    Frames(60);
+    EXPECT_FLOAT_EQ(Input::TiltX(), 0.0f);
+}
+
+TEST_F(InputTest, StickGivesTiltOutsideTheDeadZone) {
+    const struct {
+        Sint16 value;
+        float tilt;
+    } cases[] = {
+        {0, 0.0f},
+        {3000, 0.0f}, // inside the dead zone
+        {32767, Input::KeyTilt},
+        {-32768, -Input::KeyTilt},
+        {16384, 0.5f * Input::KeyTilt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        event.caxis.value = c.value;
+        Input::HandleEvent(event);
+        Frames(120);
+        EXPECT_NEAR(Input::TiltX(), c.tilt, 1e-3f);
+    }
+}
+
+TEST_F(InputTest, MousePressIsSeenForOneFrameWithBottomLeftPosition) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    EXPECT_TRUE(Input::PointerPressedThisFrame());
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{10.0f, 940.0f}));
+
+    Frames(1);
+    EXPECT_FALSE(Input::PointerPressedThisFrame());
+    EXPECT_TRUE(Input::PointerDown());
+
+    Mouse(SDL_MOUSEBUTTONUP, 30, 960);
+    EXPECT_TRUE(Input::PointerReleasedThisFrame());
+    EXPECT_FALSE(Input::PointerDown());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{30.0f, 0.0f}));
+    Frames(1);
+    EXPECT_FALSE(Input::PointerReleasedThisFrame());
+}
+
+TEST_F(InputTest, ScriptedSourceReplacesTheDevicesFrameByFrame) {
+    engine::InputSource source;
+    Input::SetSource(&source);
+    source.SetTilt(0.3f);
+    source.Tap({100.0f, 200.0f});
+    source.TypeText("abc");
+
+    Mouse(SDL_MOUSEBUTTONDOWN, 1, 1); // devices are ignored while a source drives
+    Key(SDLK_LEFT, true);
+    EXPECT_FALSE(Input::PointerDown());
+
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::TiltX(), 0.3f);
+    EXPECT_TRUE(Input::PointerPressedThisFrame());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{100.0f, 200.0f}));
+    EXPECT_EQ(Input::TextTypedThisFrame(), "");
+
+    Frames(1);
+    EXPECT_TRUE(Input::PointerReleasedThisFrame());
+    EXPECT_FALSE(Input::PointerDown());
+    EXPECT_EQ(Input::TextTypedThisFrame(), "abc");
+
+    Frames(1);
+    EXPECT_EQ(Input::TextTypedThisFrame(), "");
+    EXPECT_FALSE(source.HasPending());
+
+    Input::SetSource(nullptr);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::TiltX(), 0.0f);
+}
+
+TEST_F(InputTest, TypedTextKeysAndPasteLastOneFrame) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "é", sizeof(text.text.text));
+    Input::HandleEvent(text);
+    SDL_Event paste{};
+    paste.type = SDL_KEYDOWN;
+    paste.key.keysym.sym = SDLK_v;
+    paste.key.keysym.mod = KMOD_LCTRL;
+    Input::HandleEvent(paste);
+    Key(SDLK_BACKSPACE, true);
+
+    EXPECT_EQ(Input::TextTypedThisFrame(), "é");
+    EXPECT_TRUE(Input::PasteRequestedThisFrame());
+    EXPECT_TRUE(Input::KeyPressedThisFrame(SDLK_BACKSPACE));
+    EXPECT_FALSE(Input::KeyPressedThisFrame(SDLK_RETURN));
+    Frames(1);
+    EXPECT_EQ(Input::TextTypedThisFrame(), "");
+    EXPECT_FALSE(Input::PasteRequestedThisFrame());
+    EXPECT_FALSE(Input::KeyPressedThisFrame(SDLK_BACKSPACE));
+}
+
+} // namespace

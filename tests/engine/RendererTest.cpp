@@ -1,0 +1,146 @@
+#include "engine/render/Renderer.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using engine::Color;
+using engine::Image;
+using engine::Renderer;
+using engine::Sprite;
+namespace fs = std::filesystem;
+
+constexpr Image::Rgb Red{255, 0, 0};
+constexpr Image::Rgb Green{0, 255, 0};
+constexpr Image::Rgb Blue{0, 0, 255};
+constexpr Image::Rgb Black{0, 0, 0};
+
+// Left half red, right half green, in a 200 x 100 view box.
+constexpr const char* HalvesSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">)"
+    R"(<rect x="0" y="0" width="100" height="100" fill="#ff0000"/>)"
+    R"(<rect x="100" y="0" width="100" height="100" fill="#00ff00"/></svg>)";
+
+class RendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_Dir = fs::temp_directory_path() / "renderer-test";
+        fs::create_directories(m_Dir);
+        std::ofstream(m_Dir / "halves.svg") << HalvesSvg;
+        m_Renderer = Renderer::CreateOffscreen(64, 32);
+        ASSERT_NE(m_Renderer, nullptr);
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    Image Draw(Renderer::Pass pass) {
+        const int handle = m_Renderer->AddPass(Renderer::WorldOrder, std::move(pass));
+        m_Renderer->DrawFrame(Color::Black());
+        m_Renderer->RemovePass(handle);
+        return m_Renderer->ReadPixels();
+    }
+
+    fs::path m_Dir;
+    std::unique_ptr<Renderer> m_Renderer;
+};
+
+TEST_F(RendererTest, SvgIsDrawnAtShownSizeMirroredAndRotated) {
+    const auto sprite = Sprite::LoadFile(m_Dir / "halves.svg");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->PixelSize(), (engine::Vector2{200.0f, 100.0f}));
+    EXPECT_EQ(Sprite::LoadFile(m_Dir / "halves.svg"), sprite);
+
+    const struct {
+        const char* name;
+        bool flipX;
+        float rotation;
+        Image::Rgb left, right, top, bottom;
+    } cases[] = {
+        {"plain", false, 0.0f, Red, Green, Black, Black},
+        {"mirrored", true, 0.0f, Green, Red, Black, Black},
+        // A quarter turn counter-clockwise puts the left (red) half at the bottom.
+        {"quarter turn", false, 90.0f, Black, Black, Green, Red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 32 x 16 pixels centred in the 64 x 32 frame.
+        const Image frame = Draw([&](Renderer& r) {
+            r.DrawSprite(*sprite, {16.0f, 8.0f, 32.0f, 16.0f}, Color::White(), c.rotation, c.flipX);
+        });
+        EXPECT_EQ(frame.Pixel(20, 16), c.left);
+        EXPECT_EQ(frame.Pixel(44, 16), c.right);
+        EXPECT_EQ(frame.Pixel(32, 1), c.top);
+        EXPECT_EQ(frame.Pixel(32, 30), c.bottom);
+    }
+}
+
+TEST_F(RendererTest, ColourTintsAndAlphaBlends) {
+    const Image frame = Draw([](Renderer& r) {
+        r.DrawSprite(*Sprite::Solid(), {0, 0, 32, 32}, Color{0.0f, 0.0f, 1.0f, 1.0f});
+        r.DrawSprite(*Sprite::Solid(), {32, 0, 32, 32}, Color{1.0f, 1.0f, 1.0f, 0.5f});
+        r.DrawSprite(*Sprite::Solid(), {0, 0, 8, 8}, Color{1.0f, 0.0f, 0.0f, 0.0f});
+    });
+    EXPECT_EQ(frame.Pixel(4, 4), Blue); // fully transparent draws nothing
+    EXPECT_NEAR(frame.Pixel(40, 10).g, 128, 2);
+}
+
+TEST_F(RendererTest, PassesRunInOrderSoUiIsOnTop) {
+    std::vector<int> ran;
+    m_Renderer->AddPass(Renderer::UiOrder, [&](Renderer& r) {
+        ran.push_back(2);
+        r.FillRect({0, 0, 64, 32}, Color{0.0f, 1.0f, 0.0f, 1.0f});
+    });
+    m_Renderer->AddPass(Renderer::WorldOrder, [&](Renderer& r) {
+        ran.push_back(1);
+        r.FillRect({0, 0, 64, 32}, Color{1.0f, 0.0f, 0.0f, 1.0f});
+    });
+    m_Renderer->DrawFrame(Color::Black());
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_EQ(m_Renderer->ReadPixels().Pixel(10, 10), Green);
+}
+
+TEST_F(RendererTest, FrameSurvivesAPngRoundTrip) {
+    const Image frame = Draw([](Renderer& r) {
+        r.FillRect({0, 0, 32, 32}, Color{1.0f, 0.0f, 0.0f, 1.0f});
+        r.FillRect({32, 0, 32, 32}, Color{0.0f, 0.0f, 1.0f, 1.0f});
+    });
+    ASSERT_TRUE(frame.SavePng(m_Dir / "frame.png"));
+    const Image loaded = Image::LoadFile(m_Dir / "frame.png");
+    ASSERT_EQ(loaded.Width(), 64);
+    ASSERT_EQ(loaded.Height(), 32);
+    EXPECT_EQ(loaded.Pixel(5, 5), Red);
+    EXPECT_EQ(loaded.Pixel(60, 30), Blue);
+
+    const auto png = Sprite::LoadFile(m_Dir / "frame.png");
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->PixelSize(), (engine::Vector2{64.0f, 32.0f}));
+}
+
+TEST_F(RendererTest, BadFilesGiveAnErrorNotASprite) {
+    engine::Log::SetEcho(false);
+    std::ofstream(m_Dir / "broken.png") << "not a picture";
+    EXPECT_EQ(Sprite::LoadFile(m_Dir / "missing.svg"), nullptr);
+    EXPECT_EQ(Sprite::LoadFile(m_Dir / "broken.png"), nullptr);
+    EXPECT_FALSE(Image().SavePng(m_Dir / "empty.png"));
+    EXPECT_FALSE(Image(4, 4).SavePng(m_Dir / "no-such-folder" / "x.png"));
+    engine::Log::SetEcho(true);
+}
+
+TEST_F(RendererTest, TextureCacheKeysSvgsOnRoundedShownSize) {
+    const auto sprite = Sprite::LoadFile(m_Dir / "halves.svg");
+    ASSERT_NE(sprite, nullptr);
+    auto& cache = m_Renderer->Textures();
+    SDL_Texture* small = cache.Get(*sprite, 20, 10);
+    EXPECT_EQ(cache.Get(*sprite, 24, 12), small);
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(small, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 32); // rasterised near the shown size, not at the 200 px view box
+    EXPECT_NE(cache.Get(*sprite, 120, 60), small);
+    EXPECT_EQ(cache.Count(), 2u);
+}
+
+} // namespace

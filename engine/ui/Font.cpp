@@ -11,6 +11,22 @@ namespace {
 struct FontCache {
     std::string directory = "/usr/share/fonts/truetype/dejavu";
     std::map<std::pair<FontStyle, int>, TTF_Font*> open;
+
+    // Fonts close at exit, unless SDL_ttf was shut down first and closing would touch its
+    // freed state.
+    ~FontCache() {
+        if (TTF_WasInit() > 0) {
+            Close();
+        }
+    }
+    void Close() {
+        for (auto& [key, font] : open) {
+            if (font != nullptr) {
+                TTF_CloseFont(font);
+            }
+        }
+        open.clear();
+    }
 };
 
 FontCache& Cache() {
@@ -66,12 +82,7 @@ const std::string& Font::Directory() {
 }
 
 void Font::CloseAll() {
-    for (auto& [key, font] : Cache().open) {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
-        }
-    }
-    Cache().open.clear();
+    Cache().Close();
 }
 
 } // namespace engine

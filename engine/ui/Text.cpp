@@ -14,7 +14,7 @@ Text::Text(const Text& other)
     : Graphic(other), ScriptTarget(other), m_Text(other.m_Text), m_FontSize(other.m_FontSize),
       m_Style(other.m_Style), m_Alignment(other.m_Alignment), m_Wrap(other.m_Wrap),
       m_LineSpacing(other.m_LineSpacing), m_BestFit(other.m_BestFit), m_MinSize(other.m_MinSize),
-      m_ScrollX(other.m_ScrollX) {}
+      m_ScrollX(other.m_ScrollX), m_ClipToRect(other.m_ClipToRect) {}
 
 Text::~Text() {
     FreeTextures();
@@ -177,6 +177,9 @@ void Text::Paint(UiPainter& painter) {
     const float blockHeight =
         static_cast<float>(layout.lineHeight * static_cast<int>(layout.lines.size()));
     float top = std::round(box.y + (box.h - blockHeight) * align.y);
+    if (m_ClipToRect) {
+        painter.PushClip(rect);
+    }
     for (std::size_t i = 0; i < layout.lines.size() && i < m_Rendered.size(); ++i) {
         const RenderedLine& line = m_Rendered[i];
         if (line.texture != nullptr) {
@@ -188,6 +191,9 @@ void Text::Paint(UiPainter& painter) {
                 DrawnColor());
         }
         top += static_cast<float>(layout.lineHeight);
+    }
+    if (m_ClipToRect) {
+        painter.PopClip();
     }
 }
 

@@ -49,6 +49,9 @@ class Text : public Graphic, public ScriptTarget {
     // in view this way).
     float ScrollX() const { return m_ScrollX; }
     void SetScrollX(float scroll) { m_ScrollX = scroll; }
+    // Draw only inside the rectangle.
+    bool ClipToRect() const { return m_ClipToRect; }
+    void SetClipToRect(bool clip) { m_ClipToRect = clip; }
 
     // Canvas x of the point before the character at `byte` of the first line, and the byte
     // offset (of the first line) nearest to a canvas x.
@@ -88,6 +91,7 @@ class Text : public Graphic, public ScriptTarget {
     bool m_BestFit = false;
     float m_MinSize = 10.0f;
     float m_ScrollX = 0.0f;
+    bool m_ClipToRect = false;
 
     // What was drawn last, for reuse and for caret positions.
     std::string m_RenderedText;

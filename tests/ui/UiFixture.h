@@ -40,6 +40,9 @@ class UiTest : public ::testing::Test {
     }
 
     engine::Scene& Scene() { return m_Engine->Scenes().ActiveScene(); }
+    // Shuts the engine down early, while a derived fixture's fields that handlers write to
+    // still exist (shutdown still disables components, and a focused field ends its edit).
+    void EndEngine() { m_Engine.reset(); }
 
     // A child rectangle at (x, y) of the given size (canvas units, bottom-left corner).
     engine::GameObject& Box(const std::string& name, engine::GameObject& parent, float x, float y,

@@ -1,0 +1,133 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+#include <thread>
+
+namespace engine {
+namespace {
+
+Engine* g_Current = nullptr;
+
+} // namespace
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options) : m_Options(std::move(options)) {
+    if (g_Current != nullptr) {
+        throw std::logic_error("only one engine may run at a time");
+    }
+    g_Current = this;
+    Time::Reset(m_Options.fixedStep);
+    Random::Seed(m_Options.seed);
+    Screen::SetSize(m_Options.width, m_Options.height);
+    m_Scenes = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+    // Scenes go first, while the engine can still be reached by their OnDestroy handlers.
+    m_Scenes.reset();
+    g_Current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(g_Current != nullptr && "no engine is running");
+    return *g_Current;
+}
+
+Engine* Engine::TryCurrent() {
+    return g_Current;
+}
+
+void Engine::RunFrame() {
+    const double delta = m_Options.headless ? 1.0 / Time::TargetFrameRate() : MeasureFrame();
+    Step(delta);
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count && !m_Quitting; ++i) {
+        RunFrame();
+    }
+}
+
+void Engine::Run() {
+    using Clock = std::chrono::steady_clock;
+    while (!m_Quitting) {
+        const Clock::time_point start = Clock::now();
+        RunFrame();
+        if (!m_Options.headless) {
+            const auto frame = std::chrono::duration<double>(1.0 / Time::TargetFrameRate());
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration_cast<Clock::duration>(frame));
+        }
+    }
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == m_Paused) {
+        return;
+    }
+    m_Paused = paused;
+    m_Scenes->DispatchPause(paused);
+}
+
+double Engine::MeasureFrame() {
+    const auto now = std::chrono::steady_clock::now();
+    double delta = 1.0 / Time::TargetFrameRate();
+    if (m_HasLastFrame) {
+        delta = std::chrono::duration<double>(now - m_LastFrame).count();
+    }
+    m_LastFrame = now;
+    m_HasLastFrame = true;
+    return std::clamp(delta, 0.0, MaxFrameSeconds);
+}
+
+void Engine::Step(double deltaSeconds) {
+    m_Scenes->ApplyPendingLoad();
+    Time::BeginFrame(deltaSeconds);
+    if (m_Presenter != nullptr && !m_Presenter->PollEvents()) {
+        m_Quitting = true;
+    }
+    // Finished HTTP transfers hand their answers over here, on the main thread.
+    HttpClient::Shared().Poll();
+    m_Scenes->RunStarts();
+    RunFixedSteps(deltaSeconds);
+    m_Scenes->Call(&Component::Update);
+    m_Routines.ResumeAfterUpdate();
+    m_Scenes->Call(&Component::LateUpdate);
+    if (m_Presenter != nullptr) {
+        m_Presenter->Draw();
+    }
+    m_Routines.ResumeEndOfFrame();
+    m_Scenes->EndFrame();
+    if (m_Presenter != nullptr) {
+        m_Presenter->Present();
+    }
+}
+
+void Engine::RunFixedSteps(double deltaSeconds) {
+    const double step = Time::FixedDeltaTime();
+    // A little slack so that frames adding up to a whole step do not miss it by rounding.
+    constexpr double slack = 1e-9;
+    m_Accumulator += deltaSeconds;
+    int steps = 0;
+    Time::SetInFixedStep(true);
+    while (m_Accumulator + slack >= step && steps < MaxFixedStepsPerFrame) {
+        m_Scenes->Call(&Component::FixedUpdate);
+        m_Accumulator -= step;
+        ++steps;
+    }
+    Time::SetInFixedStep(false);
+    if (m_Accumulator >= step) {
+        m_Accumulator = 0.0;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct Clock {
+    double deltaTime = 0.0;
+    float fixedDeltaTime = 0.02f;
+    double timeSinceStart = 0.0;
+    std::uint64_t frameCount = 0;
+    int targetFrameRate = 60;
+    bool inFixedStep = false;
+};
+
+Clock& TheClock() {
+    static Clock clock;
+    return clock;
+}
+
+} // namespace
+
+float Time::DeltaTime() {
+    const Clock& clock = TheClock();
+    return clock.inFixedStep ? clock.fixedDeltaTime : static_cast<float>(clock.deltaTime);
+}
+
+float Time::FixedDeltaTime() {
+    return TheClock().fixedDeltaTime;
+}
+
+void Time::SetFixedDeltaTime(float seconds) {
+    if (seconds > 0.0f) {
+        TheClock().fixedDeltaTime = seconds;
+    }
+}
+
+float Time::TimeSinceStart() {
+    return static_cast<float>(TheClock().timeSinceStart);
+}
+
+std::uint64_t Time::FrameCount() {
+    return TheClock().frameCount;
+}
+
+int Time::TargetFrameRate() {
+    return TheClock().targetFrameRate;
+}
+
+void Time::SetTargetFrameRate(int framesPerSecond) {
+    TheClock().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 60;
+}
+
+void Time::Reset(float fixedStep) {
+    TheClock() = Clock{};
+    SetFixedDeltaTime(fixedStep);
+}
+
+void Time::BeginFrame(double deltaSeconds) {
+    Clock& clock = TheClock();
+    clock.deltaTime = deltaSeconds;
+    clock.timeSinceStart += deltaSeconds;
+    ++clock.frameCount;
+}
+
+void Time::SetInFixedStep(bool inFixedStep) {
+    TheClock().inFixedStep = inFixedStep;
+}
+
+} // namespace engine

@@ -1,0 +1,47 @@
+// A 3D vector of floats in world units; the game plays in the plane z = 0, the camera sits at
+// a negative z and looks along +z.
+#pragma once
+
+#include "engine/math/Vector2.h"
+
+#include <cmath>
+
+namespace engine {
+
+struct Vector3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    constexpr Vector3() = default;
+    constexpr Vector3(float xValue, float yValue, float zValue = 0.0f)
+        : x(xValue), y(yValue), z(zValue) {}
+    constexpr Vector3(Vector2 v) : x(v.x), y(v.y) {}
+
+    constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    constexpr Vector3& operator+=(Vector3 o) { return *this = *this + o; }
+    constexpr Vector3& operator-=(Vector3 o) { return *this = *this - o; }
+    constexpr Vector3& operator*=(float s) { return *this = *this * s; }
+    constexpr bool operator==(const Vector3&) const = default;
+
+    constexpr Vector2 XY() const { return {x, y}; }
+    float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+    Vector3 Normalized() const {
+        const float m = Magnitude();
+        return m > 1e-6f ? *this / m : Vector3{};
+    }
+    static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
+};
+
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
+
+} // namespace engine

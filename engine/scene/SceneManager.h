@@ -1,0 +1,104 @@
+// Keeps the open scenes (the active one and the one holding objects kept across loads),
+// the builders registered by scene name, and every live component in creation order. It
+// carries out deferred destroys and scene loads at the end of the frame.
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class CloneContext;
+
+class SceneManager {
+  public:
+    using Builder = std::function<void(Scene&)>;
+
+    SceneManager();
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    void Register(std::string name, Builder builder);
+    // Replaces the active scene at the end of this frame (or at the start of the next one
+    // when called between frames). False, logged, for a name never registered.
+    bool LoadScene(const std::string& name);
+    const std::string& ActiveSceneName() const { return m_Active->Name(); }
+    Scene& ActiveScene() { return *m_Active; }
+    // Holds the objects kept across scene loads.
+    Scene& PersistentScene() { return *m_Persistent; }
+    bool HasPendingLoad() const { return m_PendingLoad.has_value(); }
+
+    GameObject& Instantiate(const GameObject& original, Vector3 position, float rotation,
+                            Transform* parent);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) const;
+    GameObject* FindObject(std::string_view path) const;
+
+    // Steps of the frame, run by the engine.
+    void RunStarts();
+    void Call(void (Component::*hook)());
+    void DispatchPause(bool paused);
+    void EndFrame();
+    void ApplyPendingLoad();
+
+    void Track(Component& component);
+    // While held, components of new or changed objects wait for their lifecycle calls.
+    bool IsSyncHeld() const { return m_SyncHold > 0; }
+    std::size_t LiveComponentCount() const { return m_Components.size(); }
+
+  private:
+    template <class F> void ForEachOpenObject(F&& visit) const;
+    GameObject& CloneTree(const GameObject& original, Scene& scene, bool asTemplate,
+                          CloneContext& context);
+    void MarkDestroyed(GameObject& object);
+    void End(Component& component);
+    void FlushDestroys();
+    void Free(GameObject& root);
+    std::vector<GameObject*> Subtree(GameObject& root) const;
+
+    std::map<std::string, Builder, std::less<>> m_Builders;
+    std::unique_ptr<Scene> m_Active;
+    std::unique_ptr<Scene> m_Persistent;
+    std::vector<Component*> m_Components;
+    std::vector<Ref<GameObject>> m_PendingObjects;
+    std::vector<Ref<Component>> m_PendingComponents;
+    std::optional<std::string> m_PendingLoad;
+    int m_SyncHold = 0;
+};
+
+template <class F> void SceneManager::ForEachOpenObject(F&& visit) const {
+    for (const Scene* scene : {m_Active.get(), m_Persistent.get()}) {
+        for (const auto& object : scene->Objects()) {
+            if (!object->IsTemplate() && !object->IsDestroyed()) {
+                visit(*object);
+            }
+        }
+    }
+}
+
+template <class T> std::vector<T*> SceneManager::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    ForEachOpenObject([&](const GameObject& object) {
+        if (includeInactive || object.ActiveInHierarchy()) {
+            for (T* component : object.GetComponents<T>()) {
+                found.push_back(component);
+            }
+        }
+    });
+    return found;
+}
+
+} // namespace engine

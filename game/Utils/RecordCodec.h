@@ -1,0 +1,102 @@
+// Turns a record into the object its file holds and back: one member per field, named after
+// the field, in field order, under the record's full type name and the configured module.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "game/Utils/NrbfObject.h"
+
+namespace Utils {
+
+template <class T> class RecordCodec {
+  public:
+    static std::string FullTypeName() {
+        return std::string("Utils.NetworkinManager.NetworkBeans.") + T::TypeName;
+    }
+
+    static NrbfObject ToObject(const T& record, const std::string& moduleName) {
+        NrbfObject object{FullTypeName(), moduleName, {}};
+        T::VisitFields(record, [&](const char* name, const auto& field) {
+            object.members.push_back({name, ToValue(field)});
+        });
+        return object;
+    }
+
+    // Null when `object` is not a record of type T from `moduleName`; `error` says why.
+    static std::optional<T> FromObject(const NrbfObject& object, const std::string& moduleName,
+                                       std::string& error) {
+        if (object.className != FullTypeName()) {
+            error = "holds a " + object.className + ", not a " + FullTypeName();
+            return std::nullopt;
+        }
+        if (object.libraryName != moduleName) {
+            error = "was written by module '" + object.libraryName + "', not '" + moduleName + "'";
+            return std::nullopt;
+        }
+        T record;
+        std::size_t matched = 0;
+        T::VisitFields(record, [&](const char* name, auto& field) {
+            const NrbfObject::Member* member = Find(object, name);
+            if (!error.empty()) {
+                return;
+            }
+            if (!member) {
+                error = "has no member '" + std::string(name) + "'";
+                return;
+            }
+            ++matched;
+            if (!FromValue(member->value, field)) {
+                error = "member '" + std::string(name) + "' has the wrong type";
+            }
+        });
+        if (error.empty() && matched != object.members.size()) {
+            error = "has members that " + std::string(T::TypeName) + " does not have";
+        }
+        return error.empty() ? std::optional<T>(std::move(record)) : std::nullopt;
+    }
+
+  private:
+    static NrbfObject::Member::Value ToValue(std::int32_t number) { return number; }
+    static NrbfObject::Member::Value ToValue(bool flag) { return flag; }
+    static NrbfObject::Member::Value ToValue(const std::optional<std::string>& text) {
+        return text ? NrbfObject::Member::Value(*text) : NrbfObject::Member::Value();
+    }
+
+    static bool FromValue(const NrbfObject::Member::Value& value, std::int32_t& number) {
+        const auto* found = std::get_if<std::int32_t>(&value);
+        if (found) {
+            number = *found;
+        }
+        return found != nullptr;
+    }
+    static bool FromValue(const NrbfObject::Member::Value& value, bool& flag) {
+        const auto* found = std::get_if<bool>(&value);
+        if (found) {
+            flag = *found;
+        }
+        return found != nullptr;
+    }
+    static bool FromValue(const NrbfObject::Member::Value& value,
+                          std::optional<std::string>& text) {
+        if (const auto* found = std::get_if<std::string>(&value)) {
+            text = *found;
+            return true;
+        }
+        return std::holds_alternative<std::monostate>(value);
+    }
+
+    static const NrbfObject::Member* Find(const NrbfObject& object, const char* name) {
+        for (const auto& member : object.members) {
+            if (member.name == name) {
+                return &member;
+            }
+        }
+        return nullptr;
+    }
+};
+
+} // namespace Utils

@@ -1,0 +1,60 @@
+// A test fixture with a fresh persistent data folder and known record settings (pass
+// phrase "abcdefgh", salt 00..0f, module "M"), restored afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Paths.h"
+#include "game/Utils/ClientSettings.h"
+
+class RecordFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_Root = std::filesystem::temp_directory_path() /
+                 ("zarvo-records-" + std::string(info->test_suite_name()) + "-" + info->name());
+        std::filesystem::remove_all(m_Root);
+        engine::Paths::SetRoot(m_Root);
+        Utils::ClientSettings::Use(Settings());
+    }
+
+    void TearDown() override {
+        Utils::ClientSettings::Use(std::nullopt);
+        engine::Paths::SetRoot({});
+        std::filesystem::remove_all(m_Root);
+    }
+
+    static Utils::ClientSettings Settings() {
+        Utils::ClientSettings settings;
+        settings.recordPass = "abcdefgh";
+        for (int i = 0; i < 16; ++i) {
+            settings.recordSalt[i] = static_cast<std::uint8_t>(i);
+        }
+        settings.recordModuleName = "M";
+        return settings;
+    }
+
+    static std::filesystem::path Folder() { return engine::Paths::PersistentDataPath(); }
+
+    static std::vector<std::uint8_t> Contents(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static std::vector<std::string> FileNames() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+  private:
+    std::filesystem::path m_Root;
+};

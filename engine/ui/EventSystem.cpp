@@ -124,6 +124,9 @@ EventSystem::Handlers EventSystem::HandlersFor(GameObject* object) {
             if (!found.drag && handler->HandlesDrag()) {
                 found.drag = component.get();
             }
+            if (!found.scroll && handler->HandlesScroll()) {
+                found.scroll = component.get();
+            }
         }
         if (at->GetGameObject().GetComponent<Canvas>() != nullptr &&
             at->GetGameObject().GetComponent<Canvas>()->IsRootCanvas()) {
@@ -135,10 +138,10 @@ EventSystem::Handlers EventSystem::HandlersFor(GameObject* object) {
 
 void EventSystem::EnsureDrawPass() {
     Renderer* renderer = Renderer::Current();
-    if (renderer == nullptr || renderer == m_PassRenderer) {
+    if (renderer == nullptr || renderer->Id() == m_PassRenderer) {
         return;
     }
-    m_PassRenderer = renderer;
+    m_PassRenderer = renderer->Id();
     renderer->AddPass(Renderer::UiOrder, [this](Renderer& target) { DrawAll(target); });
 }
 
@@ -176,6 +179,11 @@ void EventSystem::Tick() {
     }
     if (Input::PointerReleasedThisFrame() && m_Pressing) {
         EndPress(HandlersFor(Raycast(screen).object), screen);
+    }
+    if (const Vector2 wheel = Input::ScrollDeltaThisFrame(); wheel != Vector2{}) {
+        if (PointerHandler* scroll = AsHandler(handlers.scroll)) {
+            scroll->OnScroll(wheel);
+        }
     }
     if (Selectable* focused = Focused(); focused != nullptr && focused->IsActiveAndEnabled()) {
         focused->OnFocusedFrame();

@@ -58,6 +58,7 @@ class EventSystem {
     struct Handlers {
         Ref<Component> press;
         Ref<Component> drag;
+        Ref<Component> scroll;
         std::vector<Ref<Component>> all;
     };
     static Handlers HandlersFor(GameObject* object);
@@ -74,7 +75,7 @@ class EventSystem {
 
     std::vector<Canvas*> m_Canvases;
     std::uint64_t m_NextSequence = 0;
-    Renderer* m_PassRenderer = nullptr;
+    std::uint64_t m_PassRenderer = 0; // the renderer's id
     std::vector<Ref<Component>> m_Hovered;
     Ref<Component> m_Press;
     Ref<Component> m_Drag;

@@ -160,7 +160,11 @@ void InputField::OnFocusedFrame() {
             moved = true;
         }
     }
-    if (changed || moved) {
+    const bool composing = m_Model.Composition() != Input::CompositionText();
+    if (composing) {
+        m_Model.SetComposition(Input::CompositionText());
+    }
+    if (changed || moved || composing) {
         Edited(changed);
     }
     if (Input::KeyPressedThisFrame(SDLK_RETURN) || Input::KeyPressedThisFrame(SDLK_KP_ENTER)) {

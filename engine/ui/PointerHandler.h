@@ -24,6 +24,9 @@ class PointerHandler {
     virtual void OnBeginDrag(const PointerEvent& /*event*/) {}
     virtual void OnDrag(const PointerEvent& /*event*/) {}
     virtual void OnEndDrag(const PointerEvent& /*event*/) {}
+    // The mouse wheel over the widget, in notches (+ for up and right).
+    virtual bool HandlesScroll() const { return false; }
+    virtual void OnScroll(Vector2 /*notches*/) {}
 
   protected:
     PointerHandler() = default;

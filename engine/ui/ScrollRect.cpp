@@ -129,6 +129,31 @@ void ScrollRect::OnEndDrag(const PointerEvent& /*event*/) {
     onEndDrag.Invoke();
 }
 
+void ScrollRect::OnScroll(Vector2 notches) {
+    if (IsDragging() || !UpdateGeometry()) {
+        return;
+    }
+    // A view that scrolls one way only takes either wheel; the wheel turned up shows what is
+    // above (the content moves down), turned right what is to the right.
+    Vector2 delta{-notches.x, -notches.y};
+    if (m_Vertical && !m_Horizontal && delta.y == 0.0f) {
+        delta.y = delta.x;
+    }
+    if (m_Horizontal && !m_Vertical && delta.x == 0.0f) {
+        delta.x = -delta.y;
+    }
+    const auto move = [this](ScrollAxis& axis, bool enabled, float by) {
+        if (enabled && by != 0.0f) {
+            const float position = axis.Position() + by * m_ScrollSensitivity;
+            axis.SetPosition(position + axis.OutOfBounds(position));
+            axis.StopMovement();
+        }
+    };
+    move(m_X, m_Horizontal, delta.x);
+    move(m_Y, m_Vertical, delta.y);
+    WritePosition();
+}
+
 void ScrollRect::LateUpdate() {
     if (!UpdateGeometry()) {
         return;

@@ -53,7 +53,13 @@ class ScrollRect : public ComponentOf<ScrollRect>, public PointerHandler {
     Event<Vector2> onValueChanged;
     Event<> onEndDrag;
 
+    // Canvas units the content moves per wheel notch.
+    float ScrollSensitivity() const { return m_ScrollSensitivity; }
+    void SetScrollSensitivity(float units) { m_ScrollSensitivity = units; }
+
     bool HandlesDrag() const override { return true; }
+    bool HandlesScroll() const override { return true; }
+    void OnScroll(Vector2 notches) override;
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
@@ -69,6 +75,7 @@ class ScrollRect : public ComponentOf<ScrollRect>, public PointerHandler {
     Ref<RectTransform> m_Viewport;
     bool m_Horizontal = true;
     bool m_Vertical = true;
+    float m_ScrollSensitivity = 40.0f;
     mutable ScrollAxis m_X;
     mutable ScrollAxis m_Y;
     std::optional<Vector2> m_LastNormalized;

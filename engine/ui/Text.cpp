@@ -28,13 +28,13 @@ void Text::SetBestFit(bool bestFit, float minSize) {
 void Text::FreeTextures() {
     // Textures die with their renderer; only a live one may still hold them.
     const Renderer* current = Renderer::Current();
-    if (current != nullptr && current->SDL() == m_RenderedWith) {
+    if (current != nullptr && current->Id() == m_RenderedWith) {
         for (const RenderedLine& line : m_Rendered) {
             SDL_DestroyTexture(line.texture);
         }
     }
     m_Rendered.clear();
-    m_RenderedWith = nullptr;
+    m_RenderedWith = 0;
     m_RenderedText.clear();
 }
 
@@ -129,18 +129,18 @@ std::optional<Vector2> Text::PreferredSize() const {
     return Vector2{static_cast<float>(widest) / ppu, height / ppu};
 }
 
-void Text::RenderLines(SDL_Renderer* renderer, const Layout& layout) {
+void Text::RenderLines(const Renderer& renderer, const Layout& layout) {
     std::string key;
     for (const TextLine& line : layout.lines) {
         key += line.text;
         key += '\n';
     }
-    if (renderer == m_RenderedWith && key == m_RenderedText &&
+    if (renderer.Id() == m_RenderedWith && key == m_RenderedText &&
         layout.pixelSize == m_RenderedPixelSize && m_Style == m_RenderedStyle) {
         return;
     }
     FreeTextures();
-    m_RenderedWith = renderer;
+    m_RenderedWith = renderer.Id();
     m_RenderedText = key;
     m_RenderedPixelSize = layout.pixelSize;
     m_RenderedStyle = m_Style;
@@ -151,7 +151,7 @@ void Text::RenderLines(SDL_Renderer* renderer, const Layout& layout) {
             SDL_Surface* surface = TTF_RenderUTF8_Blended(layout.font, line.text.c_str(),
                                                           SDL_Color{255, 255, 255, 255});
             if (surface != nullptr) {
-                rendered.texture = SDL_CreateTextureFromSurface(renderer, surface);
+                rendered.texture = SDL_CreateTextureFromSurface(renderer.SDL(), surface);
                 rendered.width = surface->w;
                 rendered.height = surface->h;
                 SDL_FreeSurface(surface);
@@ -171,7 +171,7 @@ void Text::Paint(UiPainter& painter) {
     if (layout.font == nullptr) {
         return;
     }
-    RenderLines(painter.GetRenderer().SDL(), layout);
+    RenderLines(painter.GetRenderer(), layout);
     const SDL_FRect box = painter.ToPixels(rect);
     const Vector2 align = AnchorFractions(m_Alignment);
     const float blockHeight =

@@ -11,11 +11,14 @@
 
 #include <SDL_render.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class Renderer;
 
 class Text : public Graphic, public ScriptTarget {
   public:
@@ -79,7 +82,7 @@ class Text : public Graphic, public ScriptTarget {
     float CanvasPixelsPerUnit() const;
     Layout MakeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const;
     float LineStartX(const Layout& layout, const TextLine& line) const;
-    void RenderLines(SDL_Renderer* renderer, const Layout& layout);
+    void RenderLines(const Renderer& renderer, const Layout& layout);
     void FreeTextures();
 
     std::string m_Text;
@@ -97,7 +100,7 @@ class Text : public Graphic, public ScriptTarget {
     std::string m_RenderedText;
     int m_RenderedPixelSize = 0;
     FontStyle m_RenderedStyle = FontStyle::Normal;
-    SDL_Renderer* m_RenderedWith = nullptr;
+    std::uint64_t m_RenderedWith = 0; // the renderer's id
     std::vector<RenderedLine> m_Rendered;
 };
 

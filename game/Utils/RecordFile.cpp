@@ -57,7 +57,10 @@ void SyncFolder(const fs::path& folder) {
 // `file`; on any failure the new file is removed and `file` is untouched.
 std::string ReplaceAtomically(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string name = file.filename().string();
+    name.insert(0, 1, '.');
+    name.append(".XXXXXX");
+    std::string temporary = (folder / name).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         return SystemError("cannot create a file in " + folder.string());

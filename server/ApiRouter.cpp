@@ -1,0 +1,166 @@
+#include "server/ApiRouter.h"
+
+#include <array>
+#include <string_view>
+
+#include "game/Utils/NetworkinManager/NetworkBeans/BeanJson.h"
+#include "server/QueryString.h"
+
+namespace server {
+
+namespace {
+
+using beans::BeanJson;
+
+struct CallInfo {
+    std::string_view name;
+    std::string_view method;
+};
+
+constexpr std::array<CallInfo, 7> Calls = {{
+    {"authenticate", "POST"},
+    {"checkLogin", "GET"},
+    {"register", "POST"},
+    {"activateReferralCode", "POST"},
+    {"startGame", "POST"},
+    {"endGame", "POST"},
+    {"getLeaderboard", "GET"},
+}};
+
+template <class T> ApiAnswer Answer(const T& record) {
+    ApiAnswer answer;
+    answer.body = BeanJson::Encode(record);
+    answer.outcome = record.status.value_or("error");
+    return answer;
+}
+
+// A body's own bytes are never echoed back in an error, only what was wrong with its shape.
+std::string DecodeProblem(const std::string& error, const char* typeName) {
+    if (error.find("not valid JSON") != std::string::npos) {
+        return std::string(typeName) + ": body is not valid JSON";
+    }
+    return error;
+}
+
+} // namespace
+
+ApiRouter::ApiRouter(GameService& service, Storage& storage, Metrics& metrics)
+    : m_Service(service), m_Storage(storage), m_Metrics(metrics) {}
+
+ApiAnswer ApiRouter::Failure(int httpStatus, const std::string& message) {
+    beans::ResponseHead head;
+    head.status = "error";
+    head.message = message;
+    ApiAnswer answer;
+    answer.httpStatus = httpStatus;
+    answer.body = BeanJson::Encode(head);
+    answer.call = "unknown";
+    answer.outcome = std::to_string(httpStatus);
+    return answer;
+}
+
+ApiAnswer ApiRouter::Handle(const ApiRequest& request) {
+    const auto question = request.target.find('?');
+    const std::string path = request.target.substr(0, question);
+    const std::string query =
+        question == std::string::npos ? std::string() : request.target.substr(question + 1);
+    try {
+        return Route(request, path, query);
+    } catch (const StorageError&) {
+        m_Metrics.CountDatabaseError();
+        ApiAnswer answer = Failure(503, "The server is busy, try again later");
+        answer.call = path.rfind(BasePath, 0) == 0 ? path.substr(std::string(BasePath).size())
+                                                   : std::string("unknown");
+        return answer;
+    }
+}
+
+ApiAnswer ApiRouter::Route(const ApiRequest& request, const std::string& path,
+                           const std::string& query) {
+    if (path == "/healthz" || path == "/metrics") {
+        if (request.method != "GET") {
+            ApiAnswer answer = Failure(405, "Method not allowed");
+            answer.allow = "GET";
+            return answer;
+        }
+        if (path == "/metrics") {
+            ApiAnswer answer;
+            answer.contentType = "text/plain; version=0.0.4";
+            answer.body = m_Metrics.Render();
+            answer.call = "metrics";
+            answer.outcome = "ok";
+            return answer;
+        }
+        const bool healthy = m_Storage.Healthy();
+        ApiAnswer answer =
+            Failure(healthy ? 200 : 503, healthy ? "healthy" : "database unavailable");
+        answer.body = healthy ? R"({"status":"ok","message":"healthy"})" : answer.body;
+        answer.call = "healthz";
+        answer.outcome = healthy ? "ok" : "503";
+        return answer;
+    }
+    if (path.rfind(BasePath, 0) != 0) {
+        return Failure(404, "Not found");
+    }
+    const std::string name = path.substr(std::string(BasePath).size());
+    for (const CallInfo& call : Calls) {
+        if (call.name != name) {
+            continue;
+        }
+        ApiAnswer answer;
+        if (request.method != call.method) {
+            answer = Failure(405, "Method not allowed");
+            answer.allow = call.method;
+        } else if (request.body.size() > MaxBodyBytes) {
+            answer = Failure(413, "Request body too large");
+        } else {
+            answer = Call(name, request, query);
+        }
+        answer.call = name;
+        return answer;
+    }
+    return Failure(404, "Not found");
+}
+
+ApiAnswer ApiRouter::Call(const std::string& name, const ApiRequest& request,
+                          const std::string& query) {
+    if (name == "checkLogin" || name == "getLeaderboard") {
+        const auto parameter = QueryString::Get(query, name == "checkLogin" ? "login" : "platform");
+        if (!parameter.valid) {
+            return Failure(400, "Malformed query");
+        }
+        const std::string value = parameter.value.value_or("");
+        return name == "checkLogin" ? Answer(m_Service.CheckLogin(value))
+                                    : Answer(m_Service.Leaderboard(value));
+    }
+    const auto decode = [&](auto&& call, auto type) -> ApiAnswer {
+        using Bean = typename decltype(type)::type;
+        auto decoded = BeanJson::Decode<Bean>(request.body);
+        if (!decoded) {
+            return Failure(400, DecodeProblem(decoded.error, Bean::TypeName));
+        }
+        return Answer(call(*decoded.value));
+    };
+    const auto& address = request.address;
+    using Auth = std::type_identity<beans::AuthorizationBean>;
+    if (name == "register") {
+        return decode([&](const auto& bean) { return m_Service.Register(bean); },
+                      std::type_identity<beans::RegistrationBean>{});
+    }
+    if (name == "endGame") {
+        return decode([&](const auto& bean) { return m_Service.EndGame(bean, address); },
+                      std::type_identity<beans::EndGameBean>{});
+    }
+    if (name == "authenticate") {
+        return decode([&](const auto& bean) { return m_Service.Authenticate(bean, address); },
+                      Auth{});
+    }
+    if (name == "activateReferralCode") {
+        return decode(
+            [&](const auto& bean) { return m_Service.ActivateReferralCode(bean, address); },
+            Auth{});
+    }
+    return decode([&](const auto& bean) { return m_Service.StartGame(bean, address); }, Auth{});
+}
+
+} // namespace server

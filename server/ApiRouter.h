@@ -1,0 +1,52 @@
+// Turns one HTTP request (method, target, body) into its answer: the game calls under
+// "/api/zarvocar/", /healthz and /metrics. A refusal is HTTP 200 with status "error"; a
+// malformed request gets its 4xx code; a database failure gets 503. Every answer body is
+// JSON except the metrics. Blocking: run it on a worker thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "server/GameService.h"
+#include "server/Metrics.h"
+#include "server/Storage.h"
+
+namespace server {
+
+struct ApiRequest {
+    std::string method;
+    std::string target;
+    std::string body;
+    std::string address; // the client's address, for the sign-in limits
+};
+
+struct ApiAnswer {
+    int httpStatus = 200;
+    std::string contentType = "application/json";
+    std::string body;
+    std::string call;    // the call's name for logs and metrics, "unknown" for other paths
+    std::string outcome; // "ok", "error", or the HTTP status when the request failed
+    std::string allow;   // the allowed method, for a 405
+};
+
+class ApiRouter {
+  public:
+    static constexpr std::size_t MaxBodyBytes = 16 * 1024;
+    static constexpr const char* BasePath = "/api/zarvocar/";
+
+    ApiRouter(GameService& service, Storage& storage, Metrics& metrics);
+
+    ApiAnswer Handle(const ApiRequest& request);
+    // The JSON error body of a request that failed before it could be routed.
+    static ApiAnswer Failure(int httpStatus, const std::string& message);
+
+  private:
+    ApiAnswer Route(const ApiRequest& request, const std::string& path, const std::string& query);
+    ApiAnswer Call(const std::string& name, const ApiRequest& request, const std::string& query);
+
+    GameService& m_Service;
+    Storage& m_Storage;
+    Metrics& m_Metrics;
+};
+
+} // namespace server

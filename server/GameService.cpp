@@ -1,0 +1,300 @@
+#include "server/GameService.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "server/AccountRules.h"
+#include "server/ReferralCode.h"
+
+namespace server {
+
+namespace {
+
+constexpr std::size_t CredentialCacheCapacity = 100000;
+
+beans::ResponseHead Head(const char* status, std::string message) {
+    beans::ResponseHead head;
+    head.status = status;
+    head.message = std::move(message);
+    return head;
+}
+
+beans::ResponseHead Ok(std::string message) {
+    return Head("ok", std::move(message));
+}
+beans::ResponseHead Refuse(std::string message) {
+    return Head("error", std::move(message));
+}
+
+beans::ResponseBean WithUser(beans::ResponseHead head, beans::UserInfoBean user) {
+    beans::ResponseBean bean;
+    static_cast<beans::ResponseHead&>(bean) = std::move(head);
+    bean.data = beans::DataBean{std::move(user), std::nullopt};
+    return bean;
+}
+
+beans::ResponseBean Refusal(std::string message) {
+    beans::ResponseBean bean;
+    static_cast<beans::ResponseHead&>(bean) = Refuse(std::move(message));
+    return bean;
+}
+
+std::int32_t Clamp32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string_view Text(const std::optional<std::string>& text) {
+    return text ? std::string_view(*text) : std::string_view();
+}
+
+} // namespace
+
+GameService::GameService(Storage& storage, const ServiceSettings& settings, const Clock& clock)
+    : m_Storage(storage), m_Rules(settings.rules), m_ClientKey(settings.clientKey), m_Clock(clock),
+      m_Lives(settings.rules), m_Hasher(settings.passwordHash),
+      m_Cache(settings.rules.credentialCacheSeconds * 1000, CredentialCacheCapacity),
+      m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000) {}
+
+beans::ResponseHead GameService::Register(const beans::RegistrationBean& request) {
+    const std::string_view login = Text(request.login);
+    const std::string_view email = Text(request.email);
+    const std::string_view password = Text(request.password);
+    for (const auto& problem : {AccountRules::CheckLogin(login), AccountRules::CheckEmail(email),
+                                AccountRules::CheckPassword(password)}) {
+        if (problem) {
+            return Refuse(*problem);
+        }
+    }
+    Account account;
+    account.login = login;
+    account.loginKey = AccountRules::LoginKey(login);
+    account.email = email;
+    account.emailKey = AccountRules::EmailKey(email);
+    const auto taken = [&](StorageTransaction& tx) -> const char* {
+        if (tx.FindAccountByLoginKey(account.loginKey)) {
+            return LoginTaken;
+        }
+        return tx.EmailKeyTaken(account.emailKey) ? EmailTaken : nullptr;
+    };
+    // Refuse a taken login before paying for the hash, and check again before writing.
+    if (const char* problem = taken(*m_Storage.Begin())) {
+        return Refuse(problem);
+    }
+    account.passwordHash = m_Hasher.Hash(password);
+    account.createdMs = m_Clock.NowMs();
+    account.appLives = m_Rules.startAppLives;
+    account.sumAppLives = m_Rules.startAppLives;
+    account.appLivesSinceMs = account.createdMs;
+
+    auto tx = m_Storage.Begin();
+    if (const char* problem = taken(*tx)) {
+        return Refuse(problem);
+    }
+    do {
+        account.referralCode = ReferralCode::Generate();
+    } while (tx->ReferralCodeTaken(account.referralCode));
+    tx->InsertAccount(account);
+    tx->Commit();
+    return Ok("Account created");
+}
+
+beans::ResponseHead GameService::CheckLogin(std::string_view login) {
+    if (const auto problem = AccountRules::CheckLogin(login)) {
+        return Refuse(*problem);
+    }
+    if (m_Storage.Begin()->FindAccountByLoginKey(AccountRules::LoginKey(login))) {
+        return Refuse(LoginTaken);
+    }
+    return Ok("This login is free");
+}
+
+beans::ResponseBean GameService::Authenticate(const beans::AuthorizationBean& request,
+                                              const std::string& address) {
+    const SignIn signIn = Verify(request.login, request.password, address);
+    if (!signIn.account) {
+        return Refusal(signIn.refusal);
+    }
+    auto tx = m_Storage.Begin();
+    auto account = tx->FindAccountByLoginKey(signIn.account->loginKey);
+    if (!account) {
+        return Refusal(WrongCredentials);
+    }
+    const Account before = *account;
+    m_Lives.Refresh(*account, m_Clock.NowMs());
+    if (account->appLives != before.appLives) {
+        tx->UpdateAccount(*account);
+    }
+    tx->Commit();
+    return WithUser(Ok("Signed in"), ToBean(*account));
+}
+
+beans::ResponseHead GameService::ActivateReferralCode(const beans::AuthorizationBean& request,
+                                                      const std::string& address) {
+    const SignIn signIn = Verify(request.login, request.password, address);
+    if (!signIn.account) {
+        return Refuse(signIn.refusal);
+    }
+    const std::string code = ReferralCode::Normalize(Text(request.referralCode));
+    if (code.empty()) {
+        return Refuse(ReferralEmpty);
+    }
+    const std::int64_t now = m_Clock.NowMs();
+    auto tx = m_Storage.Begin();
+    auto account = tx->FindAccountByLoginKey(signIn.account->loginKey);
+    if (!account) {
+        return Refuse(WrongCredentials);
+    }
+    if (account->referredBy) {
+        return Refuse(ReferralUsed);
+    }
+    auto referrer = tx->FindAccountByReferralCode(code);
+    if (!referrer) {
+        return Refuse(ReferralUnknown);
+    }
+    if (referrer->id == account->id) {
+        return Refuse(ReferralOwn);
+    }
+    for (Account* each : {&*account, &*referrer}) {
+        m_Lives.Refresh(*each, now);
+        m_Lives.Grant(*each, m_Rules.referralBonusLives);
+    }
+    account->referredBy = referrer->id;
+    tx->UpdateAccount(*account);
+    tx->UpdateAccount(*referrer);
+    tx->Commit();
+    return Ok("Referral code activated");
+}
+
+beans::ResponseBean GameService::StartGame(const beans::AuthorizationBean& request,
+                                           const std::string& address) {
+    if (!m_ClientKey.Matches(Text(request.key))) {
+        return Refusal(WrongClientKey);
+    }
+    const SignIn signIn = Verify(request.login, request.password, address);
+    if (!signIn.account) {
+        return Refusal(signIn.refusal);
+    }
+    const std::int64_t now = m_Clock.NowMs();
+    auto tx = m_Storage.Begin();
+    auto account = tx->FindAccountByLoginKey(signIn.account->loginKey);
+    if (!account) {
+        return Refusal(WrongCredentials);
+    }
+    m_Lives.Refresh(*account, now);
+    if (!m_Lives.Spend(*account, now)) {
+        tx->UpdateAccount(*account);
+        tx->Commit();
+        return WithUser(Refuse(NoLivesLeft), ToBean(*account));
+    }
+    tx->StartGame(account->id, now);
+    tx->UpdateAccount(*account);
+    tx->Commit();
+    return WithUser(Ok("Game started"), ToBean(*account));
+}
+
+beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
+                                         const std::string& address) {
+    if (!m_ClientKey.Matches(Text(request.key))) {
+        return Refusal(WrongClientKey);
+    }
+    const std::string platform(Text(request.platform));
+    if (!KnownPlatform(platform)) {
+        return Refusal(UnknownPlatform);
+    }
+    if (request.points < 0) {
+        return Refusal(PointsNotValid);
+    }
+    const SignIn signIn = Verify(request.login, request.password, address);
+    if (!signIn.account) {
+        return Refusal(signIn.refusal);
+    }
+    const std::int64_t now = m_Clock.NowMs();
+    auto tx = m_Storage.Begin();
+    auto account = tx->FindAccountByLoginKey(signIn.account->loginKey);
+    const auto game = account ? tx->FindOpenGame(account->id) : std::nullopt;
+    if (!game) {
+        return Refusal(NoOpenGame);
+    }
+    const std::int64_t seconds = std::max<std::int64_t>(0, (now - game->startedMs) / 1000);
+    if (request.points > m_Rules.pointsAllowance + m_Rules.pointsPerSecond * seconds) {
+        return Refusal(PointsNotValid);
+    }
+    tx->FinishGame(account->id, game->id, platform, request.points, now);
+    account->totalPoints += request.points;
+    m_Lives.Refresh(*account, now);
+    tx->UpdateAccount(*account);
+    beans::ScoresBean scores;
+    scores.currentResult = request.points;
+    scores.bestResult = tx->BestResult(account->id, platform);
+    scores.topResult = tx->TopResult(platform);
+    tx->Commit();
+
+    beans::ResponseBean answer = WithUser(Ok("Result saved"), ToBean(*account));
+    answer.data->points = scores;
+    return answer;
+}
+
+beans::LeaderboardResponse GameService::Leaderboard(std::string_view platform) {
+    beans::LeaderboardResponse answer;
+    if (!KnownPlatform(platform)) {
+        answer.status = "error";
+        answer.message = UnknownPlatform;
+        return answer;
+    }
+    const auto entries = m_Storage.Begin()->Leaderboard(platform, m_Rules.leaderboardSize);
+    beans::LeaderboardRespData data;
+    data.platform = std::string(platform);
+    data.leaderboard.emplace();
+    for (const auto& entry : entries) {
+        data.leaderboard->push_back(beans::LeaderboardData{entry.login, entry.points});
+    }
+    answer.status = "ok";
+    answer.message = "Leaderboard";
+    answer.data = std::move(data);
+    return answer;
+}
+
+GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
+                                        const std::optional<std::string>& password,
+                                        const std::string& address) {
+    const std::string loginKey = AccountRules::LoginKey(Text(login));
+    const std::string loginSlot = "login:" + loginKey;
+    const std::string addressSlot = "address:" + address;
+    const std::int64_t now = m_Clock.NowMs();
+    if (m_Attempts.Blocked(loginSlot, now) || m_Attempts.Blocked(addressSlot, now)) {
+        return {std::nullopt, TooManyAttempts};
+    }
+    auto account = m_Storage.Begin()->FindAccountByLoginKey(loginKey);
+    const std::string_view typed = Text(password);
+    if (account && (m_Cache.Contains(loginKey, typed, account->passwordHash, now) ||
+                    m_Hasher.Verify(account->passwordHash, typed))) {
+        m_Cache.Remember(loginKey, typed, account->passwordHash, now);
+        m_Attempts.Forget(loginSlot);
+        return {std::move(account), {}};
+    }
+    m_Attempts.RecordFailure(loginSlot, now);
+    m_Attempts.RecordFailure(addressSlot, now);
+    return {std::nullopt, WrongCredentials};
+}
+
+beans::UserInfoBean GameService::ToBean(const Account& account) const {
+    beans::UserInfoBean user;
+    user.id = Clamp32(account.id);
+    user.login = account.login;
+    user.wallet = account.wallet;
+    user.email = account.email;
+    user.emailVerified = false;
+    user.lives = account.lives;
+    user.appLives = account.appLives;
+    user.sumAppLives = account.sumAppLives;
+    user.totalPoints = Clamp32(account.totalPoints);
+    user.referralCode = account.referralCode;
+    return user;
+}
+
+bool GameService::KnownPlatform(std::string_view platform) {
+    return platform == "mobile" || platform == "web";
+}
+
+} // namespace server

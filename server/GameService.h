@@ -1,0 +1,87 @@
+// The calls of the game API on decoded requests: accounts, sign-in, referral codes, game
+// starts and reports, leaderboards. Every method blocks (password hashing, database) and is
+// meant for the worker threads; it answers a refusal as a record with status "error" and a
+// message for the player, and throws StorageError when the database fails.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/EndGameBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/LeaderboardResponse.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/RegistrationBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/ResponseHead.h"
+#include "server/AttemptLimiter.h"
+#include "server/ClientKey.h"
+#include "server/Clock.h"
+#include "server/CredentialCache.h"
+#include "server/GameRules.h"
+#include "server/LivesPolicy.h"
+#include "server/PasswordHasher.h"
+#include "server/Storage.h"
+
+namespace server {
+
+namespace beans = Utils::NetworkinManager::NetworkBeans;
+
+struct ServiceSettings {
+    GameRules rules;
+    PasswordHashCost passwordHash;
+    ClientKey clientKey;
+};
+
+class GameService {
+  public:
+    GameService(Storage& storage, const ServiceSettings& settings, const Clock& clock);
+
+    beans::ResponseHead Register(const beans::RegistrationBean& request);
+    beans::ResponseHead CheckLogin(std::string_view login);
+    beans::ResponseBean Authenticate(const beans::AuthorizationBean& request,
+                                     const std::string& address);
+    beans::ResponseHead ActivateReferralCode(const beans::AuthorizationBean& request,
+                                             const std::string& address);
+    beans::ResponseBean StartGame(const beans::AuthorizationBean& request,
+                                  const std::string& address);
+    beans::ResponseBean EndGame(const beans::EndGameBean& request, const std::string& address);
+    beans::LeaderboardResponse Leaderboard(std::string_view platform);
+
+    // Messages a player may see.
+    static constexpr const char* WrongCredentials = "Wrong login or password";
+    static constexpr const char* TooManyAttempts = "Too many attempts, try again later";
+    static constexpr const char* WrongClientKey = "This game version is not accepted";
+    static constexpr const char* NoLivesLeft = "You have no lives left";
+    static constexpr const char* LoginTaken = "This login has already been taken";
+    static constexpr const char* EmailTaken = "This email is already registered";
+    static constexpr const char* NoOpenGame = "No game in progress";
+    static constexpr const char* PointsNotValid = "These points cannot be accepted";
+    static constexpr const char* UnknownPlatform = "Unknown platform";
+    static constexpr const char* ReferralEmpty = "Referral code can't be empty";
+    static constexpr const char* ReferralUnknown = "Referral code is not valid";
+    static constexpr const char* ReferralOwn = "You can't use your own referral code";
+    static constexpr const char* ReferralUsed = "You have already used a referral code";
+
+  private:
+    struct SignIn {
+        std::optional<Account> account; // set when the credentials are right
+        std::string refusal;
+    };
+
+    SignIn Verify(const std::optional<std::string>& login,
+                  const std::optional<std::string>& password, const std::string& address);
+    beans::UserInfoBean ToBean(const Account& account) const;
+    static bool KnownPlatform(std::string_view platform);
+
+    Storage& m_Storage;
+    GameRules m_Rules;
+    ClientKey m_ClientKey;
+    const Clock& m_Clock;
+    LivesPolicy m_Lives;
+    PasswordHasher m_Hasher;
+    CredentialCache m_Cache;
+    AttemptLimiter m_Attempts;
+};
+
+} // namespace server

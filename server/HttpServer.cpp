@@ -1,0 +1,359 @@
+#include "server/HttpServer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include "server/ServerLog.h"
+
+namespace server {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+namespace ssl = net::ssl;
+using tcp = net::ip::tcp;
+
+namespace {
+
+constexpr std::size_t MaxHeaderBytes = 8 * 1024;
+
+bool IsHttpParseError(const beast::error_code& ec) {
+    return ec.category() == http::make_error_code(http::error::bad_target).category();
+}
+
+} // namespace
+
+struct HttpServer::Impl {
+    HttpSettings settings;
+    ApiRouter& router;
+    Metrics& metrics;
+    std::optional<ssl::context> tls; // outlives the connections that use it
+    net::io_context ioc;
+    tcp::acceptor acceptor{ioc};
+    net::thread_pool workers;
+    std::vector<std::thread> threads;
+    bool running = false;
+
+    Impl(const HttpSettings& s, ApiRouter& r, Metrics& m)
+        : settings(s), router(r), metrics(m), ioc(std::max(1, s.networkThreads)),
+          workers(static_cast<std::size_t>(std::max(1, s.workerThreads))) {}
+
+    std::chrono::seconds Timeout() const { return std::chrono::seconds(settings.timeoutSeconds); }
+    void Accept();
+};
+
+namespace {
+
+// One connection: reads a request, hands it to a worker, writes the answer, and goes on
+// while the client keeps the connection alive. Derived is the plain or the TLS variant.
+template <class Derived> class Session {
+  public:
+    Session(HttpServer::Impl& server, std::string address)
+        : m_Server(server), m_Address(std::move(address)) {
+        m_Server.metrics.ConnectionOpened();
+    }
+    ~Session() { m_Server.metrics.ConnectionClosed(); }
+
+  protected:
+    void ReadRequest() {
+        m_Parser.emplace();
+        m_Parser->header_limit(MaxHeaderBytes);
+        m_Parser->body_limit(ApiRouter::MaxBodyBytes);
+        Lowest().expires_after(m_Server.Timeout());
+        http::async_read_header(
+            Self().Stream(), m_Buffer, *m_Parser,
+            beast::bind_front_handler(&Session::OnHeader, Self().shared_from_this()));
+    }
+
+  private:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+    beast::tcp_stream& Lowest() { return beast::get_lowest_layer(Self().Stream()); }
+
+    void OnHeader(beast::error_code ec, std::size_t) {
+        if (ec) {
+            return OnReadError(ec);
+        }
+        const auto& header = m_Parser->get();
+        if (beast::iequals(header[http::field::expect], "100-continue")) {
+            m_Continue = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
+                                                                            header.version());
+            return http::async_write(
+                Self().Stream(), *m_Continue,
+                beast::bind_front_handler(&Session::OnContinueSent, Self().shared_from_this()));
+        }
+        ReadBody();
+    }
+
+    void OnContinueSent(beast::error_code ec, std::size_t) {
+        if (ec) {
+            return;
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
+        http::async_read(Self().Stream(), m_Buffer, *m_Parser,
+                         beast::bind_front_handler(&Session::OnRead, Self().shared_from_this()));
+    }
+
+    void OnReadError(const beast::error_code& ec) {
+        m_Started = std::chrono::steady_clock::now();
+        m_KeepAlive = false;
+        if (ec == http::error::body_limit) {
+            return WriteAnswer(ApiRouter::Failure(413, "Request body too large"));
+        }
+        if (ec == http::error::header_limit) {
+            return WriteAnswer(ApiRouter::Failure(431, "Request header too large"));
+        }
+        if (IsHttpParseError(ec) && ec != http::error::end_of_stream &&
+            ec != http::error::partial_message) {
+            return WriteAnswer(ApiRouter::Failure(400, "Malformed HTTP request"));
+        }
+        Self().Close(); // the client left, timed out, or the connection broke
+    }
+
+    void OnRead(beast::error_code ec, std::size_t) {
+        if (ec) {
+            return OnReadError(ec);
+        }
+        m_Started = std::chrono::steady_clock::now();
+        auto request = m_Parser->release();
+        m_KeepAlive = request.keep_alive();
+        m_Version = request.version();
+        m_Method = std::string(request.method_string());
+        ApiRequest api{m_Method, std::string(request.target()), std::move(request.body()),
+                       m_Address};
+        Lowest().expires_never();
+        net::post(m_Server.workers, [self = Self().shared_from_this(), api = std::move(api)] {
+            ApiAnswer answer = self->m_Server.router.Handle(api);
+            net::post(self->Stream().get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->WriteAnswer(std::move(answer));
+            });
+        });
+    }
+
+    void WriteAnswer(ApiAnswer answer) {
+        m_Response = {};
+        m_Response.result(static_cast<unsigned>(answer.httpStatus));
+        m_Response.version(m_Version);
+        m_Response.set(http::field::server, "zarvo-server");
+        m_Response.set(http::field::content_type, answer.contentType);
+        if (!answer.allow.empty()) {
+            m_Response.set(http::field::allow, answer.allow);
+        }
+        m_Response.keep_alive(m_KeepAlive);
+        m_Response.body() = std::move(answer.body);
+        m_Response.prepare_payload();
+        m_Call = std::move(answer.call);
+        m_Outcome = std::move(answer.outcome);
+        Lowest().expires_after(m_Server.Timeout());
+        http::async_write(Self().Stream(), m_Response,
+                          beast::bind_front_handler(&Session::OnWrite, Self().shared_from_this()));
+    }
+
+    void OnWrite(beast::error_code ec, std::size_t) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Started).count();
+        m_Server.metrics.CountRequest(m_Call, m_Outcome, seconds);
+        char line[160];
+        std::snprintf(line, sizeof line, "request %s %s http=%u status=%s ms=%.1f",
+                      m_Method.empty() ? "-" : m_Method.c_str(), m_Call.c_str(),
+                      m_Response.result_int(), m_Outcome.c_str(), seconds * 1000.0);
+        ServerLog::Info(line);
+        if (ec) {
+            return;
+        }
+        if (!m_Response.keep_alive()) {
+            return Self().Close();
+        }
+        m_Method.clear();
+        ReadRequest();
+    }
+
+    HttpServer::Impl& m_Server;
+    std::string m_Address;
+    beast::flat_buffer m_Buffer;
+    std::optional<http::request_parser<http::string_body>> m_Parser;
+    std::shared_ptr<http::response<http::empty_body>> m_Continue;
+    http::response<http::string_body> m_Response;
+    std::chrono::steady_clock::time_point m_Started;
+    bool m_KeepAlive = false;
+    unsigned m_Version = 11;
+    std::string m_Method;
+    std::string m_Call;
+    std::string m_Outcome;
+};
+
+class PlainSession : public Session<PlainSession>,
+                     public std::enable_shared_from_this<PlainSession> {
+  public:
+    PlainSession(tcp::socket&& socket, HttpServer::Impl& server, std::string address)
+        : Session(server, std::move(address)), m_Stream(std::move(socket)) {}
+
+    void Run() {
+        net::dispatch(m_Stream.get_executor(),
+                      beast::bind_front_handler(&PlainSession::ReadRequest, shared_from_this()));
+    }
+    beast::tcp_stream& Stream() { return m_Stream; }
+    void Close() {
+        beast::error_code ignored;
+        m_Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    }
+
+  private:
+    friend class Session<PlainSession>;
+    beast::tcp_stream m_Stream;
+};
+
+class TlsSession : public Session<TlsSession>, public std::enable_shared_from_this<TlsSession> {
+  public:
+    TlsSession(tcp::socket&& socket, ssl::context& context, HttpServer::Impl& server,
+               std::string address)
+        : Session(server, std::move(address)), m_Timeout(server.Timeout()),
+          m_Stream(std::move(socket), context) {}
+
+    void Run() {
+        net::dispatch(m_Stream.get_executor(),
+                      beast::bind_front_handler(&TlsSession::Handshake, shared_from_this()));
+    }
+    beast::ssl_stream<beast::tcp_stream>& Stream() { return m_Stream; }
+    void Close() {
+        beast::get_lowest_layer(m_Stream).expires_after(m_Timeout);
+        m_Stream.async_shutdown([self = shared_from_this()](beast::error_code) {});
+    }
+
+  private:
+    friend class Session<TlsSession>;
+
+    void Handshake() {
+        beast::get_lowest_layer(m_Stream).expires_after(m_Timeout);
+        m_Stream.async_handshake(ssl::stream_base::server,
+                                 [self = shared_from_this()](beast::error_code ec) {
+                                     if (!ec) {
+                                         self->ReadRequest();
+                                     }
+                                 });
+    }
+
+    std::chrono::seconds m_Timeout;
+    beast::ssl_stream<beast::tcp_stream> m_Stream;
+};
+
+} // namespace
+
+void HttpServer::Impl::Accept() {
+    acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+        if (ec == net::error::operation_aborted || !acceptor.is_open()) {
+            return;
+        }
+        if (!ec) {
+            if (metrics.OpenConnections() >= settings.maxConnections) {
+                metrics.ConnectionRefused();
+                socket.close(ec);
+            } else {
+                beast::error_code ignored;
+                const auto remote = socket.remote_endpoint(ignored);
+                std::string address = ignored ? "-" : remote.address().to_string();
+                if (tls) {
+                    std::make_shared<TlsSession>(std::move(socket), *tls, *this, std::move(address))
+                        ->Run();
+                } else {
+                    std::make_shared<PlainSession>(std::move(socket), *this, std::move(address))
+                        ->Run();
+                }
+            }
+        }
+        Accept();
+    });
+}
+
+HttpServer::HttpServer(const HttpSettings& settings, ApiRouter& router, Metrics& metrics)
+    : m_Impl(std::make_unique<Impl>(settings, router, metrics)) {}
+
+HttpServer::~HttpServer() {
+    Stop();
+}
+
+void HttpServer::Start() {
+    Impl& impl = *m_Impl;
+    const HttpSettings& s = impl.settings;
+    if (!s.certificateFile.empty() && !s.keyFile.empty()) {
+        impl.tls.emplace(ssl::context::tls_server);
+        impl.tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                              ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
+                              ssl::context::no_tlsv1_1);
+        beast::error_code ec;
+        impl.tls->use_certificate_chain_file(s.certificateFile, ec);
+        if (!ec) {
+            impl.tls->use_private_key_file(s.keyFile, ssl::context::pem, ec);
+        }
+        if (ec) {
+            throw std::runtime_error("cannot load the TLS certificate or key: " + ec.message());
+        }
+    }
+    beast::error_code ec;
+    const auto address = net::ip::make_address(s.host, ec);
+    if (ec) {
+        throw std::runtime_error("not an IP address to listen on: " + s.host);
+    }
+    const tcp::endpoint endpoint(address, s.port);
+    impl.acceptor.open(endpoint.protocol(), ec);
+    if (!ec) {
+        impl.acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    }
+    if (!ec) {
+        impl.acceptor.bind(endpoint, ec);
+    }
+    if (!ec) {
+        impl.acceptor.listen(net::socket_base::max_listen_connections, ec);
+    }
+    if (ec) {
+        throw std::runtime_error("cannot listen on " + s.host + ":" + std::to_string(s.port) +
+                                 ": " + ec.message());
+    }
+    impl.Accept();
+    impl.running = true;
+    for (int i = 0; i < std::max(1, s.networkThreads); ++i) {
+        impl.threads.emplace_back([&impl] { impl.ioc.run(); });
+    }
+}
+
+void HttpServer::Stop() {
+    Impl& impl = *m_Impl;
+    if (!impl.running) {
+        return;
+    }
+    impl.running = false;
+    impl.ioc.stop();
+    for (auto& thread : impl.threads) {
+        thread.join();
+    }
+    impl.threads.clear();
+    beast::error_code ignored;
+    impl.acceptor.close(ignored);
+    impl.workers.join();
+}
+
+unsigned short HttpServer::Port() const {
+    beast::error_code ec;
+    const auto endpoint = m_Impl->acceptor.local_endpoint(ec);
+    return ec ? 0 : endpoint.port();
+}
+
+bool HttpServer::UsesTls() const {
+    return m_Impl->tls.has_value();
+}
+
+} // namespace server

@@ -1,0 +1,48 @@
+// The HTTP/1.1 front of the game server (Boost.Beast): keep-alive connections, TLS when a
+// certificate and key are set, time-outs for slow or idle connections and a cap on open
+// connections. Complete requests go to a pool of worker threads that runs the ApiRouter, so
+// password hashing and database work never hold up the threads that serve connections.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "server/ApiRouter.h"
+#include "server/Metrics.h"
+
+namespace server {
+
+struct HttpSettings {
+    std::string host = "0.0.0.0";
+    unsigned short port = 8443;  // 0 picks a free port; see HttpServer::Port()
+    std::string certificateFile; // TLS when both files are set
+    std::string keyFile;
+    int networkThreads = 2;
+    int workerThreads = 4;
+    int maxConnections = 1000;
+    int timeoutSeconds = 30; // for a whole request, an answer, a TLS handshake, or idling
+};
+
+class HttpServer {
+  public:
+    HttpServer(const HttpSettings& settings, ApiRouter& router, Metrics& metrics);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds and starts serving on background threads; throws std::runtime_error when the
+    // address cannot be bound or the TLS files cannot be loaded.
+    void Start();
+    // Stops accepting, drops open connections and joins all threads.
+    void Stop();
+
+    unsigned short Port() const;
+    bool UsesTls() const;
+
+    struct Impl; // the Beast side, kept out of this header
+
+  private:
+    std::unique_ptr<Impl> m_Impl;
+};
+
+} // namespace server

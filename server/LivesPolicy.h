@@ -1,0 +1,29 @@
+// How lives are counted, regained and spent. App lives come back one per interval while
+// below the cap; they are worked out from the stored count and a timestamp when read.
+#pragma once
+
+#include <cstdint>
+
+#include "server/Account.h"
+#include "server/GameRules.h"
+
+namespace server {
+
+class LivesPolicy {
+  public:
+    explicit LivesPolicy(const GameRules& rules) : m_Rules(rules) {}
+
+    // Adds the app lives regained up to `nowMs`.
+    void Refresh(Account& account, std::int64_t nowMs) const;
+    // The lives count that applies to the account: `lives` with a wallet, else `appLives`.
+    static std::int32_t Available(const Account& account);
+    // Spends one life of a refreshed account; false when it has none.
+    bool Spend(Account& account, std::int64_t nowMs) const;
+    // Grants extra app lives to a refreshed account.
+    void Grant(Account& account, std::int32_t count) const;
+
+  private:
+    GameRules m_Rules;
+};
+
+} // namespace server

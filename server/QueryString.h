@@ -1,0 +1,23 @@
+// Reads one parameter of a URL query ("a=1&b=x%20y"): percent escapes and '+' decode to the
+// bytes and blank they stand for. A malformed escape makes the whole query unreadable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+class QueryString {
+  public:
+    struct Value {
+        bool valid = true;                // false when the query holds a malformed escape
+        std::optional<std::string> value; // the first value of the parameter, if present
+    };
+
+    static Value Get(std::string_view query, std::string_view name);
+    // Decodes one component; none when an escape is malformed.
+    static std::optional<std::string> Decode(std::string_view component);
+};
+
+} // namespace server

@@ -1,0 +1,182 @@
+#include "server/SqliteTransaction.h"
+
+#include <string>
+
+#include "server/Storage.h"
+
+namespace server {
+
+namespace {
+
+const char* const AccountColumns =
+    "id, login, login_key, email, email_key, password_hash, wallet, lives, app_lives, "
+    "app_lives_since_ms, sum_app_lives, total_points, referral_code, referred_by, created_ms";
+
+Account ReadAccount(const SqliteStatement& row) {
+    Account account;
+    account.id = row.Int(0);
+    account.login = row.Text(1);
+    account.loginKey = row.Text(2);
+    account.email = row.Text(3);
+    account.emailKey = row.Text(4);
+    account.passwordHash = row.Text(5);
+    account.wallet = row.Text(6);
+    account.lives = static_cast<std::int32_t>(row.Int(7));
+    account.appLives = static_cast<std::int32_t>(row.Int(8));
+    account.appLivesSinceMs = row.Int(9);
+    account.sumAppLives = static_cast<std::int32_t>(row.Int(10));
+    account.totalPoints = row.Int(11);
+    account.referralCode = row.Text(12);
+    account.referredBy = row.OptionalInt(13);
+    account.createdMs = row.Int(14);
+    return account;
+}
+
+} // namespace
+
+SqliteTransaction::SqliteTransaction(SqliteConnection& connection,
+                                     std::unique_lock<std::mutex> lock)
+    : m_Connection(connection), m_Lock(std::move(lock)) {
+    m_Connection.Exec("BEGIN IMMEDIATE");
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (!m_Done) {
+        try {
+            m_Connection.Exec("ROLLBACK");
+        } catch (const StorageError&) {
+            // Nothing more can be done; the connection rolls back on its own when it fails.
+        }
+    }
+}
+
+std::optional<Account> SqliteTransaction::FindAccountWhere(const char* column,
+                                                           std::string_view value) {
+    auto statement = m_Connection.Prepare(std::string("SELECT ") + AccountColumns +
+                                          " FROM accounts WHERE " + column + " = ?1");
+    statement.Bind(1, value);
+    if (!statement.Step()) {
+        return std::nullopt;
+    }
+    return ReadAccount(statement);
+}
+
+std::optional<Account> SqliteTransaction::FindAccountByLoginKey(std::string_view loginKey) {
+    return FindAccountWhere("login_key", loginKey);
+}
+
+std::optional<Account> SqliteTransaction::FindAccountByReferralCode(std::string_view code) {
+    return FindAccountWhere("referral_code", code);
+}
+
+bool SqliteTransaction::EmailKeyTaken(std::string_view emailKey) {
+    auto statement = m_Connection.Prepare("SELECT 1 FROM accounts WHERE email_key = ?1");
+    statement.Bind(1, emailKey);
+    return statement.Step();
+}
+
+bool SqliteTransaction::ReferralCodeTaken(std::string_view code) {
+    auto statement = m_Connection.Prepare("SELECT 1 FROM accounts WHERE referral_code = ?1");
+    statement.Bind(1, code);
+    return statement.Step();
+}
+
+std::int64_t SqliteTransaction::InsertAccount(const Account& account) {
+    auto statement = m_Connection.Prepare(
+        "INSERT INTO accounts (login, login_key, email, email_key, password_hash, wallet, lives, "
+        "app_lives, app_lives_since_ms, sum_app_lives, total_points, referral_code, referred_by, "
+        "created_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+    statement.Bind(1, account.login).Bind(2, account.loginKey).Bind(3, account.email);
+    statement.Bind(4, account.emailKey).Bind(5, account.passwordHash).Bind(6, account.wallet);
+    statement.Bind(7, std::int64_t{account.lives}).Bind(8, std::int64_t{account.appLives});
+    statement.Bind(9, account.appLivesSinceMs).Bind(10, std::int64_t{account.sumAppLives});
+    statement.Bind(11, account.totalPoints).Bind(12, account.referralCode);
+    statement.Bind(13, account.referredBy).Bind(14, account.createdMs);
+    statement.Run();
+    return LastInsertId();
+}
+
+void SqliteTransaction::UpdateAccount(const Account& account) {
+    auto statement = m_Connection.Prepare(
+        "UPDATE accounts SET wallet = ?2, lives = ?3, app_lives = ?4, app_lives_since_ms = ?5, "
+        "sum_app_lives = ?6, total_points = ?7, referred_by = ?8 WHERE id = ?1");
+    statement.Bind(1, account.id).Bind(2, account.wallet).Bind(3, std::int64_t{account.lives});
+    statement.Bind(4, std::int64_t{account.appLives}).Bind(5, account.appLivesSinceMs);
+    statement.Bind(6, std::int64_t{account.sumAppLives}).Bind(7, account.totalPoints);
+    statement.Bind(8, account.referredBy);
+    statement.Run();
+}
+
+std::int64_t SqliteTransaction::StartGame(std::int64_t accountId, std::int64_t startedMs) {
+    auto abandon = m_Connection.Prepare(
+        "UPDATE games SET state = 'abandoned' WHERE account_id = ?1 AND state = 'open'");
+    abandon.Bind(1, accountId).Run();
+    auto insert =
+        m_Connection.Prepare("INSERT INTO games (account_id, started_ms) VALUES (?1, ?2)");
+    insert.Bind(1, accountId).Bind(2, startedMs).Run();
+    return LastInsertId();
+}
+
+std::optional<OpenGame> SqliteTransaction::FindOpenGame(std::int64_t accountId) {
+    auto statement = m_Connection.Prepare(
+        "SELECT id, started_ms FROM games WHERE account_id = ?1 AND state = 'open' "
+        "ORDER BY id DESC LIMIT 1");
+    statement.Bind(1, accountId);
+    if (!statement.Step()) {
+        return std::nullopt;
+    }
+    return OpenGame{statement.Int(0), statement.Int(1)};
+}
+
+void SqliteTransaction::FinishGame(std::int64_t accountId, std::int64_t gameId,
+                                   std::string_view platform, std::int32_t points,
+                                   std::int64_t endedMs) {
+    auto close = m_Connection.Prepare(
+        "UPDATE games SET state = 'finished', ended_ms = ?2, platform = ?3, points = ?4 "
+        "WHERE id = ?1 AND state = 'open'");
+    close.Bind(1, gameId).Bind(2, endedMs).Bind(3, platform).Bind(4, std::int64_t{points}).Run();
+    auto best = m_Connection.Prepare(
+        "INSERT INTO best_results (account_id, platform, points, game_id) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (account_id, platform) DO UPDATE SET points = excluded.points, "
+        "game_id = excluded.game_id WHERE excluded.points > best_results.points");
+    best.Bind(1, accountId).Bind(2, platform).Bind(3, std::int64_t{points}).Bind(4, gameId).Run();
+}
+
+std::int32_t SqliteTransaction::BestResult(std::int64_t accountId, std::string_view platform) {
+    auto statement = m_Connection.Prepare(
+        "SELECT points FROM best_results WHERE account_id = ?1 AND platform = ?2");
+    statement.Bind(1, accountId).Bind(2, platform);
+    return statement.Step() ? static_cast<std::int32_t>(statement.Int(0)) : 0;
+}
+
+std::int32_t SqliteTransaction::TopResult(std::string_view platform) {
+    auto statement =
+        m_Connection.Prepare("SELECT MAX(points) FROM best_results WHERE platform = ?1");
+    statement.Bind(1, platform);
+    return statement.Step() ? static_cast<std::int32_t>(statement.Int(0)) : 0;
+}
+
+std::vector<LeaderboardEntry> SqliteTransaction::Leaderboard(std::string_view platform, int limit) {
+    auto statement = m_Connection.Prepare(
+        "SELECT a.login, b.points FROM best_results b JOIN accounts a ON a.id = b.account_id "
+        "WHERE b.platform = ?1 ORDER BY b.points DESC, b.game_id ASC LIMIT ?2");
+    statement.Bind(1, platform).Bind(2, std::int64_t{limit});
+    std::vector<LeaderboardEntry> entries;
+    while (statement.Step()) {
+        entries.push_back({statement.Text(0), static_cast<std::int32_t>(statement.Int(1))});
+    }
+    return entries;
+}
+
+void SqliteTransaction::Commit() {
+    m_Connection.Exec("COMMIT");
+    m_Done = true;
+}
+
+std::int64_t SqliteTransaction::LastInsertId() {
+    auto statement = m_Connection.Prepare("SELECT last_insert_rowid()");
+    statement.Step();
+    return statement.Int(0);
+}
+
+} // namespace server

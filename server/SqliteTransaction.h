@@ -1,0 +1,44 @@
+// A write transaction on the SQLite backend (BEGIN IMMEDIATE), holding the connection's
+// lock for its whole life; rolled back unless committed.
+#pragma once
+
+#include <mutex>
+
+#include "server/SqliteConnection.h"
+#include "server/StorageTransaction.h"
+
+namespace server {
+
+class SqliteTransaction final : public StorageTransaction {
+  public:
+    SqliteTransaction(SqliteConnection& connection, std::unique_lock<std::mutex> lock);
+    ~SqliteTransaction() override;
+
+    std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) override;
+    std::optional<Account> FindAccountByReferralCode(std::string_view code) override;
+    bool EmailKeyTaken(std::string_view emailKey) override;
+    bool ReferralCodeTaken(std::string_view code) override;
+    std::int64_t InsertAccount(const Account& account) override;
+    void UpdateAccount(const Account& account) override;
+
+    std::int64_t StartGame(std::int64_t accountId, std::int64_t startedMs) override;
+    std::optional<OpenGame> FindOpenGame(std::int64_t accountId) override;
+    void FinishGame(std::int64_t accountId, std::int64_t gameId, std::string_view platform,
+                    std::int32_t points, std::int64_t endedMs) override;
+
+    std::int32_t BestResult(std::int64_t accountId, std::string_view platform) override;
+    std::int32_t TopResult(std::string_view platform) override;
+    std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) override;
+
+    void Commit() override;
+
+  private:
+    std::optional<Account> FindAccountWhere(const char* column, std::string_view value);
+    std::int64_t LastInsertId();
+
+    SqliteConnection& m_Connection;
+    std::unique_lock<std::mutex> m_Lock;
+    bool m_Done = false;
+};
+
+} // namespace server

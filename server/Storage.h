@@ -1,0 +1,32 @@
+// Where accounts, games and results are kept. The API code sees only this interface, so a
+// database backend can be swapped by the database setting alone.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "server/StorageTransaction.h"
+
+namespace server {
+
+// A database failure: the request cannot be served now, nothing was changed.
+class StorageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class Storage {
+  public:
+    virtual ~Storage() = default;
+
+    // Starts a transaction that may write; concurrent writers are serialised.
+    virtual std::unique_ptr<StorageTransaction> Begin() = 0;
+    // A cheap round trip to the database, for /healthz.
+    virtual bool Healthy() = 0;
+
+    // Opens the backend a database setting names ("sqlite:PATH"); throws StorageError.
+    static std::unique_ptr<Storage> Open(const std::string& address);
+};
+
+} // namespace server

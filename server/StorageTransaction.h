@@ -1,0 +1,54 @@
+// One unit of work on the database. Everything read or written through it is isolated from
+// other transactions, and nothing is kept unless Commit() returns; a transaction destroyed
+// without Commit() is rolled back. Failures throw StorageError.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/Account.h"
+
+namespace server {
+
+struct OpenGame {
+    std::int64_t id = 0;
+    std::int64_t startedMs = 0;
+};
+
+struct LeaderboardEntry {
+    std::string login;
+    std::int32_t points = 0;
+};
+
+class StorageTransaction {
+  public:
+    virtual ~StorageTransaction() = default;
+
+    virtual std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) = 0;
+    virtual std::optional<Account> FindAccountByReferralCode(std::string_view code) = 0;
+    virtual bool EmailKeyTaken(std::string_view emailKey) = 0;
+    virtual bool ReferralCodeTaken(std::string_view code) = 0;
+    // Stores a new account and returns its id.
+    virtual std::int64_t InsertAccount(const Account& account) = 0;
+    // Writes the lives, totals, wallet and referral of an existing account.
+    virtual void UpdateAccount(const Account& account) = 0;
+
+    // Opens a game for the account; earlier games of the account left open are abandoned.
+    virtual std::int64_t StartGame(std::int64_t accountId, std::int64_t startedMs) = 0;
+    virtual std::optional<OpenGame> FindOpenGame(std::int64_t accountId) = 0;
+    // Closes the game with its result and keeps the account's best on that platform.
+    virtual void FinishGame(std::int64_t accountId, std::int64_t gameId, std::string_view platform,
+                            std::int32_t points, std::int64_t endedMs) = 0;
+
+    virtual std::int32_t BestResult(std::int64_t accountId, std::string_view platform) = 0;
+    virtual std::int32_t TopResult(std::string_view platform) = 0;
+    // Best result of each account, highest first, ties by who reached it first.
+    virtual std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) = 0;
+
+    virtual void Commit() = 0;
+};
+
+} // namespace server

@@ -1,0 +1,178 @@
+// Malformed and hostile requests: each gets its own answer and none changes what is stored.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "TestClient.h"
+#include "TestServer.h"
+#include "server/GameService.h"
+
+using server::GameService;
+
+namespace {
+
+struct BadInput {
+    const char* name;
+    std::string method;
+    std::string path;
+    std::string body;
+    long httpStatus;
+    std::string message; // expected message; empty: any
+    std::string status = "error";
+};
+
+std::string Credentials(const std::string& extra) {
+    return R"({"login":"alice","password":"secret1","key":")" + std::string(TestClient::Key) +
+           "\"" + extra + "}";
+}
+
+std::vector<BadInput> BadInputs() {
+    const std::string start = "/api/zarvocar/startGame";
+    const std::string end = "/api/zarvocar/endGame";
+    const std::string reg = "/api/zarvocar/register";
+    const std::string auth = "/api/zarvocar/authenticate";
+    return {
+        {"not json", "POST", start, "login=alice&password=secret1", 400, ""},
+        {"empty body", "POST", start, "", 400, ""},
+        {"json array", "POST", start, "[\"alice\",\"secret1\"]", 400, ""},
+        {"json string", "POST", reg, "\"alice\"", 400, ""},
+        {"truncated", "POST", start, R"({"login":"alice","password":"sec)", 400, ""},
+        {"login a number", "POST", auth, R"({"login":17,"password":"secret1"})", 400, ""},
+        {"password an object", "POST", auth, R"({"login":"alice","password":{}})", 400, ""},
+        {"points a string", "POST", end, Credentials(R"(,"platform":"web","points":"100")"), 400,
+         ""},
+        {"points a fraction", "POST", end, Credentials(R"(,"platform":"web","points":10.5)"), 400,
+         ""},
+        {"points beyond 32 bits", "POST", end,
+         Credentials(R"(,"platform":"web","points":4294967296)"), 400, ""},
+        {"points negative", "POST", end, Credentials(R"(,"platform":"web","points":-5)"), 200,
+         GameService::PointsNotValid},
+        {"unknown platform", "POST", end, Credentials(R"(,"platform":"desktop","points":5)"), 200,
+         GameService::UnknownPlatform},
+        {"invalid utf-8", "POST", auth, "{\"login\":\"al\xff\xfeice\",\"password\":\"secret1\"}",
+         400, ""},
+        {"lone surrogate", "POST", auth, R"({"login":"\ud800","password":"secret1"})", 400, ""},
+        {"huge body", "POST", reg,
+         R"({"email":"a@b","login":"huge","password":")" + std::string(20000, 'p') + "\"}", 413,
+         ""},
+        {"deep nesting", "POST", reg, std::string(8000, '[') + std::string(8000, ']'), 400, ""},
+        {"sql in login", "POST", auth, R"({"login":"alice' OR '1'='1","password":"x' OR '1'='1"})",
+         200, GameService::WrongCredentials},
+        {"sql in login check", "GET",
+         "/api/zarvocar/checkLogin?login=alice%27%3B%20DROP%20TABLE%20accounts%3B--", "", 200,
+         "This login is free", "ok"},
+        {"quotes in register", "POST", reg,
+         R"({"email":"x\"@b","login":"\"quoted\"","password":"secret1"})", 200,
+         "Email is not valid"},
+        {"control character in login", "POST", reg,
+         R"({"email":"bell@b","login":"bell\u0007","password":"secret1"})", 200, ""},
+        {"wrong client key", "POST", start,
+         R"({"login":"alice","password":"secret1","key":"ZarvoCarJump-dev-client-key-2026"})", 200,
+         GameService::WrongClientKey},
+        {"unknown platform board", "GET", "/api/zarvocar/getLeaderboard?platform=mobile%00", "",
+         200, GameService::UnknownPlatform},
+        {"malformed escape", "GET", "/api/zarvocar/getLeaderboard?platform=%zz", "", 400, ""},
+        {"unknown call", "POST", "/api/zarvocar/deleteAccount", Credentials(""), 404, ""},
+        {"unknown path", "GET", "/index.html", "", 404, ""},
+        {"path outside the api", "GET", "/api/zarvocar/../healthz", "", 404, ""},
+        {"wrong method", "GET", reg, "", 405, ""},
+        {"wrong method on a query call", "POST", "/api/zarvocar/getLeaderboard?platform=web", "{}",
+         405, ""},
+    };
+}
+
+class ServerInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server.emplace(folder.File("zarvo.sqlite"), clock);
+        client.emplace(server->Origin());
+        ASSERT_EQ(client->Register("alice", "alice@example.test", "secret1").Status(), "ok");
+        ASSERT_EQ(client->StartGame("alice", "secret1").Status(), "ok");
+        ASSERT_EQ(client->EndGame("alice", "secret1", "web", 420).Status(), "ok");
+        ASSERT_EQ(client->StartGame("alice", "secret1").Status(), "ok");
+    }
+
+    // What a player can see of the stored data.
+    std::string Stored() {
+        return client->Authenticate("alice", "secret1").body + client->Leaderboard("web").body +
+               client->Leaderboard("mobile").body + client->CheckLogin("huge").body +
+               client->CheckLogin("\"quoted\"").body;
+    }
+
+    TempFolder folder;
+    ManualClock clock;
+    std::optional<TestServer> server;
+    std::optional<TestClient> client;
+};
+
+TEST_F(ServerInput, EachBadInputGetsItsAnswerAndChangesNothing) {
+    const std::string before = Stored();
+    for (const BadInput& input : BadInputs()) {
+        SCOPED_TRACE(input.name);
+        TestClient fresh(server->Origin()); // a broken request may close its connection
+        const HttpResult answer = fresh.Send(input.method, input.path, input.body);
+        EXPECT_EQ(answer.status, input.httpStatus) << answer.body;
+        ASSERT_TRUE(answer.json.is_object()) << answer.body;
+        EXPECT_EQ(answer.Status(), input.status) << answer.body;
+        EXPECT_FALSE(answer.Message().empty());
+        if (!input.message.empty() && answer.status == 200) {
+            EXPECT_EQ(answer.Message(), input.message);
+        }
+        if (input.httpStatus == 405) {
+            EXPECT_EQ(answer.contentType, "application/json");
+        }
+    }
+    EXPECT_EQ(Stored(), before);
+    // The open game is still there for its one report.
+    EXPECT_EQ(client->EndGame("alice", "secret1", "web", 1).Status(), "ok");
+}
+
+TEST_F(ServerInput, TheSqlCheckLoginFindsNoOneAndBreaksNothing) {
+    // Check that the row in the table above means what it says: the odd login is simply a
+    // free login, and registering it stores it as typed.
+    const std::string odd = "alice'; DROP TABLE accounts;--";
+    ASSERT_EQ(client->Register(odd, "odd@example.test", "secret1").Status(), "ok");
+    EXPECT_EQ(client->CheckLogin(odd).Message(), GameService::LoginTaken);
+    EXPECT_EQ(client->Authenticate(odd, "secret1").User()["login"], odd);
+    EXPECT_EQ(client->Authenticate("alice", "secret1").Status(), "ok");
+}
+
+TEST_F(ServerInput, AMalformedHttpRequestIsAnsweredAndTheServerGoesOn) {
+    for (const std::string& raw : {std::string("GARBAGE\r\n\r\n"),
+                                   std::string("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: "
+                                               "nope\r\n\r\n")}) {
+        // libcurl cannot send a broken request line; a plain socket through curl's
+        // CONNECT_ONLY mode can.
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, server->Origin().c_str());
+        curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+        ASSERT_EQ(curl_easy_perform(curl), CURLE_OK);
+        std::size_t sent = 0;
+        curl_easy_send(curl, raw.data(), raw.size(), &sent);
+        std::string reply;
+        char buffer[512];
+        for (int i = 0; i < 200 && reply.find("\r\n\r\n") == std::string::npos; ++i) {
+            std::size_t got = 0;
+            const CURLcode code = curl_easy_recv(curl, buffer, sizeof buffer, &got);
+            if (code == CURLE_AGAIN) {
+                curl_socket_t socket;
+                curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket);
+                fd_set read;
+                FD_ZERO(&read);
+                FD_SET(socket, &read);
+                timeval wait{0, 50'000};
+                select(socket + 1, &read, nullptr, nullptr, &wait);
+                continue;
+            }
+            if (code != CURLE_OK || got == 0) {
+                break;
+            }
+            reply.append(buffer, got);
+        }
+        curl_easy_cleanup(curl);
+        EXPECT_EQ(reply.rfind("HTTP/1.1 400", 0), 0u) << raw << " -> " << reply;
+    }
+    EXPECT_EQ(client->Get("/healthz").status, 200);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+// A game server running in the test process on a free loopback port, over plain HTTP,
+// with cheap password hashing, the test client key and a hand-moved clock. A second
+// TestServer on the same database file is the same server after a restart.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ManualClock.h"
+#include "server/ApiRouter.h"
+#include "server/GameRules.h"
+#include "server/GameService.h"
+#include "server/HttpServer.h"
+#include "server/Metrics.h"
+#include "server/Storage.h"
+
+// A fresh folder for one test, removed afterwards.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& Path() const { return m_Path; }
+    std::string File(const std::string& name) const { return (m_Path / name).string(); }
+
+  private:
+    std::filesystem::path m_Path;
+};
+
+class TestServer {
+  public:
+    TestServer(const std::string& databaseFile, ManualClock& clock,
+               const server::GameRules& rules = {});
+    ~TestServer();
+
+    std::string Origin() const; // "http://127.0.0.1:PORT"
+    server::Storage& Storage() { return *m_Storage; }
+
+    static server::ServiceSettings Settings(const server::GameRules& rules);
+
+  private:
+    std::unique_ptr<server::Storage> m_Storage;
+    server::Metrics m_Metrics;
+    std::unique_ptr<server::GameService> m_Service;
+    std::unique_ptr<server::ApiRouter> m_Router;
+    std::unique_ptr<server::HttpServer> m_Http;
+};

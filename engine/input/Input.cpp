@@ -22,6 +22,8 @@ struct State {
     std::string typed;
     std::vector<SDL_Keycode> keys;
     bool paste = false;
+    std::string composition;
+    Vector2 scroll;
     bool leftHeld = false;
     bool rightHeld = false;
     float stick = 0.0f;
@@ -170,6 +172,14 @@ bool Input::KeyPressedThisFrame(SDL_Keycode key) {
     return std::find(S().keys.begin(), S().keys.end(), key) != S().keys.end();
 }
 
+const std::string& Input::CompositionText() {
+    return S().composition;
+}
+
+Vector2 Input::ScrollDeltaThisFrame() {
+    return S().scroll;
+}
+
 bool Input::PasteRequestedThisFrame() {
     return S().paste;
 }
@@ -193,6 +203,7 @@ void Input::BeginFrame(float deltaTime) {
     s.typed.clear();
     s.keys.clear();
     s.paste = false;
+    s.scroll = {};
     if (s.source != nullptr) {
         for (const InputSource::Action& action : s.source->TakeFrame()) {
             Apply(action);
@@ -247,7 +258,16 @@ void Input::HandleEvent(const SDL_Event& event) {
         break;
     case SDL_TEXTINPUT:
         S().typed += event.text.text;
+        S().composition.clear();
         break;
+    case SDL_TEXTEDITING:
+        S().composition = event.edit.text;
+        break;
+    case SDL_MOUSEWHEEL: {
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        S().scroll += Vector2{event.wheel.preciseX, event.wheel.preciseY} * flip;
+        break;
+    }
     case SDL_CONTROLLERDEVICEADDED:
         if (S().pad == nullptr) {
             S().pad = SDL_GameControllerOpen(event.cdevice.which);

@@ -31,6 +31,10 @@ class Input {
     // UTF-8 text typed this frame, and keys pressed this frame (for editing: backspace, enter).
     static const std::string& TextTypedThisFrame();
     static bool KeyPressedThisFrame(SDL_Keycode key);
+    // Text being composed by an input method (not yet typed), as it stands now.
+    static const std::string& CompositionText();
+    // Mouse wheel movement this frame: + for up and right.
+    static Vector2 ScrollDeltaThisFrame();
     // Ctrl+V (Cmd+V) was pressed this frame.
     static bool PasteRequestedThisFrame();
 

@@ -15,6 +15,11 @@ Renderer*& CurrentRenderer() {
     return current;
 }
 
+std::uint64_t NextId() {
+    static std::uint64_t next = 1;
+    return next++;
+}
+
 void SetDrawColor(SDL_Renderer* renderer, Color color) {
     SDL_SetRenderDrawColor(renderer, Color::Byte(color.r), Color::Byte(color.g),
                            Color::Byte(color.b), Color::Byte(color.a));
@@ -23,7 +28,8 @@ void SetDrawColor(SDL_Renderer* renderer, Color color) {
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target)
-    : m_Renderer(renderer), m_Target(target), m_Textures(std::make_unique<TextureCache>(renderer)) {
+    : m_Renderer(renderer), m_Target(target), m_Textures(std::make_unique<TextureCache>(renderer)),
+      m_Id(NextId()) {
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
     CurrentRenderer() = this;
 }

@@ -12,6 +12,7 @@
 #include <SDL_render.h>
 #include <SDL_video.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,8 @@ class Renderer {
     // The renderer frames are drawn with, or nullptr when there is none (plain unit tests).
     static Renderer* Current();
 
+    // Unique for the life of the process, never reused (unlike the address).
+    std::uint64_t Id() const { return m_Id; }
     int Width() const;
     int Height() const;
     SDL_Renderer* SDL() const { return m_Renderer; }
@@ -66,6 +69,7 @@ class Renderer {
     std::unique_ptr<TextureCache> m_Textures;
     std::map<std::pair<int, int>, Pass> m_Passes;
     int m_NextHandle = 1;
+    std::uint64_t m_Id;
 };
 
 } // namespace engine

@@ -133,7 +133,7 @@ TEST_F(InputTest, ScriptedSourceReplacesTheDevicesFrameByFrame) {
     EXPECT_FLOAT_EQ(Input::TiltX(), 0.0f);
 }
 
-TEST_F(InputTest, TypedTextKeysAndPasteLastOneFrame) {
+TEST_F(InputTest, TypedTextKeysWheelAndPasteLastOneFrame) {
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     SDL_strlcpy(text.text.text, "é", sizeof(text.text.text));
@@ -144,8 +144,20 @@ TEST_F(InputTest, TypedTextKeysAndPasteLastOneFrame) {
     paste.key.keysym.mod = KMOD_LCTRL;
     Input::HandleEvent(paste);
     Key(SDLK_BACKSPACE, true);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.5f;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    Input::HandleEvent(wheel);
+    Input::HandleEvent(wheel);
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    SDL_strlcpy(editing.edit.text, "ka", sizeof(editing.edit.text));
+    Input::HandleEvent(editing);
 
     EXPECT_EQ(Input::TextTypedThisFrame(), "é");
+    EXPECT_EQ(Input::ScrollDeltaThisFrame(), (Vector2{0.0f, -3.0f}));
+    EXPECT_EQ(Input::CompositionText(), "ka");
     EXPECT_TRUE(Input::PasteRequestedThisFrame());
     EXPECT_TRUE(Input::KeyPressedThisFrame(SDLK_BACKSPACE));
     EXPECT_FALSE(Input::KeyPressedThisFrame(SDLK_RETURN));
@@ -153,6 +165,8 @@ TEST_F(InputTest, TypedTextKeysAndPasteLastOneFrame) {
     EXPECT_EQ(Input::TextTypedThisFrame(), "");
     EXPECT_FALSE(Input::PasteRequestedThisFrame());
     EXPECT_FALSE(Input::KeyPressedThisFrame(SDLK_BACKSPACE));
+    EXPECT_EQ(Input::ScrollDeltaThisFrame(), (Vector2{}));
+    EXPECT_EQ(Input::CompositionText(), "ka"); // composition lasts until text is typed
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int InitialChannels = 32;
+constexpr int MaxChannels = 128;
+
+struct ChannelState {
+    std::uint64_t serial = 0;
+    const AudioMixerGroup* group = nullptr;
+    float volume = 1.0f;
+};
+
+struct State {
+    bool open = false;
+    AudioSystem::Format format;
+    std::vector<ChannelState> channels;
+    std::uint64_t nextSerial = 1;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void ApplyVolume(int channel) {
+    const ChannelState& state = S().channels[static_cast<size_t>(channel)];
+    const float group = state.group != nullptr ? state.group->Volume() : 1.0f;
+    const float gain = std::clamp(state.volume * group, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5f));
+}
+
+bool Owns(AudioSystem::Voice voice) {
+    return S().open && voice.channel >= 0 &&
+           voice.channel < static_cast<int>(S().channels.size()) &&
+           S().channels[static_cast<size_t>(voice.channel)].serial == voice.serial &&
+           Mix_Playing(voice.channel) != 0;
+}
+
+// A free channel, growing the pool when all are busy; -1 when none can be had.
+int FreeChannel() {
+    for (int i = 0; i < static_cast<int>(S().channels.size()); ++i) {
+        if (Mix_Playing(i) == 0) {
+            return i;
+        }
+    }
+    const int count = static_cast<int>(S().channels.size());
+    if (count >= MaxChannels) {
+        return -1;
+    }
+    const int grown = Mix_AllocateChannels(std::min(MaxChannels, count * 2));
+    S().channels.resize(static_cast<size_t>(grown));
+    return grown > count ? count : -1;
+}
+
+} // namespace
+
+bool AudioSystem::Open(bool dummyDriver) {
+    if (S().open) {
+        return true;
+    }
+    if (dummyDriver) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    const Format wanted;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(wanted.frequency, wanted.format, wanted.channels, 1024) != 0) {
+        Log::Error(std::string("Audio: no device, running silent: ") + SDL_GetError());
+        return false;
+    }
+    Format actual;
+    int channels = 0;
+    Mix_QuerySpec(&actual.frequency, &actual.format, &channels);
+    actual.channels = channels;
+    S().format = actual;
+    S().channels.assign(static_cast<size_t>(Mix_AllocateChannels(InitialChannels)), {});
+    S().open = true;
+    return true;
+}
+
+void AudioSystem::Close() {
+    if (!S().open) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    S().open = false;
+    S().channels.clear();
+}
+
+bool AudioSystem::IsOpen() {
+    return S().open;
+}
+
+AudioSystem::Format AudioSystem::OutputFormat() {
+    return S().format;
+}
+
+AudioSystem::Voice AudioSystem::Play(const AudioClip& clip, bool loop, float volume,
+                                     AudioMixerGroup* group) {
+    if (!S().open || clip.Chunk() == nullptr) {
+        return {};
+    }
+    const int channel = FreeChannel();
+    if (channel < 0) {
+        return {};
+    }
+    const std::uint64_t serial = S().nextSerial++;
+    S().channels[static_cast<size_t>(channel)] = {serial, group, volume};
+    ApplyVolume(channel);
+    if (Mix_PlayChannel(channel, clip.Chunk(), loop ? -1 : 0) < 0) {
+        return {};
+    }
+    return {channel, serial};
+}
+
+void AudioSystem::Stop(Voice voice) {
+    if (Owns(voice)) {
+        Mix_HaltChannel(voice.channel);
+    }
+}
+
+void AudioSystem::SetVolume(Voice voice, float volume) {
+    if (Owns(voice)) {
+        S().channels[static_cast<size_t>(voice.channel)].volume = volume;
+        ApplyVolume(voice.channel);
+    }
+}
+
+void AudioSystem::RefreshGroup(const AudioMixerGroup& group) {
+    for (int i = 0; i < static_cast<int>(S().channels.size()); ++i) {
+        if (S().channels[static_cast<size_t>(i)].group == &group && Mix_Playing(i) != 0) {
+            ApplyVolume(i);
+        }
+    }
+}
+
+} // namespace engine

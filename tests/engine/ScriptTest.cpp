@@ -1,0 +1,88 @@
+#include "engine/script/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Script;
+using Kind = engine::ScriptCommand::Kind;
+
+TEST(Script, ParsesEveryCommandWithItsArguments) {
+    std::string error;
+    const auto script = Script::Parse(R"(# sign in and play
+wait 1.5
+click MenuCanvas/SafeAreaPanel/Authorization
+
+type LoginForm/Login  Zoë Player
+type "Login Form/Password" "  spaced \"pw\" "
+tilt -0.25
+tap 270 480
+expect-text Score/Text 12
+expect-active MenuCanvas/Spinner false
+screenshot out/menu.png
+quit
+)",
+                                      error);
+    ASSERT_TRUE(script.has_value()) << error;
+    const auto& c = script->Commands();
+    ASSERT_EQ(c.size(), 10u);
+    EXPECT_EQ(c[0].kind, Kind::Wait);
+    EXPECT_FLOAT_EQ(c[0].number, 1.5f);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].path, "MenuCanvas/SafeAreaPanel/Authorization");
+    EXPECT_EQ(c[2].kind, Kind::Type);
+    EXPECT_EQ(c[2].path, "LoginForm/Login");
+    EXPECT_EQ(c[2].text, "Zoë Player");
+    EXPECT_EQ(c[2].line, 5);
+    EXPECT_EQ(c[3].path, "Login Form/Password");
+    EXPECT_EQ(c[3].text, "  spaced \"pw\" ");
+    EXPECT_FLOAT_EQ(c[4].number, -0.25f);
+    EXPECT_EQ(c[5].point, (engine::Vector2{270.0f, 480.0f}));
+    EXPECT_EQ(c[6].kind, Kind::ExpectText);
+    EXPECT_EQ(c[6].text, "12");
+    EXPECT_EQ(c[7].kind, Kind::ExpectActive);
+    EXPECT_FALSE(c[7].active);
+    EXPECT_EQ(c[8].path, "out/menu.png");
+    EXPECT_EQ(c[9].kind, Kind::Quit);
+}
+
+TEST(Script, EmptyTextIsAllowedQuotedOrNot) {
+    std::string error;
+    const auto script = Script::Parse("expect-text A/B \"\"\ntype A/B\r\n", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    EXPECT_EQ(script->Commands()[0].text, "");
+    EXPECT_EQ(script->Commands()[1].text, "");
+}
+
+TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"jump 3", "line 1: unknown command \"jump\""},
+        {"wait", "line 1: missing seconds"},
+        {"wait soon", "line 1: seconds must be a number, not \"soon\""},
+        {"wait -1", "line 1: seconds must not be negative"},
+        {"wait nan", "line 1: seconds must be a number, not \"nan\""},
+        {"\n\ntap 10", "line 3: missing y"},
+        {"tap 1 2 3", "line 1: unexpected \"3\" at the end"},
+        {"click", "line 1: missing object path"},
+        {"expect-active A yes", "line 1: expected true or false, not \"yes\""},
+        {"type \"A/B text", "line 1: a quote is not closed"},
+        {"expect-text A \"x\" y", "line 1: unexpected \"y\" at the end"},
+        {"quit now", "line 1: unexpected \"now\" at the end"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Script::Parse(c.text, error).has_value()) << c.text;
+        EXPECT_EQ(error, c.message) << c.text;
+    }
+}
+
+TEST(Script, MissingFileIsAnError) {
+    std::string error;
+    EXPECT_FALSE(Script::Load("/nonexistent/run.script", error).has_value());
+    EXPECT_EQ(error, "cannot read /nonexistent/run.script");
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 
@@ -28,12 +30,16 @@ Engine::Engine(Options options) : m_Options(std::move(options)) {
     Time::Reset(m_Options.fixedStep);
     Random::Seed(m_Options.seed);
     Screen::SetSize(m_Options.width, m_Options.height);
+    m_Physics = std::make_unique<PhysicsWorld2D>();
+    Physics2D::SetGravity(Physics2D::DefaultGravity);
     m_Scenes = std::make_unique<SceneManager>();
 }
 
 Engine::~Engine() {
-    // Scenes go first, while the engine can still be reached by their OnDestroy handlers.
+    // Scenes go first, while the engine and the physics can still be reached by their
+    // OnDestroy handlers and by the bodies they free.
     m_Scenes.reset();
+    m_Physics.reset();
     g_Current = nullptr;
 }
 
@@ -121,6 +127,7 @@ void Engine::RunFixedSteps(double deltaSeconds) {
     Time::SetInFixedStep(true);
     while (m_Accumulator + slack >= step && steps < MaxFixedStepsPerFrame) {
         m_Scenes->Call(&Component::FixedUpdate);
+        m_Physics->Step(static_cast<float>(step));
         m_Accumulator -= step;
         ++steps;
     }

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class PhysicsWorld2D;
 class SceneManager;
 
 class Engine {
@@ -62,6 +63,7 @@ class Engine {
     const Options& GetOptions() const { return m_Options; }
     SceneManager& Scenes() { return *m_Scenes; }
     RoutineScheduler& Routines() { return m_Routines; }
+    PhysicsWorld2D& Physics() { return *m_Physics; }
 
   private:
     void Step(double deltaSeconds);
@@ -70,6 +72,7 @@ class Engine {
 
     Options m_Options;
     RoutineScheduler m_Routines;
+    std::unique_ptr<PhysicsWorld2D> m_Physics;
     std::unique_ptr<SceneManager> m_Scenes;
     FramePresenter* m_Presenter = nullptr;
     double m_Accumulator = 0.0;

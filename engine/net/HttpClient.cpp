@@ -4,7 +4,9 @@
 
 namespace engine {
 
-HttpClient::HttpClient(HttpSettings settings) : m_Settings(std::move(settings)) {}
+HttpClient::HttpClient(HttpSettings settings) : m_Settings(std::move(settings)) {
+    HttpWorker::InitialiseLibrary();
+}
 
 HttpClient::~HttpClient() = default;
 

@@ -3,6 +3,10 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 namespace engine {
 namespace {
 
@@ -13,11 +17,25 @@ std::string TrimLineEnd(std::string line) {
     return line;
 }
 
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// curl would guess a scheme for an address without one and send it to whatever host the
+// guess names; only complete web addresses are sent.
+bool IsWebAddress(std::string_view url) {
+    return StartsWithIgnoringCase(url, "http://") || StartsWithIgnoringCase(url, "https://");
+}
+
 } // namespace
 
 HttpTransfer::HttpTransfer(std::uint64_t id, HttpRequest request, HttpSettings settings)
     : m_Id(id), m_Request(std::move(request)), m_Settings(std::move(settings)),
-      m_Handle(curl_easy_init()) {
+      m_Handle(IsWebAddress(m_Request.url) ? curl_easy_init() : nullptr) {
     if (m_Handle == nullptr) {
         return;
     }
@@ -150,7 +168,9 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
 HttpResponse HttpTransfer::ConnectionError(CURLcode code) const {
     HttpResponse response;
     response.result = HttpResponse::Result::ConnectionError;
-    if (m_Handle == nullptr) {
+    if (!IsWebAddress(m_Request.url)) {
+        response.error = "Not an http or https address: " + m_Request.url;
+    } else if (m_Handle == nullptr) {
         response.error = "Could not set up the request";
     } else if (m_TooLarge) {
         response.error =

@@ -5,16 +5,16 @@
 namespace engine {
 namespace {
 
-void InitialiseCurlOnce() {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)initialised;
-}
-
 constexpr int IdleWaitMs = 1000;
 
 } // namespace
 
-HttpWorker::HttpWorker() : m_Multi((InitialiseCurlOnce(), curl_multi_init())) {
+void HttpWorker::InitialiseLibrary() {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)initialised;
+}
+
+HttpWorker::HttpWorker() : m_Multi((InitialiseLibrary(), curl_multi_init())) {
     m_Thread = std::thread([this] { Run(); });
 }
 

@@ -32,6 +32,11 @@ class HttpWorker {
         HttpResponse response;
     };
 
+    // Sets up curl and TLS once per process. The TLS library tears itself down at exit, so
+    // whatever owns a worker for the whole run calls this before it is constructed itself:
+    // the worker thread then ends before that teardown.
+    static void InitialiseLibrary();
+
     HttpWorker();
     // Stops at once: transfers still running are abandoned without a response.
     ~HttpWorker();

@@ -34,6 +34,8 @@ class Component : public Trackable {
     bool IsEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return m_IsLive; }
+    // True from Destroy() (of the component or its object) until it is freed.
+    bool IsDestroyed() const { return m_Destroying; }
 
     // Routines hosted here stop when the object is destroyed or deactivated; disabling the
     // component does not stop them. Starting one on an inactive object is refused (logged).
@@ -70,8 +72,11 @@ class Component : public Trackable {
 
 // Gives a component class its cloning: a clone is made by the class's copy constructor, and
 // Ref fields that point inside the cloned object tree are moved to the matching clone parts.
-template <class T> class ComponentOf : public Component {
+// Base is Component or an engine base class such as Collider2D.
+template <class T, class Base = Component> class ComponentOf : public Base {
   public:
+    using Base::Base;
+
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }

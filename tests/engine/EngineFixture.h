@@ -31,6 +31,11 @@ class EngineTest : public ::testing::Test {
     }
 
     engine::Engine& TheEngine() { return *m_Engine; }
+    // A fresh engine, as a new process would have.
+    void RestartEngine(engine::Engine::Options options = {}) {
+        m_Engine.reset();
+        m_Engine = std::make_unique<engine::Engine>(std::move(options));
+    }
 
     engine::Scene& Active() { return m_Engine->Scenes().ActiveScene(); }
 

@@ -148,13 +148,19 @@ TEST(HttpClient, OversizedAnswerIsRefused) {
     EXPECT_EQ(response.body, "");
 }
 
-TEST(HttpClient, OnlyHttpAndHttpsAreSpoken) {
+TEST(HttpClient, OnlyCompleteWebAddressesAreSent) {
+    TestHttpServer server([](const auto&) { return TestHttpServer::Reply(200, "{}"); });
+    const std::string noScheme = server.Url("/").substr(std::string("http://").size());
     HttpClient client;
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", "not a url"}) {
+    for (const std::string& url :
+         {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/"), noScheme,
+          std::string("startGame"), std::string("")}) {
         const HttpResponse response = SendAndWait(client, Get(url));
         EXPECT_EQ(response.result, Result::ConnectionError) << url;
-        EXPECT_FALSE(response.error.empty()) << url;
+        EXPECT_EQ(response.error, "Not an http or https address: " + url);
     }
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(SendAndWait(client, Get("HTTP://" + noScheme)).result, Result::Success);
 }
 
 TEST(HttpClient, CompletionsRunOnlyInPollOnThePollingThread) {

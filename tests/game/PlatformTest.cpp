@@ -80,6 +80,20 @@ TEST_F(Platforms, FallingCarLandsAndIsThrownUpByTheJumpHeight) {
                 0.01f);
 }
 
+TEST_F(Platforms, RisingCarPassesUpThroughAPlatform) {
+    StartGame();
+    Frames(5);
+    const float platformY = BelowTheCar(-1.5f).y;
+    Spawn<Platform>(BelowTheCar(-1.5f));
+    float previous = CarBody().Velocity().y;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        EXPECT_LE(CarBody().Velocity().y, previous) << "only gravity acts on the way up";
+        previous = CarBody().Velocity().y;
+    }
+    EXPECT_GT(Car().GetTransform().Position().y, platformY + 1);
+}
+
 TEST_F(Platforms, BounceOnlyForAPlayerComingDownAndNeverSlowsItDown) {
     StartGame();
     PinCar({0, 0, 0});

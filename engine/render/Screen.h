@@ -9,6 +9,15 @@ class Screen {
     static int Width();
     static int Height();
     static void SetSize(int width, int height);
+
+    // The never-sleep value: the display stays on while the app runs.
+    static constexpr int NeverSleep = -1;
+    // The system decides when the display sleeps (the start-up state).
+    static constexpr int SystemSetting = -2;
+    // Seconds without input before the display may sleep, or NeverSleep. A desktop has no
+    // per-app time-out: any other value hands the choice back to the system.
+    static void SetSleepTimeout(int seconds);
+    static int SleepTimeout();
 };
 
 } // namespace engine

@@ -116,15 +116,19 @@ std::size_t TextEditModel::CaretCharacter() const {
     return CharacterCount(std::string_view(m_Text).substr(0, m_Caret));
 }
 
+void TextEditModel::SetCaretCharacter(std::size_t index) {
+    m_Caret = 0;
+    for (std::size_t i = 0; i < index && m_Caret < m_Text.size(); ++i) {
+        MoveRight();
+    }
+}
+
 void TextEditModel::SetCharacterLimit(std::size_t limit) {
     m_Limit = limit;
     const std::size_t caret = CaretCharacter();
     SetText(std::string(m_Text));
     // Keep the caret where it was when that spot still exists.
-    m_Caret = 0;
-    for (std::size_t i = 0; i < caret && m_Caret < m_Text.size(); ++i) {
-        MoveRight();
-    }
+    SetCaretCharacter(caret);
 }
 
 bool TextEditModel::Insert(std::string_view typed) {

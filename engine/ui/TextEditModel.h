@@ -19,6 +19,8 @@ class TextEditModel {
     // Byte offset of the caret in Text(); always on a character boundary.
     std::size_t Caret() const { return m_Caret; }
     std::size_t CaretCharacter() const;
+    // Puts the caret before the character of that index (after the last one when past it).
+    void SetCaretCharacter(std::size_t index);
 
     // Maximum number of characters; 0 for none. Shortens the current text if needed.
     void SetCharacterLimit(std::size_t limit);

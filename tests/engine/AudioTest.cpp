@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
@@ -50,17 +51,13 @@ void WriteWav(const fs::path& path, int rate, std::uint32_t frames) {
 
 class AudioTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(AudioSystem::Open(true));
-        m_Dir = fs::temp_directory_path() / "audio-test";
-        fs::create_directories(m_Dir);
-    }
+    void SetUp() override { ASSERT_TRUE(AudioSystem::Open(true)); }
     void TearDown() override {
         AudioMixer::Group("Effects")->SetVolume(1.0f);
         AudioSystem::Close();
-        fs::remove_all(m_Dir);
     }
-    fs::path m_Dir;
+    enginetest::TestFolder m_Folder;
+    fs::path m_Dir = m_Folder.Path();
 };
 
 TEST_F(AudioTest, ClipsKnowTheirLengthFromFilesAndSamples) {

@@ -1,4 +1,5 @@
 #include "engine/platform/PlayerPrefs.h"
+#include "TestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
@@ -16,12 +17,7 @@ namespace fs = std::filesystem;
 class PlayerPrefsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_Root =
-            fs::temp_directory_path() /
-            ("prefs-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_Root);
-        engine::Paths::SetRoot(m_Root);
+        engine::Paths::SetRoot(m_Folder.Path());
         PlayerPrefs::Reload();
         engine::Log::SetEcho(false);
         engine::Log::Clear();
@@ -30,12 +26,11 @@ class PlayerPrefsTest : public ::testing::Test {
         PlayerPrefs::Reload();
         engine::Paths::SetRoot({});
         engine::Log::SetEcho(true);
-        fs::remove_all(m_Root);
     }
     fs::path File() const { return engine::Paths::PersistentDataPath() / "prefs.json"; }
     void WriteRaw(const std::string& text) const { std::ofstream(File()) << text; }
 
-    fs::path m_Root;
+    enginetest::TestFolder m_Folder;
 };
 
 TEST_F(PlayerPrefsTest, ValuesSurviveAReopen) {
@@ -96,8 +91,8 @@ TEST_F(PlayerPrefsTest, LeftoverTemporaryFileFromACrashIsIgnored) {
 }
 
 TEST(AtomicFile, FailedReplaceLeavesTheOldFileAndSaysWhy) {
-    const fs::path dir = fs::temp_directory_path() / "atomic-file-test";
-    fs::remove_all(dir);
+    const enginetest::TestFolder folder;
+    const fs::path& dir = folder.Path();
     fs::create_directories(dir / "target" / "inside");
     const fs::path file = dir / "file.txt";
     ASSERT_TRUE(engine::AtomicFile::Write(file, "first"));
@@ -112,7 +107,6 @@ TEST(AtomicFile, FailedReplaceLeavesTheOldFileAndSaysWhy) {
     EXPECT_NE(error.find("target"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(dir / "target" / "inside"));
     EXPECT_FALSE(fs::exists(dir / "target.tmp"));
-    fs::remove_all(dir);
 }
 
 } // namespace

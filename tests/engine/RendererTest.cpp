@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "TestFolder.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,10 @@ constexpr const char* HalvesSvg =
 class RendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_Dir = fs::temp_directory_path() / "renderer-test";
-        fs::create_directories(m_Dir);
         std::ofstream(m_Dir / "halves.svg") << HalvesSvg;
         m_Renderer = Renderer::CreateOffscreen(64, 32);
         ASSERT_NE(m_Renderer, nullptr);
     }
-    void TearDown() override { fs::remove_all(m_Dir); }
 
     Image Draw(Renderer::Pass pass) {
         const int handle = m_Renderer->AddPass(Renderer::WorldOrder, std::move(pass));
@@ -43,7 +41,8 @@ class RendererTest : public ::testing::Test {
         return m_Renderer->ReadPixels();
     }
 
-    fs::path m_Dir;
+    enginetest::TestFolder m_Folder;
+    fs::path m_Dir = m_Folder.Path();
     std::unique_ptr<Renderer> m_Renderer;
 };
 

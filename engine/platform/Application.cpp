@@ -1,0 +1,54 @@
+#include "engine/platform/Application.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+namespace {
+
+std::string& LastUrl() {
+    static std::string url;
+    return url;
+}
+
+bool IsWebAddress(std::string_view url) {
+    std::string lower(url.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool web = lower.starts_with("https://") || lower.starts_with("http://");
+    const bool clean =
+        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    return web && clean && url.size() > (lower.starts_with("https://") ? 8u : 7u);
+}
+
+} // namespace
+
+bool Application::OpenUrl(std::string_view url) {
+    if (!IsWebAddress(url)) {
+        Log::Error("Application: refused to open \"" + std::string(url) +
+                   "\": only http and https addresses are opened");
+        return false;
+    }
+    LastUrl() = url;
+    const Display* display = Display::Current();
+    if (display == nullptr || display->IsHeadless()) {
+        Log::Info("Application: would open " + std::string(url));
+        return true;
+    }
+    if (SDL_OpenURL(LastUrl().c_str()) != 0) {
+        Log::Error("Application: cannot open " + LastUrl() + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+const std::string& Application::LastOpenedUrl() {
+    return LastUrl();
+}
+
+} // namespace engine

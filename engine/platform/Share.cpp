@@ -1,0 +1,87 @@
+#include "engine/platform/Share.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Display.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+Share::Result& LastResult() {
+    static Share::Result result;
+    return result;
+}
+
+std::filesystem::path SaveFolder() {
+    if (const char* env = std::getenv("ZARVO_SHARE_DIR"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        const std::filesystem::path pictures = std::filesystem::path(home) / "Pictures";
+        if (std::filesystem::is_directory(pictures)) {
+            return pictures;
+        }
+    }
+    return Paths::PersistentDataPath() / "shared";
+}
+
+// "shared img.png" becomes "shared img 2026-05-01 18-30-05.png", so shares never overwrite.
+std::filesystem::path StampedName(const std::filesystem::path& attachment) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), " %Y-%m-%d %H-%M-%S", &local);
+    return attachment.stem().string() + stamp + attachment.extension().string();
+}
+
+void Tell(const std::string& notice) {
+    LastResult().notice = notice;
+    if (Display* display = Display::Current()) {
+        display->ShowNotice(notice);
+    } else {
+        Log::Info("Notice: " + notice);
+    }
+}
+
+} // namespace
+
+bool Share::File(const std::filesystem::path& attachment, std::string_view subject,
+                 std::string_view text) {
+    LastResult() = {};
+    const std::filesystem::path folder = SaveFolder();
+    const std::filesystem::path target = folder / StampedName(attachment);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::copy_file(attachment, target,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        Log::Error("Share: cannot save " + attachment.string() + " to " + target.string() + ": " +
+                   error.message());
+        Tell("Sharing failed: the picture could not be saved.");
+        return false;
+    }
+    LastResult().savedTo = target;
+    const std::string copy(text);
+    LastResult().textCopied = SDL_SetClipboardText(copy.c_str()) == 0;
+    if (!LastResult().textCopied) {
+        Log::Error(std::string("Share: cannot copy the text: ") + SDL_GetError());
+    }
+    Log::Info("Share: \"" + std::string(subject) + "\" saved to " + target.string());
+    Tell("Saved the picture to " + target.string() + "." +
+         (LastResult().textCopied ? " The text was copied to the clipboard." : ""));
+    return true;
+}
+
+const Share::Result& Share::Last() {
+    return LastResult();
+}
+
+} // namespace engine

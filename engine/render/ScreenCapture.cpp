@@ -1,0 +1,31 @@
+#include "engine/render/ScreenCapture.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Display.h"
+
+#include <system_error>
+
+namespace engine {
+
+Image ScreenCapture::CaptureRgb() {
+    Display* display = Display::Current();
+    if (display == nullptr) {
+        Log::Error("ScreenCapture: there is no display to capture");
+        return {};
+    }
+    return display->Capture();
+}
+
+bool ScreenCapture::CaptureToPng(const std::filesystem::path& path) {
+    const Image image = CaptureRgb();
+    if (image.IsEmpty()) {
+        return false;
+    }
+    if (path.has_parent_path()) {
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+    }
+    return image.SavePng(path);
+}
+
+} // namespace engine

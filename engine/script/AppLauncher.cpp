@@ -1,0 +1,108 @@
+#include "engine/script/AppLauncher.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Display.h"
+#include "engine/script/ScriptRunner.h"
+
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <string_view>
+
+namespace engine {
+namespace {
+
+constexpr int MaxSide = 8192;
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    auto number = [](std::string_view part, int& value) {
+        const auto result = std::from_chars(part.data(), part.data() + part.size(), value);
+        return !part.empty() && result.ec == std::errc{} &&
+               result.ptr == part.data() + part.size() && value > 0 && value <= MaxSide;
+    };
+    return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
+}
+
+} // namespace
+
+std::optional<AppLauncher::Options> AppLauncher::Parse(int argc, const char* const* argv,
+                                                       std::string& error) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--script" && hasValue) {
+            options.script = argv[++i];
+        } else if (argument == "--window" && hasValue) {
+            if (!ParseSize(argv[++i], options.width, options.height)) {
+                error = "--window needs WIDTHxHEIGHT in pixels, e.g. 540x960, not \"" +
+                        std::string(argv[i]) + "\"";
+                return std::nullopt;
+            }
+        } else if (argument == "--script" || argument == "--window") {
+            error = std::string(argument) + " needs a value";
+            return std::nullopt;
+        } else {
+            error = "unknown argument \"" + std::string(argument) + "\"";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int AppLauncher::Run(int argc, const char* const* argv, const std::function<void(Engine&)>& setup,
+                     const std::string& title) {
+    std::string error;
+    const std::optional<Options> options = Parse(argc, argv, error);
+    if (!options) {
+        std::cerr << error << "\nusage: " << (argc > 0 ? argv[0] : "zarvo")
+                  << " [--headless] [--script FILE] [--window WIDTHxHEIGHT]\n";
+        return UsageExitCode;
+    }
+    std::optional<Script> script;
+    if (options->script) {
+        script = Script::Load(*options->script, error);
+        if (!script) {
+            std::cerr << error << '\n';
+            return UsageExitCode;
+        }
+    }
+    // The display outlives the engine, so scene objects can free what they drew with.
+    std::unique_ptr<Display> display =
+        Display::Open({options->headless, options->width, options->height, title});
+    if (!display) {
+        std::cerr << "cannot open the display; try --headless\n";
+        return UsageExitCode;
+    }
+    Engine::Options engineOptions;
+    engineOptions.headless = options->headless;
+    engineOptions.width = options->width;
+    engineOptions.height = options->height;
+    engineOptions.title = title;
+    Engine engine(engineOptions);
+    engine.SetPresenter(display.get());
+    std::unique_ptr<ScriptRunner> runner;
+    if (script) {
+        runner = std::make_unique<ScriptRunner>(engine, std::move(*script));
+        display->AddFrameStartHook([&runner, &engine, headless = options->headless] {
+            runner->Step();
+            // A headless run ends with its script; a window stays open for the player.
+            if (runner->IsFinished() && headless) {
+                engine.Quit();
+            }
+        });
+    }
+    setup(engine);
+    engine.Run();
+    const int code = runner ? runner->ExitCode() : 0;
+    engine.SetPresenter(nullptr);
+    return code;
+}
+
+} // namespace engine

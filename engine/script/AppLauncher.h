@@ -1,0 +1,34 @@
+// Starts the app from its command line: --headless (no window, silent audio driver),
+// --script FILE (play a script, see Script.h) and --window WIDTHxHEIGHT (default 540x960).
+// The game's main hands over its scene set-up and returns what Run returns.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class AppLauncher {
+  public:
+    struct Options {
+        bool headless = false;
+        std::optional<std::filesystem::path> script;
+        int width = 540;
+        int height = 960;
+    };
+    static constexpr int UsageExitCode = 2;
+
+    // nullopt with `error` set for an unknown or malformed argument.
+    static std::optional<Options> Parse(int argc, const char* const* argv, std::string& error);
+
+    // Runs until quit: the engine, its display, `setup` (register and load the first scene),
+    // then the frame loop with the script, if any. Returns the process exit code.
+    static int Run(int argc, const char* const* argv, const std::function<void(Engine&)>& setup,
+                   const std::string& title);
+};
+
+} // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/script/ScriptRunner.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/ui/ScriptTarget.h"
+
+#include <iostream>
+
+namespace engine {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// Half a frame of slack so "wait 1" at 60 frames a second ends after exactly 60 frames.
+constexpr double WaitSlack = 1e-4;
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine, Script script)
+    : m_Engine(engine), m_Script(std::move(script)) {
+    Input::SetSource(&m_Input);
+}
+
+ScriptRunner::~ScriptRunner() {
+    if (Input::Source() == &m_Input) {
+        Input::SetSource(nullptr);
+    }
+}
+
+void ScriptRunner::Step() {
+    while (!IsFinished() && !m_Engine.IsQuitting()) {
+        if (m_WaitUntil >= 0.0) {
+            if (Time::TimeSinceStart() + WaitSlack < m_WaitUntil) {
+                return;
+            }
+            m_WaitUntil = -1.0;
+        }
+        const ScriptCommand& command = m_Script.Commands()[m_Next++];
+        if (!Execute(command)) {
+            return;
+        }
+    }
+}
+
+bool ScriptRunner::Fail(const ScriptCommand& command, const std::string& what) {
+    m_Failed = true;
+    m_Failure = "script line " + std::to_string(command.line) + ": " + what;
+    std::cerr << m_Failure << '\n';
+    Log::Error(m_Failure);
+    m_Engine.Quit();
+    return false;
+}
+
+GameObject* ScriptRunner::Find(const ScriptCommand& command) {
+    GameObject* found = FindObject(command.path);
+    if (found == nullptr) {
+        Fail(command, "no object at " + command.path);
+    }
+    return found;
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& command) {
+    switch (command.kind) {
+    case Kind::Wait:
+        m_WaitUntil = Time::TimeSinceStart() + command.number;
+        return false;
+    case Kind::Tilt:
+        m_Input.SetTilt(command.number);
+        return true;
+    case Kind::Tap:
+        m_Input.Tap({command.point.x, static_cast<float>(Screen::Height()) - command.point.y});
+        return true;
+    case Kind::Quit:
+        m_Next = m_Script.Commands().size();
+        m_Engine.Quit();
+        return false;
+    case Kind::Screenshot:
+        return ScreenCapture::CaptureToPng(command.path) ||
+               Fail(command, "cannot save a screenshot to " + command.path);
+    default:
+        break;
+    }
+    GameObject* object = Find(command);
+    if (object == nullptr) {
+        return false;
+    }
+    if (command.kind == Kind::ExpectActive) {
+        const bool active = object->ActiveInHierarchy();
+        if (active != command.active) {
+            return Fail(command, "expect-active " + command.path + ": expected " +
+                                     (command.active ? "true" : "false") + ", found " +
+                                     (active ? "true" : "false"));
+        }
+        return true;
+    }
+    ScriptTarget* target = object->GetComponent<ScriptTarget>();
+    switch (command.kind) {
+    case Kind::Click:
+        return (target != nullptr && target->ScriptClick()) ||
+               Fail(command, "click " + command.path + ": it cannot be clicked now");
+    case Kind::Type:
+        return (target != nullptr && target->ScriptType(command.text)) ||
+               Fail(command, "type " + command.path + ": it does not take text");
+    case Kind::ExpectText: {
+        const std::optional<std::string> shown =
+            target != nullptr ? target->ScriptText() : std::nullopt;
+        if (!shown) {
+            return Fail(command, "expect-text " + command.path + ": expected " +
+                                     Quoted(command.text) + ", found no text");
+        }
+        if (*shown != command.text) {
+            return Fail(command, "expect-text " + command.path + ": expected " +
+                                     Quoted(command.text) + ", found " + Quoted(*shown));
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+} // namespace engine

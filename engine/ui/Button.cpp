@@ -1,0 +1,17 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+bool Button::Press() {
+    if (!IsInteractable()) {
+        return false;
+    }
+    onClick.Invoke();
+    return true;
+}
+
+void Button::OnPointerClick(const PointerEvent& /*event*/) {
+    Press();
+}
+
+} // namespace engine

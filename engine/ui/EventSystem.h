@@ -1,0 +1,91 @@
+// Routes the pointer and the keyboard to the UI. Once per frame it finds the top-most widget
+// under the pointer (canvases by sort order, then the last drawn widget first), tells
+// handlers about enter/exit, press, release, click and drag, and gives typed keys to the
+// focused field. It also draws every canvas, in sort order, in the renderer's UI pass.
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/PointerEvent.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Component;
+class GameObject;
+class PointerHandler;
+class Renderer;
+class Selectable;
+
+class EventSystem {
+  public:
+    // Pixels the pointer must move while pressed before a drag starts.
+    static constexpr float DragThreshold = 10.0f;
+
+    static EventSystem& Current();
+
+    // Enabled canvases register themselves; the first one ticks the system each frame.
+    std::uint64_t Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    bool IsLeader(const Canvas& canvas) const;
+    // Root canvases that are active, bottom (drawn first) to top.
+    std::vector<Canvas*> CanvasesInDrawOrder() const;
+
+    // Reads this frame's input and sends the events.
+    void Tick();
+
+    struct Hit {
+        GameObject* object = nullptr;
+        Canvas* canvas = nullptr;
+        Vector2 point; // in the canvas's units
+        explicit operator bool() const { return object != nullptr; }
+    };
+    // The top-most widget under a screen point (pixels, origin bottom-left).
+    Hit Raycast(Vector2 screen) const;
+
+    Selectable* Focused() const;
+    // Moves the keyboard focus; the field losing it ends its edit.
+    void SetFocus(Selectable* selectable);
+    // Focus to the next focusable widget after the focused one on its canvas (Tab).
+    void FocusNext();
+
+    bool IsDragging() const { return m_Dragging; }
+
+  private:
+    struct Handlers {
+        Ref<Component> press;
+        Ref<Component> drag;
+        Ref<Component> scroll;
+        std::vector<Ref<Component>> all;
+    };
+    static Handlers HandlersFor(GameObject* object);
+    static PointerHandler* AsHandler(const Ref<Component>& component);
+
+    void EnsureDrawPass();
+    void DrawAll(Renderer& renderer);
+    void UpdateHover(const Handlers& handlers);
+    void BeginPress(const Hit& hit, const Handlers& handlers, Vector2 screen);
+    void MovePress(Vector2 screen);
+    void EndPress(const Handlers& handlers, Vector2 screen);
+    void FocusFromPress(const Handlers& handlers);
+    PointerEvent MakeEvent(Vector2 screen) const;
+
+    std::vector<Canvas*> m_Canvases;
+    std::uint64_t m_NextSequence = 0;
+    std::uint64_t m_PassRenderer = 0; // the renderer's id
+    std::vector<Ref<Component>> m_Hovered;
+    Ref<Component> m_Press;
+    Ref<Component> m_Drag;
+    Ref<Canvas> m_PressCanvas;
+    Ref<Selectable> m_Focused;
+    Vector2 m_PressScreen;
+    Vector2 m_LastScreen;
+    bool m_Pressing = false;
+    bool m_Dragging = false;
+    bool m_ClickEligible = false;
+};
+
+} // namespace engine

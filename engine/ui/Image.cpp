@@ -1,0 +1,33 @@
+#include "engine/ui/Image.h"
+
+#include "engine/ui/UiPainter.h"
+
+#include <algorithm>
+
+namespace engine {
+
+UiRect Image::DrawnRect(const UiRect& rect) const {
+    if (!m_PreserveAspect || !m_Sprite) {
+        return rect;
+    }
+    const Vector2 own = m_Sprite->PixelSize();
+    if (own.x <= 0.0f || own.y <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) {
+        return rect;
+    }
+    const float scale = std::min(rect.width / own.x, rect.height / own.y);
+    const float width = own.x * scale;
+    const float height = own.y * scale;
+    return {rect.x + (rect.width - width) * 0.5f, rect.y + (rect.height - height) * 0.5f, width,
+            height};
+}
+
+void Image::Paint(UiPainter& painter) {
+    const UiRect rect = Rect();
+    if (m_Sprite) {
+        painter.DrawSprite(*m_Sprite, DrawnRect(rect), DrawnColor());
+    } else {
+        painter.FillRect(rect, DrawnColor(), m_CornerRadius);
+    }
+}
+
+} // namespace engine

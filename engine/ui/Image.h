@@ -1,0 +1,40 @@
+// A picture on the UI: a sprite (an SVG is rasterised at the size shown, so it stays crisp)
+// tinted by the colour, or, without a sprite, a plain rectangle of the colour with optionally
+// rounded corners.
+#pragma once
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+
+#include <memory>
+
+namespace engine {
+
+class Image : public Graphic {
+  public:
+    Image() = default;
+    explicit Image(std::shared_ptr<Sprite> sprite, Color color = Color::White())
+        : Graphic(color), m_Sprite(std::move(sprite)) {}
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
+
+    const std::shared_ptr<Sprite>& GetSprite() const { return m_Sprite; }
+    void SetSprite(std::shared_ptr<Sprite> sprite) { m_Sprite = std::move(sprite); }
+    // Fit the sprite inside the rectangle with its own aspect ratio, centred.
+    bool PreserveAspect() const { return m_PreserveAspect; }
+    void SetPreserveAspect(bool preserve) { m_PreserveAspect = preserve; }
+    // Corner radius in canvas units for the plain rectangle drawn without a sprite.
+    float CornerRadius() const { return m_CornerRadius; }
+    void SetCornerRadius(float radius) { m_CornerRadius = radius; }
+
+    // Where the picture is drawn inside `rect`.
+    UiRect DrawnRect(const UiRect& rect) const;
+
+    void Paint(UiPainter& painter) override;
+
+  private:
+    std::shared_ptr<Sprite> m_Sprite;
+    bool m_PreserveAspect = false;
+    float m_CornerRadius = 0.0f;
+};
+
+} // namespace engine

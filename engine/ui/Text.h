@@ -1,0 +1,107 @@
+// A text label: UTF-8 text in DejaVu Sans at a size in canvas units, rendered with SDL_ttf at
+// the exact pixel size it is shown at (so it stays crisp at any screen size), wrapped between
+// words, aligned in its rectangle, optionally shrunk to fit.
+#pragma once
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScriptTarget.h"
+#include "engine/ui/TextAnchor.h"
+#include "engine/ui/TextLayout.h"
+
+#include <SDL_render.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Renderer;
+
+class Text : public Graphic, public ScriptTarget {
+  public:
+    static constexpr Color DefaultColor{0.196f, 0.196f, 0.196f, 1.0f};
+
+    Text() : Graphic(DefaultColor) {}
+    explicit Text(std::string text, float fontSize = 24.0f, Color color = DefaultColor)
+        : Graphic(color), m_Text(std::move(text)), m_FontSize(fontSize) {}
+    Text(const Text& other);
+    Text& operator=(const Text&) = delete;
+    ~Text() override;
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Text>(*this); }
+
+    const std::string& GetText() const { return m_Text; }
+    void SetText(std::string text) { m_Text = std::move(text); }
+    float FontSize() const { return m_FontSize; }
+    void SetFontSize(float size) { m_FontSize = size; }
+    FontStyle Style() const { return m_Style; }
+    void SetStyle(FontStyle style) { m_Style = style; }
+    TextAnchor Alignment() const { return m_Alignment; }
+    void SetAlignment(TextAnchor alignment) { m_Alignment = alignment; }
+    // Break lines between words to fit the width (otherwise only at line breaks).
+    bool Wrap() const { return m_Wrap; }
+    void SetWrap(bool wrap) { m_Wrap = wrap; }
+    float LineSpacing() const { return m_LineSpacing; }
+    void SetLineSpacing(float spacing) { m_LineSpacing = spacing; }
+    // Shrink the font (down to `minSize`) until the text fits its rectangle.
+    bool BestFit() const { return m_BestFit; }
+    void SetBestFit(bool bestFit, float minSize = 10.0f);
+    // Shifts the text to the left by this many canvas units (an input field keeps its caret
+    // in view this way).
+    float ScrollX() const { return m_ScrollX; }
+    void SetScrollX(float scroll) { m_ScrollX = scroll; }
+    // Draw only inside the rectangle.
+    bool ClipToRect() const { return m_ClipToRect; }
+    void SetClipToRect(bool clip) { m_ClipToRect = clip; }
+
+    // Canvas x of the point before the character at `byte` of the first line, and the byte
+    // offset (of the first line) nearest to a canvas x.
+    float CharacterX(std::size_t byte) const;
+    std::size_t ByteAt(float canvasX) const;
+
+    void Paint(UiPainter& painter) override;
+    std::optional<Vector2> PreferredSize() const override;
+    std::optional<std::string> ScriptText() const override { return m_Text; }
+
+  private:
+    struct Layout {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+        float pixelsPerUnit = 1.0f;
+        std::vector<TextLine> lines;
+        int lineHeight = 0;
+    };
+    struct RenderedLine {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    float CanvasPixelsPerUnit() const;
+    Layout MakeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const;
+    float LineStartX(const Layout& layout, const TextLine& line) const;
+    void RenderLines(const Renderer& renderer, const Layout& layout);
+    void FreeTextures();
+
+    std::string m_Text;
+    float m_FontSize = 24.0f;
+    FontStyle m_Style = FontStyle::Normal;
+    TextAnchor m_Alignment = TextAnchor::UpperLeft;
+    bool m_Wrap = true;
+    float m_LineSpacing = 1.0f;
+    bool m_BestFit = false;
+    float m_MinSize = 10.0f;
+    float m_ScrollX = 0.0f;
+    bool m_ClipToRect = false;
+
+    // What was drawn last, for reuse and for caret positions.
+    std::string m_RenderedText;
+    int m_RenderedPixelSize = 0;
+    FontStyle m_RenderedStyle = FontStyle::Normal;
+    std::uint64_t m_RenderedWith = 0; // the renderer's id
+    std::vector<RenderedLine> m_Rendered;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+// Breaks a text into the lines a text box shows: at line breaks, and, when wrapping, between
+// words (inside a word only when the word alone is too wide), measured with the font.
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct TextLine {
+    std::string text;
+    int width = 0; // pixels
+};
+
+class TextLayout {
+  public:
+    // `maxWidth` <= 0 means no wrapping. Without a font every line has width 0.
+    static std::vector<TextLine> Lines(TTF_Font* font, std::string_view text, int maxWidth);
+    static int Width(TTF_Font* font, std::string_view text);
+};
+
+} // namespace engine

@@ -1,0 +1,89 @@
+#include "EngineFixture.h"
+
+#include "engine/render/Display.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace enginetest {
+namespace {
+
+class DisplayTest : public EngineTest {
+  protected:
+    DisplayTest() : display(engine::Display::Open({true, 64, 48, "test"})) {
+        TheEngine().SetPresenter(display.get());
+        Active().CreateObject("Listener").AddComponent<Recorder>(journal, "app");
+    }
+    ~DisplayTest() override { TheEngine().SetPresenter(nullptr); }
+
+    static void Push(Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.window.event = windowEvent;
+        SDL_PushEvent(&event);
+    }
+    std::vector<std::string> PauseNotes() const {
+        std::vector<std::string> notes;
+        std::copy_if(journal.begin(), journal.end(), std::back_inserter(notes),
+                     [](const std::string& n) { return n == "app.Pause" || n == "app.Resume"; });
+        return notes;
+    }
+
+    std::unique_ptr<engine::Display> display;
+};
+
+TEST_F(DisplayTest, FocusMinimiseAndBackgroundPauseUntilAllAreBack) {
+    TheEngine().RunFrame();
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    TheEngine().RunFrame();
+    EXPECT_TRUE(TheEngine().IsPaused());
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED); // still minimised
+    TheEngine().RunFrame();
+    EXPECT_TRUE(TheEngine().IsPaused());
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    TheEngine().RunFrame();
+    EXPECT_FALSE(TheEngine().IsPaused());
+    Push(SDL_APP_WILLENTERBACKGROUND);
+    TheEngine().RunFrame();
+    Push(SDL_APP_DIDENTERFOREGROUND);
+    TheEngine().RunFrame();
+    EXPECT_EQ(PauseNotes(),
+              (std::vector<std::string>{"app.Pause", "app.Resume", "app.Pause", "app.Resume"}));
+}
+
+TEST_F(DisplayTest, QuitEventEndsTheLoop) {
+    Push(SDL_QUIT);
+    TheEngine().RunFrame();
+    EXPECT_TRUE(TheEngine().IsQuitting());
+}
+
+TEST_F(DisplayTest, CaptureDrawsTheFrameOnDemand) {
+    int drawn = 0;
+    display->GetRenderer().AddPass(engine::Renderer::UiOrder, [&](engine::Renderer& r) {
+        ++drawn;
+        r.FillRect({0, 0, 32, 48}, engine::Color{0.0f, 0.0f, 1.0f, 1.0f});
+    });
+    display->SetBackground(engine::Color{1.0f, 0.0f, 0.0f, 1.0f});
+    TheEngine().RunFrames(5);
+    EXPECT_EQ(drawn, 0); // headless frames are not drawn
+    const engine::Image frame = engine::ScreenCapture::CaptureRgb();
+    EXPECT_EQ(drawn, 1);
+    ASSERT_EQ(frame.Width(), 64);
+    EXPECT_EQ(frame.Pixel(10, 10), (engine::Image::Rgb{0, 0, 255}));
+    EXPECT_EQ(frame.Pixel(50, 40), (engine::Image::Rgb{255, 0, 0}));
+}
+
+TEST_F(DisplayTest, NeverSleepKeepsTheScreenOnAndOtherValuesGiveItBack) {
+    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::NeverSleep);
+    engine::Screen::SetSleepTimeout(engine::Screen::SystemSetting);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+}
+
+} // namespace
+} // namespace enginetest

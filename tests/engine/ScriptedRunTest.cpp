@@ -1,0 +1,197 @@
+#include "TestFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Image.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/script/AppLauncher.h"
+#include "engine/ui/ScriptTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using engine::AppLauncher;
+namespace fs = std::filesystem;
+
+// A text widget a script can type into and read.
+class FakeField : public engine::ComponentOf<FakeField>, public engine::ScriptTarget {
+  public:
+    std::string text;
+    bool ScriptType(std::string_view typed) override {
+        text = typed;
+        return true;
+    }
+    std::optional<std::string> ScriptText() const override { return text; }
+};
+
+// A button a script can click while it is active.
+class FakeButton : public engine::ComponentOf<FakeButton>, public engine::ScriptTarget {
+  public:
+    std::function<void()> onClick;
+    bool ScriptClick() override {
+        if (!IsActiveAndEnabled()) {
+            return false;
+        }
+        onClick();
+        return true;
+    }
+};
+
+struct Seen {
+    engine::Vector2 tap{-1.0f, -1.0f};
+    float tilt = 0.0f;
+    float clock = 0.0f;
+};
+
+// Notes the pointer presses and tilt the game sees.
+class Watcher : public engine::ComponentOf<Watcher> {
+  public:
+    explicit Watcher(Seen& seen) : m_Seen(&seen) {}
+    void Update() override {
+        if (engine::Input::PointerPressedThisFrame()) {
+            m_Seen->tap = engine::Input::PointerPosition();
+        }
+        m_Seen->tilt = engine::Input::TiltX();
+        m_Seen->clock = engine::Time::TimeSinceStart();
+    }
+
+  private:
+    Seen* m_Seen;
+};
+
+// MenuCanvas/Panel/{Login, Play}, MenuCanvas/Greeting, MenuCanvas/Spinner.
+void BuildMenu(engine::Scene& scene, Seen& seen) {
+    engine::GameObject& canvas = scene.CreateObject("MenuCanvas");
+    canvas.AddComponent<Watcher>(seen);
+    engine::GameObject& panel = scene.CreateObject("Panel", &canvas.GetTransform());
+    auto& login = scene.CreateObject("Login", &panel.GetTransform()).AddComponent<FakeField>();
+    auto& greeting =
+        scene.CreateObject("Greeting", &canvas.GetTransform()).AddComponent<FakeField>();
+    engine::GameObject& spinner = scene.CreateObject("Spinner", &canvas.GetTransform());
+    auto& play = scene.CreateObject("Play", &panel.GetTransform()).AddComponent<FakeButton>();
+    play.onClick = [&login, &greeting, &spinner] {
+        greeting.text = "Hello, " + login.text;
+        spinner.SetActive(false);
+    };
+}
+
+class ScriptedRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        engine::Log::Clear();
+    }
+    void TearDown() override { engine::Log::SetEcho(true); }
+
+    int RunScript(const std::string& text) {
+        const fs::path script = m_Dir / "run.script";
+        std::ofstream(script) << text;
+        const std::string path = script.string();
+        const char* argv[] = {"zarvo",      "--headless", "--script",
+                              path.c_str(), "--window",   "300x200"};
+        return AppLauncher::Run(
+            6, argv,
+            [this](engine::Engine& engine) {
+                engine.Scenes().Register("Menu", [this](engine::Scene& s) { BuildMenu(s, seen); });
+                engine.Scenes().LoadScene("Menu");
+            },
+            "test");
+    }
+
+    enginetest::TestFolder m_Folder;
+    fs::path m_Dir = m_Folder.Path();
+    Seen seen;
+};
+
+TEST_F(ScriptedRunTest, DrivesWidgetsInputAndScreenshots) {
+    const std::string shot = (m_Dir / "shots" / "menu.png").string();
+    const int code = RunScript("wait 0.1\n"
+                               "type MenuCanvas/Panel/Login Zoë\n"
+                               "click MenuCanvas/Panel/Play\n"
+                               "expect-text MenuCanvas/Greeting \"Hello, Zoë\"\n"
+                               "expect-active MenuCanvas/Spinner false\n"
+                               "expect-active MenuCanvas/Panel/Play true\n"
+                               "tilt 0.4\n"
+                               "tap 100 60\n"
+                               "wait 0.5\n"
+                               "screenshot \"" +
+                               shot +
+                               "\"\n"
+                               "quit\n"
+                               "expect-text MenuCanvas/Greeting never-reached\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.tap, (engine::Vector2{100.0f, 140.0f})); // 60 from the top of 200
+    EXPECT_FLOAT_EQ(seen.tilt, 0.4f);
+    EXPECT_NEAR(seen.clock, 0.6f, 0.02f);
+    const engine::Image image = engine::Image::LoadFile(shot);
+    EXPECT_EQ(image.Width(), 300);
+    EXPECT_EQ(image.Height(), 200);
+}
+
+TEST_F(ScriptedRunTest, FailedChecksEndTheRunWithWhatWasFound) {
+    const struct {
+        const char* script;
+        const char* failure;
+    } cases[] = {
+        {"type MenuCanvas/Panel/Login Ann\nexpect-text MenuCanvas/Panel/Login Bob\nquit\n",
+         "script line 2: expect-text MenuCanvas/Panel/Login: expected \"Bob\", found \"Ann\""},
+        {"expect-active MenuCanvas/Spinner false\n",
+         "script line 1: expect-active MenuCanvas/Spinner: expected false, found true"},
+        {"click MenuCanvas/Nothing\n", "script line 1: no object at MenuCanvas/Nothing"},
+        {"click MenuCanvas/Panel/Login\n",
+         "script line 1: click MenuCanvas/Panel/Login: it cannot be clicked now"},
+        {"expect-text MenuCanvas/Panel \"\"\n",
+         "script line 1: expect-text MenuCanvas/Panel: expected \"\", found no text"},
+    };
+    for (const auto& c : cases) {
+        engine::Log::Clear();
+        EXPECT_EQ(RunScript(c.script), 1) << c.script;
+        EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error, c.failure)) << c.failure;
+    }
+}
+
+TEST(AppLauncher, ParsesTheCommandLine) {
+    std::string error;
+    const char* full[] = {"zarvo", "--window", "1280x720", "--script", "a.script", "--headless"};
+    const auto options = AppLauncher::Parse(6, full, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->script, fs::path("a.script"));
+    EXPECT_EQ(options->width, 1280);
+    EXPECT_EQ(options->height, 720);
+
+    const char* none[] = {"zarvo"};
+    const auto defaults = AppLauncher::Parse(1, none, error);
+    ASSERT_TRUE(defaults.has_value());
+    EXPECT_FALSE(defaults->headless);
+    EXPECT_EQ(defaults->width, 540);
+    EXPECT_EQ(defaults->height, 960);
+
+    const struct {
+        std::vector<const char*> argv;
+        const char* error;
+    } bad[] = {
+        {{"zarvo", "--window", "540"},
+         "--window needs WIDTHxHEIGHT in pixels, e.g. 540x960, not \"540\""},
+        {{"zarvo", "--window", "0x960"},
+         "--window needs WIDTHxHEIGHT in pixels, e.g. 540x960, not \"0x960\""},
+        {{"zarvo", "--window", "540x960px"},
+         "--window needs WIDTHxHEIGHT in pixels, e.g. 540x960, not \"540x960px\""},
+        {{"zarvo", "--script"}, "--script needs a value"},
+        {{"zarvo", "--fast"}, "unknown argument \"--fast\""},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(AppLauncher::Parse(static_cast<int>(c.argv.size()), c.argv.data(), error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "UiFixture.h"
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::InputField;
+
+// A sign-in form: login field above a password field.
+class InputFieldTest : public uitest::UiTest {
+protected:
+    InputFieldTest() {
+        login = &Field("Login", 600, "Login");
+        password = &Field("Password", 500, "Password");
+        password->SetContentType(InputField::ContentType::Password);
+        login->onValueChanged += [this](const std::string& text) { changes.push_back(text); };
+        login->onEndEdit += [this](const std::string& text) { endEdits.push_back(text); };
+        login->onSubmit += [this](const std::string& text) { submits.push_back(text); };
+    }
+    ~InputFieldTest() override { EndEngine(); }
+
+    InputField& Field(const std::string& name, float y, const std::string& hint) {
+        engine::GameObject& object = Box(name, *canvasObject, 70, y, 400, 60);
+        object.AddComponent<engine::Image>();
+        auto& field = object.AddComponent<InputField>();
+        auto& placeholder = Box("Placeholder", object, 80, y, 380, 60)
+                                .AddComponent<engine::Text>(hint, 24.0f);
+        auto& text = Box("Text", object, 80, y, 380, 60).AddComponent<engine::Text>("", 24.0f);
+        field.SetTextComponent(&text);
+        field.SetPlaceholder(&placeholder);
+        return field;
+    }
+
+    void Type(const std::string& text) {
+        input.TypeText(text);
+        Frame();
+    }
+    void Key(SDL_Keycode key) {
+        input.PressKey(key);
+        Frame();
+    }
+
+    InputField* login;
+    InputField* password;
+    std::vector<std::string> changes;
+    std::vector<std::string> endEdits;
+    std::vector<std::string> submits;
+};
+
+TEST_F(InputFieldTest, TypingEditsTheFocusedFieldAndReportsEachChange) {
+    Type("ignored"); // nothing focused yet
+    Tap(200, 630);
+    ASSERT_EQ(engine::EventSystem::Current().Focused(), login);
+    Type("bo");
+    Type("b\xC3\xA9");
+    Key(SDLK_BACKSPACE);
+    Key(SDLK_LEFT);
+    Type("X");
+    Key(SDLK_DELETE);
+    Key(SDLK_BACKSPACE);
+    Key(SDLK_BACKSPACE);
+    Key(SDLK_BACKSPACE);
+    Key(SDLK_BACKSPACE); // at the start: no change, no event
+
+    EXPECT_EQ(changes, (std::vector<std::string>{"bo", "bob\xC3\xA9", "bob", "boXb", "boX",
+                                                 "bo", "b", ""}));
+    EXPECT_TRUE(endEdits.empty()) << "still editing";
+    EXPECT_EQ(password->GetText(), "");
+}
+
+TEST_F(InputFieldTest, PlaceholderShowsOnlyWhileEmptyAndPasswordsAreMasked) {
+    auto* placeholder = password->Placeholder();
+    Tap(200, 530);
+    EXPECT_TRUE(placeholder->IsEnabled());
+    Type("s3cr\xC3\xABt");
+    EXPECT_FALSE(placeholder->IsEnabled());
+    EXPECT_EQ(password->GetText(), "s3cr\xC3\xABt");
+    EXPECT_EQ(password->TextComponent()->GetText(), "******") << "one mask per character";
+    EXPECT_EQ(password->ScriptText(), "s3cr\xC3\xABt");
+    password->SetText("");
+    Frame();
+    EXPECT_TRUE(placeholder->IsEnabled());
+}
+
+TEST_F(InputFieldTest, TabEnterAndClickingElsewhereEndTheEdit) {
+    Tap(200, 630);
+    Type("alice");
+    Key(SDLK_TAB);
+    EXPECT_EQ(engine::EventSystem::Current().Focused(), password);
+    EXPECT_EQ(endEdits, (std::vector<std::string>{"alice"}));
+    Type("pw");
+    EXPECT_EQ(password->GetText(), "pw");
+
+    Key(SDLK_TAB); // wraps round to the login field
+    Type("!");
+    Key(SDLK_RETURN);
+    EXPECT_EQ(submits, (std::vector<std::string>{"alice!"}));
+    EXPECT_EQ(endEdits, (std::vector<std::string>{"alice", "alice!"}));
+    EXPECT_EQ(engine::EventSystem::Current().Focused(), nullptr);
+
+    Tap(200, 630);
+    Tap(10, 10); // empty space
+    EXPECT_EQ(engine::EventSystem::Current().Focused(), nullptr);
+    EXPECT_EQ(endEdits.size(), 3u);
+}
+
+TEST_F(InputFieldTest, ClickPlacesTheCaretAndCharacterLimitHolds) {
+    login->SetCharacterLimit(5);
+    login->SetText("abcdefgh");
+    EXPECT_EQ(login->GetText(), "abcde");
+    Frame();
+    Tap(200, 630);
+    // The text starts at x = 80: a click just right of it puts the caret at its start.
+    Tap(81, 630);
+    EXPECT_EQ(login->Caret(), 0u);
+    Type("zz");
+    EXPECT_EQ(login->GetText(), "abcde") << "full: nothing more fits";
+    Key(SDLK_DELETE);
+    Type("zz");
+    EXPECT_EQ(login->GetText(), "zbcde");
+}
+
+TEST_F(InputFieldTest, ScriptTypeReplacesTheTextWithItsEvents) {
+    EXPECT_TRUE(login->ScriptType("bob"));
+    EXPECT_EQ(changes, (std::vector<std::string>{"bob"}));
+    EXPECT_EQ(endEdits, (std::vector<std::string>{"bob"}));
+    login->SetInteractable(false);
+    EXPECT_FALSE(login->ScriptType("eve"));
+    EXPECT_EQ(login->GetText(), "bob");
+}
+
+} // namespace

@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Display.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
@@ -45,6 +46,7 @@ class GameTest : public testing::Test {
 
     ~GameTest() override {
         m_Engine.reset();
+        m_Display.reset();
         Utils::GameSettings::Reset();
         engine::Paths::SetRoot({});
         engine::PlayerPrefs::Reload();
@@ -55,6 +57,9 @@ class GameTest : public testing::Test {
     // A fresh engine (a new run of the app) with a window of this size.
     void Boot(int width = 540, int height = 960) {
         m_Engine.reset();
+        m_Display.reset();
+        m_Display = engine::Display::Open({true, width, height, "Zarvo Car Jump"});
+        ASSERT_NE(m_Display, nullptr);
         Utils::GameSettings::Reset();
         engine::PlayerPrefs::Reload();
         engine::Engine::Options options;
@@ -63,6 +68,7 @@ class GameTest : public testing::Test {
         options.width = width;
         options.height = height;
         m_Engine = std::make_unique<engine::Engine>(options);
+        m_Engine->SetPresenter(m_Display.get());
         Scenes().Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
     }
 
@@ -97,6 +103,8 @@ class GameTest : public testing::Test {
 
   private:
     std::filesystem::path m_Folder;
+    // Feeds the input and draws on demand; outlives the engine, as in the app.
+    std::unique_ptr<engine::Display> m_Display;
     std::unique_ptr<engine::Engine> m_Engine;
 };
 

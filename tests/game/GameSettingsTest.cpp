@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 #include "Utils/UserPrefsManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace gametest {
 namespace {
@@ -43,11 +44,13 @@ TEST_F(Settings, LayoutIsWebOnlyForAWiderThanTallView) {
     }
 }
 
-TEST_F(Settings, InitialisationKeepsTheScreenAtSixtyFramesPerSecond) {
+TEST_F(Settings, InitialisationKeepsTheScreenAwakeAtSixtyFramesPerSecond) {
     Run();
+    engine::Screen::SetSleepTimeout(30);
     engine::Time::SetTargetFrameRate(300);
     GameSettings::IsWeb();
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+    EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::NeverSleep);
     engine::Time::SetTargetFrameRate(300);
     GameSettings::IsWithMusic(); // initialised once per run
     EXPECT_EQ(engine::Time::TargetFrameRate(), 300);

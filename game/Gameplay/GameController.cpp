@@ -23,7 +23,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
 
 namespace Gameplay {
@@ -93,10 +93,10 @@ void GameController::WireUserInterface(engine::Transform& layout, bool isWeb) {
     m_PauseCanvas = Part<engine::Canvas>(&layout, "PauseCanvas");
     engine::Transform* game = layout.Find("GameUICanvas");
     engine::Transform* pause = layout.Find("PauseCanvas");
-    m_StarIcon = Part<engine::Image>(game, (safeArea + "Star").c_str());
-    m_PauseButton = Part<engine::Image>(game, (safeArea + "PauseButton").c_str());
+    m_StarIcon = Part<engine::UiImage>(game, (safeArea + "Star").c_str());
+    m_PauseButton = Part<engine::UiImage>(game, (safeArea + "PauseButton").c_str());
     m_PauseScoreText = Part<engine::Text>(pause, (safeArea + "Star/ScoreText").c_str());
-    m_PauseUserCarImage = Part<engine::Image>(pause, (safeArea + "CarImage").c_str());
+    m_PauseUserCarImage = Part<engine::UiImage>(pause, (safeArea + "CarImage").c_str());
     m_ScoreText =
         m_StarIcon ? Part<engine::Text>(&m_StarIcon->GetTransform(), "ScoreText") : nullptr;
 }

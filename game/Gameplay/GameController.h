@@ -15,7 +15,7 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class Canvas;
-class Image;
+class UiImage;
 class SpriteRenderer;
 class Text;
 class Transform;
@@ -101,9 +101,9 @@ class GameController : public engine::ComponentOf<GameController> {
     engine::Ref<engine::Canvas> m_LooserCanvas;
     engine::Ref<engine::Canvas> m_GameCanvas;
     engine::Ref<engine::Canvas> m_PauseCanvas;
-    engine::Ref<engine::Image> m_StarIcon;
-    engine::Ref<engine::Image> m_PauseButton;
-    engine::Ref<engine::Image> m_PauseUserCarImage;
+    engine::Ref<engine::UiImage> m_StarIcon;
+    engine::Ref<engine::UiImage> m_PauseButton;
+    engine::Ref<engine::UiImage> m_PauseUserCarImage;
     engine::Ref<engine::Text> m_ScoreText;
     engine::Ref<engine::Text> m_PauseScoreText;
     engine::Vector3 m_SavedUserVelocity;

@@ -20,7 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
@@ -107,7 +107,7 @@ engine::Text& Label(engine::Scene& scene, GameObject& parent, const char* name,
 // The score icon with its number to the right of the star.
 GameObject& Star(engine::Scene& scene, GameObject& parent, engine::RectPlacement placement) {
     GameObject& star = UiObject(scene, "Star", parent, placement);
-    star.AddComponent<engine::Image>().SetPreserveAspect(true);
+    star.AddComponent<engine::UiImage>().SetPreserveAspect(true);
     const engine::RectPlacement digits{{95.0f / 260.0f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     Label(scene, star, "ScoreText", "0", digits, placement.sizeDelta.y * 0.55f, LabelColor);
     return star;
@@ -116,7 +116,7 @@ GameObject& Star(engine::Scene& scene, GameObject& parent, engine::RectPlacement
 void TextButton(engine::Scene& scene, GameObject& parent, const char* name, const char* text,
                 float y, std::function<void()> action) {
     GameObject& object = UiObject(scene, name, parent, Corner({0.5f, 0.5f}, {300, 84}, {0, y}));
-    object.AddComponent<engine::Image>(UiSprite("button"));
+    object.AddComponent<engine::UiImage>(UiSprite("button"));
     object.AddComponent<engine::Button>().onClick += std::move(action);
     Label(scene, object, "Label", text, Fill(), 34, LabelColor);
 }
@@ -161,16 +161,16 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     Star(scene, gameContent, Corner({0, 1}, {234, 81}, {137, -60}));
     GameObject& pause =
         UiObject(scene, "PauseButton", gameContent, Corner({1, 1}, {90, 90}, {-65, -60}));
-    pause.AddComponent<engine::Image>().SetPreserveAspect(true);
+    pause.AddComponent<engine::UiImage>().SetPreserveAspect(true);
     pause.AddComponent<engine::Button>().onClick += OnController(&GameController::PauseGame);
 
     GameObject& paused = LayoutCanvas(scene, "PauseCanvas", root, reference, 10);
-    UiObject(scene, "Shade", paused, Fill()).AddComponent<engine::Image>().SetColor(Shade);
+    UiObject(scene, "Shade", paused, Fill()).AddComponent<engine::UiImage>().SetColor(Shade);
     GameObject& pausedContent = Content(scene, paused, mobile);
     Star(scene, pausedContent, Corner({0.5f, 0.5f}, {312, 108}, {0, 290}));
     GameObject& car =
         UiObject(scene, "CarImage", pausedContent, Corner({0.5f, 0.5f}, {270, 180}, {0, 120}));
-    car.AddComponent<engine::Image>().SetPreserveAspect(true);
+    car.AddComponent<engine::UiImage>().SetPreserveAspect(true);
     TextButton(scene, pausedContent, "ContinueButton", "Continue", -40,
                OnController(&GameController::ContinueGame));
     TextButton(scene, pausedContent, "RestartButton", "Restart", -145,

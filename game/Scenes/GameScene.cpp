@@ -1,6 +1,7 @@
 #include "Scenes/GameScene.h"
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -50,8 +51,20 @@ constexpr int BottomOrder = -50;
 const engine::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
 const engine::Color LabelColor{0.15f, 0.12f, 0.1f, 1.0f};
 
-std::shared_ptr<engine::Sprite> UiSprite(const char* name) {
-    return engine::Sprite::Load(std::string("art/ui/") + name + ".svg");
+const engine::Color ButtonColor{0.98f, 0.85f, 0.42f, 1.0f};
+
+// A button face: the shared button art, or a rounded panel of the button colour until the
+// art exists.
+void ButtonFace(GameObject& object) {
+    const std::string art = "art/ui/button.svg";
+    std::error_code error;
+    if (std::filesystem::exists(engine::AssetsPath(art), error)) {
+        object.AddComponent<engine::UiImage>(engine::Sprite::Load(art));
+        return;
+    }
+    auto& face = object.AddComponent<engine::UiImage>();
+    face.SetColor(ButtonColor);
+    face.SetCornerRadius(24);
 }
 
 // A row of `TileCount` tiles centred on `parent`; the first is on the parent itself.
@@ -77,7 +90,7 @@ engine::RectTransform& Rect(GameObject& object, engine::RectPlacement placement)
 }
 
 engine::RectPlacement Corner(Vector2 anchor, Vector2 size, Vector2 offset) {
-    return {anchor, anchor, anchor, size, offset};
+    return {anchor, anchor, {0.5f, 0.5f}, size, offset};
 }
 
 engine::RectPlacement Fill() {
@@ -116,7 +129,7 @@ GameObject& Star(engine::Scene& scene, GameObject& parent, engine::RectPlacement
 void TextButton(engine::Scene& scene, GameObject& parent, const char* name, const char* text,
                 float y, std::function<void()> action) {
     GameObject& object = UiObject(scene, name, parent, Corner({0.5f, 0.5f}, {300, 84}, {0, y}));
-    object.AddComponent<engine::UiImage>(UiSprite("button"));
+    ButtonFace(object);
     object.AddComponent<engine::Button>().onClick += std::move(action);
     Label(scene, object, "Label", text, Fill(), 34, LabelColor);
 }

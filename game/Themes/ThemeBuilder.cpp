@@ -51,14 +51,15 @@ class TemplateBuild {
         skin.name = m_Theme.name;
         skin.skin = m_Theme.skin;
         skin.playerName = m_Theme.playerName;
-        skin.cameraBackground = ThemeAssets::LoadSprite(m_Theme.cameraBackground, {1, 1});
+        // The proportions of the pictures that are not sized in the data.
+        skin.cameraBackground = ThemeAssets::LoadSprite(m_Theme.cameraBackground, {5.4f, 19.2f});
         skin.staticBottomBackground =
-            ThemeAssets::LoadSprite(m_Theme.staticBottomBackground, {4, 1});
-        skin.playerPortrait = ThemeAssets::LoadSprite(m_Theme.playerPortrait, {1, 1});
+            ThemeAssets::LoadSprite(m_Theme.staticBottomBackground, {5.4f, 2.4f});
+        skin.playerPortrait = ThemeAssets::LoadSprite(m_Theme.playerPortrait, {2, 2});
         skin.skinSelectorBackground =
-            ThemeAssets::LoadSprite(m_Theme.skinSelectorBackground, {3, 4});
+            ThemeAssets::LoadSprite(m_Theme.skinSelectorBackground, {3, 4.4f});
         skin.pauseButton = ThemeAssets::LoadSprite(m_Theme.pauseButton, {1, 1});
-        skin.scoreIcon = ThemeAssets::LoadSprite(m_Theme.scoreIcon, {1, 1});
+        skin.scoreIcon = ThemeAssets::LoadSprite(m_Theme.scoreIcon, {2.6f, 0.9f});
         skin.scoreTextColor = ToColor(m_Theme.scoreTextColor);
         skin.backgroundMusic = ThemeAssets::LoadClip(m_Theme.backgroundMusic);
         skin.playerCharacter = Car(Bullet());

@@ -10,3 +10,6 @@ cmake --build --preset debug -j "$jobs"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --preset debug -j "$jobs"
+
+# Each libFuzzer target for about 20 seconds (tools/fuzz.sh SECONDS runs them longer).
+tools/fuzz.sh 20

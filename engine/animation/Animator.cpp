@@ -60,10 +60,13 @@ int Animator::StringToHash(std::string_view name) {
 int Animator::ParameterIndex(int id, std::string_view name) const {
     const auto found = m_ParameterIndex.find(id);
     if (found == m_ParameterIndex.end()) {
-        Log::Error(
-            "Animator: no parameter " +
-            (name.empty() ? "with id " + std::to_string(id) : "\"" + std::string(name) + "\"") +
-            " on " + GetGameObject().Name());
+        std::string message = "Animator: no parameter ";
+        if (name.empty()) {
+            message.append("with id ").append(std::to_string(id));
+        } else {
+            message.append("\"").append(name).append("\"");
+        }
+        Log::Error(message.append(" on ").append(GetGameObject().Name()));
         return -1;
     }
     return found->second;

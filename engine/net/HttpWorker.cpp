@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 
 constexpr int IdleWaitMs = 1000;
+constexpr int KeptConnections = 16;
 
 } // namespace
 
@@ -15,6 +16,9 @@ void HttpWorker::InitialiseLibrary() {
 }
 
 HttpWorker::HttpWorker() : m_Multi((InitialiseLibrary(), curl_multi_init())) {
+    // Finished connections stay open for reuse, so a burst of calls to the same server
+    // does not pay for a new TLS handshake each time it comes.
+    curl_multi_setopt(m_Multi, CURLMOPT_MAXCONNECTS, static_cast<long>(KeptConnections));
     m_Thread = std::thread([this] { Run(); });
 }
 

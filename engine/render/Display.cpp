@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/WorldPass.h"
 
 #include <SDL.h>
 
@@ -57,6 +59,7 @@ std::unique_ptr<Display> Display::Open(const Options& options) {
 Display::Display(SDL_Window* window, std::unique_ptr<Renderer> renderer)
     : m_Window(window), m_Renderer(std::move(renderer)),
       m_Notice(std::make_unique<Notice>(*m_Renderer)) {
+    m_Renderer->AddPass(Renderer::WorldOrder, [](Renderer& target) { WorldPass::Draw(target); });
     CurrentDisplay() = this;
 }
 
@@ -150,9 +153,14 @@ void Display::Resize(int width, int height) {
     Input::SetScreenSize(width, height);
 }
 
+Color Display::Background() const {
+    const Camera* camera = Engine::TryCurrent() != nullptr ? Camera::Main() : nullptr;
+    return camera != nullptr ? camera->BackgroundColor() : m_Background;
+}
+
 void Display::Draw() {
     if (!IsHeadless()) {
-        m_Renderer->DrawFrame(m_Background);
+        m_Renderer->DrawFrame(Background());
     }
 }
 
@@ -163,7 +171,7 @@ void Display::Present() {
 }
 
 Image Display::Capture() {
-    m_Renderer->DrawFrame(m_Background);
+    m_Renderer->DrawFrame(Background());
     return m_Renderer->ReadPixels();
 }
 

@@ -40,7 +40,7 @@ class Display : public FramePresenter {
     Renderer& GetRenderer() { return *m_Renderer; }
     bool IsHeadless() const { return m_Window == nullptr; }
     SDL_Window* Window() const { return m_Window; }
-    // The colour behind the world; the main camera sets it each frame.
+    // The colour behind the world when there is no main camera (which has its own).
     void SetBackground(Color color) { m_Background = color; }
 
     // Called at the start of every frame after input is read (e.g. a script runner).
@@ -59,6 +59,7 @@ class Display : public FramePresenter {
     Display(SDL_Window* window, std::unique_ptr<Renderer> renderer);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void UpdatePause();
+    Color Background() const;
     void Resize(int width, int height);
 
     SDL_Window* m_Window;

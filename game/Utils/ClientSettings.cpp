@@ -78,21 +78,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool ParseSalt(std::string_view hex, std::array<std::uint8_t, 16>& salt) {
-    if (hex.size() != salt.size() * 2) {
-        return false;
-    }
-    for (std::size_t i = 0; i < salt.size(); ++i) {
-        const int high = HexDigit(hex[2 * i]);
-        const int low = HexDigit(hex[2 * i + 1]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        salt[i] = static_cast<std::uint8_t>(high * 16 + low);
-    }
-    return true;
-}
-
 // "~/x" is the user's home; a relative path is taken from the settings file's folder.
 std::string ResolveCaFile(const std::string& file, const std::filesystem::path& folder) {
     if (file.empty()) {
@@ -116,7 +101,7 @@ bool Check(ClientSettings& s, const std::string& saltHex, std::string& error) {
     if (s.recordPass.empty()) {
         return Fail(error, "recordPass must not be empty");
     }
-    if (!ParseSalt(saltHex, s.recordSalt)) {
+    if (!ClientSettings::ParseSaltHex(saltHex, s.recordSalt)) {
         return Fail(error, "recordSaltHex must be 32 hex digits");
     }
     if (s.recordModuleName.empty()) {
@@ -168,6 +153,21 @@ std::optional<ClientSettings> ClientSettings::FromFile(const std::filesystem::pa
         error = file.string() + ": " + error;
     }
     return settings;
+}
+
+bool ClientSettings::ParseSaltHex(std::string_view hex, std::array<std::uint8_t, 16>& salt) {
+    if (hex.size() != salt.size() * 2) {
+        return false;
+    }
+    for (std::size_t i = 0; i < salt.size(); ++i) {
+        const int high = HexDigit(hex[2 * i]);
+        const int low = HexDigit(hex[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        salt[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return true;
 }
 
 std::filesystem::path ClientSettings::DefaultFile() {

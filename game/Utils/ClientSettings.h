@@ -31,6 +31,9 @@ class ClientSettings {
     FromJson(std::string_view text, const std::filesystem::path& folder, std::string& error);
     static std::optional<ClientSettings> FromFile(const std::filesystem::path& file,
                                                   std::string& error);
+    // 32 hex digits into the 16 bytes of a salt; false when `hex` is not that.
+    static bool ParseSaltHex(std::string_view hex, std::array<std::uint8_t, 16>& salt);
+
     // ZARVO_CLIENT_CONFIG when set, else config/client.json of the source tree.
     static std::filesystem::path DefaultFile();
 

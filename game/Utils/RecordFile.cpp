@@ -1,16 +1,12 @@
 #include "game/Utils/RecordFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "engine/platform/AtomicFile.h"
 #include "game/Utils/NrbfReader.h"
 #include "game/Utils/NrbfWriter.h"
 #include "game/Utils/RecordCipher.h"
@@ -22,62 +18,6 @@ namespace fs = std::filesystem;
 
 std::string Named(const fs::path& file, const std::string& what) {
     return file.filename().string() + ": " + what;
-}
-
-std::string SystemError(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-// Makes the rename itself durable; the new content is already on disk, so a folder that
-// cannot be synced changes nothing the caller could act on.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Writes a fresh file next to `file` (readable by its owner only) and renames it over
-// `file`; on any failure the new file is removed and `file` is untouched.
-std::string ReplaceAtomically(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return SystemError("cannot create a file in " + folder.string());
-    }
-    std::string error;
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-        error = SystemError("cannot write " + temporary);
-    }
-    if (::close(fd) != 0 && error.empty()) {
-        error = SystemError("cannot write " + temporary);
-    }
-    if (error.empty() && std::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = SystemError("cannot replace " + file.string());
-    }
-    if (!error.empty()) {
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    SyncFolder(folder);
-    return error;
 }
 
 std::optional<RecordCipher> CipherFor(const ClientSettings& settings, std::string& error) {
@@ -134,7 +74,9 @@ RecordFileStatus RecordFile::Write(const fs::path& file, const NrbfObject& objec
     if (!cipherText) {
         return {Named(file, error)};
     }
-    return {ReplaceAtomically(file, *cipherText)};
+    const std::string_view bytes(reinterpret_cast<const char*>(cipherText->data()),
+                                 cipherText->size());
+    return {engine::AtomicFile::Write(file, bytes, &error) ? std::string() : error};
 }
 
 RecordFileStatus RecordFile::Delete(const fs::path& file) {

@@ -105,6 +105,35 @@ TEST_F(NetworkCalls, RequestsCarryTheJsonBodyAndOnlyTheContentTypeHeader) {
                               "Making request for " + m_Server.Url("/api/zarvocar/authenticate")));
 }
 
+// Opens the request builders to the test.
+struct RequestBuilder : NetworkManager {
+    using NetworkManager::CreateGetRequest;
+    using NetworkManager::CreatePostRequest;
+};
+
+TEST(NetworkManager, BuildsRequestsWithTheJsonContentTypeOnly) {
+    Log::SetEcho(false);
+    Log::Clear();
+    const engine::HttpRequest post =
+        RequestBuilder::CreatePostRequest("https://h/api/zarvocar/x", "{\"t\":\"\xC3\xA9\"}");
+    const engine::HttpRequest get = RequestBuilder::CreateGetRequest("https://h/api/zarvocar/y");
+    Log::SetEcho(true);
+
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.body, "{\"t\":\"\xC3\xA9\"}");
+    EXPECT_EQ(get.method, "GET");
+    EXPECT_FALSE(get.body.has_value());
+    for (const engine::HttpRequest* request : {&post, &get}) {
+        ASSERT_EQ(request->headers.size(), 1u);
+        EXPECT_EQ(request->headers[0].first, "Content-Type");
+        EXPECT_EQ(request->headers[0].second, "application/json");
+    }
+    const auto lines = Log::Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "Making request for https://h/api/zarvocar/x");
+    EXPECT_EQ(lines[1].text, "Making request for https://h/api/zarvocar/y");
+}
+
 struct RequestCase {
     const char* name;
     std::function<engine::Routine()> call;

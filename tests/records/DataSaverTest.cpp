@@ -239,7 +239,7 @@ TEST_F(DataSaverTest, AFolderThatCannotTakeFilesIsAnError) {
     std::ofstream(folder) << "a file where the folder belongs";
     const auto status = DataSaver::WriteToBinaryFile(Ann());
     EXPECT_FALSE(status);
-    EXPECT_NE(status.error.find("cannot create a file in"), std::string::npos) << status.error;
+    EXPECT_NE(status.error.find("cannot create"), std::string::npos) << status.error;
 }
 
 TEST_F(DataSaverTest, WithoutSettingsEveryCallIsAnError) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,10 +18,10 @@
 class RecordFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Root = std::filesystem::temp_directory_path() /
-                 ("zarvo-records-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(m_Root);
+        // Unique per run: other checkouts on the machine may run the same tests at once.
+        std::string root = (std::filesystem::temp_directory_path() / "zarvo-records-XXXXXX");
+        ASSERT_NE(::mkdtemp(root.data()), nullptr);
+        m_Root = root;
         engine::Paths::SetRoot(m_Root);
         Utils::ClientSettings::Use(Settings());
     }

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "RawConnection.h"
 #include "TestClient.h"
 #include "TestServer.h"
 #include "server/GameService.h"
@@ -141,35 +142,11 @@ TEST_F(ServerInput, AMalformedHttpRequestIsAnsweredAndTheServerGoesOn) {
     for (const std::string& raw : {std::string("GARBAGE\r\n\r\n"),
                                    std::string("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: "
                                                "nope\r\n\r\n")}) {
-        // libcurl cannot send a broken request line; a plain socket through curl's
-        // CONNECT_ONLY mode can.
-        CURL* curl = curl_easy_init();
-        curl_easy_setopt(curl, CURLOPT_URL, server->Origin().c_str());
-        curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
-        ASSERT_EQ(curl_easy_perform(curl), CURLE_OK);
-        std::size_t sent = 0;
-        curl_easy_send(curl, raw.data(), raw.size(), &sent);
+        RawConnection connection(server->Origin());
+        ASSERT_TRUE(connection.connected);
+        connection.Send(raw);
         std::string reply;
-        char buffer[512];
-        for (int i = 0; i < 200 && reply.find("\r\n\r\n") == std::string::npos; ++i) {
-            std::size_t got = 0;
-            const CURLcode code = curl_easy_recv(curl, buffer, sizeof buffer, &got);
-            if (code == CURLE_AGAIN) {
-                curl_socket_t socket;
-                curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket);
-                fd_set read;
-                FD_ZERO(&read);
-                FD_SET(socket, &read);
-                timeval wait{0, 50'000};
-                select(socket + 1, &read, nullptr, nullptr, &wait);
-                continue;
-            }
-            if (code != CURLE_OK || got == 0) {
-                break;
-            }
-            reply.append(buffer, got);
-        }
-        curl_easy_cleanup(curl);
+        EXPECT_TRUE(connection.ClosedWithin(std::chrono::seconds(30), &reply));
         EXPECT_EQ(reply.rfind("HTTP/1.1 400", 0), 0u) << raw << " -> " << reply;
     }
     EXPECT_EQ(client->Get("/healthz").status, 200);

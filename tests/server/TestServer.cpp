@@ -29,12 +29,11 @@ server::ServiceSettings TestServer::Settings(const server::GameRules& rules) {
 }
 
 TestServer::TestServer(const std::string& databaseFile, ManualClock& clock,
-                       const server::GameRules& rules) {
+                       const server::GameRules& rules, server::HttpSettings http) {
     server::ServerLog::SetQuiet(true);
     m_Storage = server::Storage::Open("sqlite:" + databaseFile);
     m_Service = std::make_unique<server::GameService>(*m_Storage, Settings(rules), clock);
     m_Router = std::make_unique<server::ApiRouter>(*m_Service, *m_Storage, m_Metrics);
-    server::HttpSettings http;
     http.host = "127.0.0.1";
     http.port = 0;
     m_Http = std::make_unique<server::HttpServer>(http, *m_Router, m_Metrics);

@@ -30,7 +30,7 @@ class TempFolder {
 class TestServer {
   public:
     TestServer(const std::string& databaseFile, ManualClock& clock,
-               const server::GameRules& rules = {});
+               const server::GameRules& rules = {}, server::HttpSettings http = {});
     ~TestServer();
 
     std::string Origin() const; // "http://127.0.0.1:PORT"

@@ -29,12 +29,12 @@ Song ThemeMusic::Barriers() {
     song.AddMelody(64, melodyA, Instrument::SawLead, 0.75f, 0.15f);
     song.AddMelody(64, melodyA, Instrument::SquareLead, 0.3f, -0.3f, -12);
 
-    const Song::Part bass{Song::Role::Bass, Instrument::SawBass, 0.65f, 0.0f, 40};
+    const Song::Part bass{Song::Role::Bass, Instrument::SawBass, 0.5f, 0.0f, 40};
     const Song::Part chords{Song::Role::Chords, Instrument::DriveChord, 0.32f, -0.25f, 52};
     const Song::Part pad{Song::Role::Chords, Instrument::Pad, 0.3f, 0.3f, 59};
-    const Song::Part kick{Song::Role::Drum, Instrument::Kick, 0.85f, 0.0f, 36};
+    const Song::Part kick{Song::Role::Drum, Instrument::Kick, 0.6f, 0.0f, 36};
     const Song::Part snare{Song::Role::Drum, Instrument::Snare, 0.55f, 0.05f, 60};
-    const Song::Part hat{Song::Role::Drum, Instrument::HatClosed, 0.5f, 0.35f, 60};
+    const Song::Part hat{Song::Role::Drum, Instrument::HatClosed, 0.75f, 0.35f, 60};
     const Song::Part open{Song::Role::Drum, Instrument::HatOpen, 0.35f, 0.35f, 60};
     const Song::Part crash{Song::Role::Drum, Instrument::Crash, 0.5f, -0.3f, 60};
     for (const auto& [first, bars] : {std::pair{0, a}, std::pair{8, b}, std::pair{16, a}}) {

@@ -1,5 +1,6 @@
 #include "Song.h"
 
+#include "engine/audio/synth/Biquad.h"
 #include "engine/audio/synth/Reverb.h"
 
 #include <cmath>
@@ -37,6 +38,22 @@ float SoftLimit(float x) {
     }
     const float limited = Knee + (1.0f - Knee) * std::tanh((magnitude - Knee) / (1.0f - Knee));
     return x < 0 ? -limited : limited;
+}
+
+// Loudness as a phone speaker conveys it: the deep bass, which small speakers barely play,
+// is left out of the measure, so a bass-heavy mix does not bury its melody.
+float AudibleRms(const engine::AudioBuffer& buffer) {
+    engine::Biquad left(engine::Biquad::Kind::HighPass, buffer.SampleRate(), 200.0f);
+    engine::Biquad right(engine::Biquad::Kind::HighPass, buffer.SampleRate(), 200.0f);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < buffer.Frames(); ++i) {
+        const double l = left.Process(buffer.At(i, 0));
+        const double r = right.Process(buffer.At(i, buffer.Channels() - 1));
+        sum += l * l + r * r;
+    }
+    return buffer.Frames() == 0
+               ? 0.0f
+               : static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(buffer.Frames()))));
 }
 
 } // namespace
@@ -148,7 +165,7 @@ engine::AudioBuffer Song::Render(int sampleRate, float room, float wetMix, float
     for (std::size_t i = 0; i < dry.Samples().size(); ++i) {
         dry.Samples()[i] += wet.Samples()[i] * wetMix;
     }
-    const float current = dry.Rms();
+    const float current = AudibleRms(dry);
     if (current > 0.0f) {
         dry.Scale(rms / current);
     }

@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace Utils::NetworkinManager {
 
@@ -32,7 +34,8 @@ class NetworkManager {
         std::optional<T> record; // none when the body is not a T
     };
 
-    template <class T>
+    // A record of NetworkBeans; a text goes to the overload below as the body itself.
+    template <class T, class = std::enable_if_t<!std::is_convertible_v<const T&, std::string_view>>>
     static engine::HttpRequest CreatePostRequest(const std::string& url,
                                                  const T& jsonCompatibleObject) {
         return CreateRequest(url, NetworkBeans::BeanJson::Encode(jsonCompatibleObject), "POST");

@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include "engine/ui/UiPainter.h"
 
@@ -6,7 +6,7 @@
 
 namespace engine {
 
-UiRect Image::DrawnRect(const UiRect& rect) const {
+UiRect UiImage::DrawnRect(const UiRect& rect) const {
     if (!m_PreserveAspect || !m_Sprite) {
         return rect;
     }
@@ -21,7 +21,7 @@ UiRect Image::DrawnRect(const UiRect& rect) const {
             height};
 }
 
-void Image::Paint(UiPainter& painter) {
+void UiImage::Paint(UiPainter& painter) {
     const UiRect rect = Rect();
     if (m_Sprite) {
         painter.DrawSprite(*m_Sprite, DrawnRect(rect), DrawnColor());

@@ -1,4 +1,4 @@
-// A picture on the UI: a sprite (an SVG is rasterised at the size shown, so it stays crisp)
+// An image widget: a sprite (an SVG is rasterised at the size shown, so it stays crisp)
 // tinted by the colour, or, without a sprite, a plain rectangle of the colour with optionally
 // rounded corners.
 #pragma once
@@ -10,12 +10,12 @@
 
 namespace engine {
 
-class Image : public Graphic {
+class UiImage : public Graphic {
   public:
-    Image() = default;
-    explicit Image(std::shared_ptr<Sprite> sprite, Color color = Color::White())
+    UiImage() = default;
+    explicit UiImage(std::shared_ptr<Sprite> sprite, Color color = Color::White())
         : Graphic(color), m_Sprite(std::move(sprite)) {}
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<UiImage>(*this); }
 
     const std::shared_ptr<Sprite>& GetSprite() const { return m_Sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { m_Sprite = std::move(sprite); }

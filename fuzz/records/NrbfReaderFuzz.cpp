@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to the record-file stream reader. Besides never crashing, whatever
+// it reads must survive being written and read again unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "game/Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/UserInfoBean.h"
+#include "game/Utils/NrbfReader.h"
+#include "game/Utils/NrbfWriter.h"
+#include "game/Utils/RecordCodec.h"
+
+namespace {
+
+using namespace Utils;
+
+template <class T> void Decode(const NrbfObject& object) {
+    std::string error;
+    const auto record = RecordCodec<T>::FromObject(object, object.libraryName, error);
+    if (!record) {
+        return;
+    }
+    const auto again = RecordCodec<T>::FromObject(
+        RecordCodec<T>::ToObject(*record, object.libraryName), object.libraryName, error);
+    if (!again || !(*again == *record)) {
+        __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto read = NrbfReader::Read(std::span<const std::uint8_t>(data, size));
+    if (!read.object) {
+        return 0;
+    }
+    const auto again = NrbfReader::Read(NrbfWriter::Write(*read.object));
+    if (!again.object || !(*again.object == *read.object)) {
+        __builtin_trap();
+    }
+    Decode<NetworkinManager::NetworkBeans::UserInfoBean>(*read.object);
+    Decode<NetworkinManager::NetworkBeans::AuthorizationBean>(*read.object);
+    return 0;
+}

@@ -1,0 +1,176 @@
+// The server's parts where a fault would hide behind the HTTP scenarios: the e-mail rule,
+// the credential cache, query decoding, settings, and the answer to a failing database.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "ManualClock.h"
+#include "TestServer.h"
+#include "server/AccountRules.h"
+#include "server/ApiRouter.h"
+#include "server/CredentialCache.h"
+#include "server/QueryString.h"
+#include "server/ServerConfig.h"
+
+using namespace server;
+
+namespace {
+
+TEST(AccountRules, EmailFollowsTheGamesRule) {
+    const struct {
+        const char* email;
+        bool valid;
+    } cases[] = {
+        {"a@b", true},   {"a b@c", true},         {"a@b@", false},       {"", false},
+        {"@b", false},   {"a@", false},           {"a@@b", false},       {" a@b", false},
+        {"a@b ", false}, {"a@b\xC2\xA0", false},  {"a<b@c", false},      {"\"a\"@b", false},
+        {"ü@ß", true},   {"\tme@example", false}, {"no-at-sign", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AccountRules::IsValidEmail(c.email), c.valid) << c.email;
+    }
+    EXPECT_EQ(AccountRules::CheckEmail("a@" + std::string(252, 'b')), std::nullopt);
+    EXPECT_NE(AccountRules::CheckEmail("a@" + std::string(253, 'b')), std::nullopt);
+}
+
+TEST(AccountRules, LoginsCountCharactersAndFoldCase) {
+    EXPECT_EQ(AccountRules::CheckLogin("ÄÖÜ"), std::nullopt) << "three characters, six bytes";
+    EXPECT_NE(AccountRules::CheckLogin("\xC3\xA4\xC3"), std::nullopt) << "broken UTF-8";
+    EXPECT_NE(AccountRules::CheckLogin("ab\x7F"), std::nullopt) << "DEL is a control";
+    EXPECT_NE(AccountRules::CheckLogin("abc\xE2\x80\x83"), std::nullopt) << "trailing em space";
+    EXPECT_EQ(AccountRules::LoginKey("ÄrgerLICH"), AccountRules::LoginKey("ärgerlich"));
+    EXPECT_NE(AccountRules::LoginKey("Anna"), AccountRules::LoginKey("Anne"));
+}
+
+TEST(CredentialCache, RemembersOnlyTheVerifiedPasswordForItsHashAndLifetime) {
+    CredentialCache cache(1000, 100);
+    cache.Remember("alice", "secret1", "hash-1", 0);
+    EXPECT_TRUE(cache.Contains("alice", "secret1", "hash-1", 999));
+    EXPECT_FALSE(cache.Contains("alice", "secret2", "hash-1", 10)) << "wrong password";
+    EXPECT_FALSE(cache.Contains("alice", "secret1", "hash-2", 10)) << "password changed";
+    EXPECT_FALSE(cache.Contains("alicesecret", "1", "hash-1", 10)) << "same bytes, other split";
+    EXPECT_FALSE(cache.Contains("bob", "secret1", "hash-1", 10));
+    EXPECT_FALSE(cache.Contains("alice", "secret1", "hash-1", 1000)) << "expired";
+}
+
+TEST(CredentialCache, StaysWithinItsCapacity) {
+    CredentialCache cache(1000, 2);
+    cache.Remember("a", "p", "h", 0);
+    cache.Remember("b", "p", "h", 0);
+    cache.Remember("c", "p", "h", 0); // full: the cache starts over rather than grow
+    EXPECT_TRUE(cache.Contains("c", "p", "h", 1));
+    EXPECT_FALSE(cache.Contains("a", "p", "h", 1) && cache.Contains("b", "p", "h", 1));
+}
+
+TEST(QueryString, DecodesTheValueAsTyped) {
+    const struct {
+        const char* query;
+        const char* name;
+        bool valid;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"login=Tom%20%26%20Jerry", "login", true, "Tom & Jerry"},
+        {"login=a+b", "login", true, "a b"},
+        {"login=%2B%25", "login", true, "+%"},
+        {"x=1&login=first&login=second", "login", true, "first"},
+        {"login=", "login", true, ""},
+        {"login", "login", true, ""},
+        {"other=1", "login", true, std::nullopt},
+        {"login=%zz", "login", false, std::nullopt},
+        {"login=%4", "login", false, std::nullopt},
+        {"login=ok&x=%", "login", false, std::nullopt},
+        {"login=%C3%A4", "login", true, "\xC3\xA4"},
+    };
+    for (const auto& c : cases) {
+        const auto got = QueryString::Get(c.query, c.name);
+        EXPECT_EQ(got.valid, c.valid) << c.query;
+        EXPECT_EQ(got.value, c.value) << c.query;
+    }
+}
+
+class ServerConfigFile : public ::testing::Test {
+  protected:
+    std::string Write(const std::string& text) {
+        const std::string path = folder.File("server.json");
+        std::ofstream(path) << text;
+        return path;
+    }
+    TempFolder folder;
+};
+
+TEST_F(ServerConfigFile, FileThenEnvironmentThenFlags) {
+    const auto config =
+        ServerConfig::Load(Write(R"({"listen":"0.0.0.0:9000","database":"sqlite:db/zarvo.sqlite",)"
+                                 R"("clientKeyFile":"key.txt","rules":{"startAppLives":7}})"));
+    EXPECT_EQ(config.http.port, 9000);
+    EXPECT_EQ(config.rules.startAppLives, 7);
+    EXPECT_EQ(config.rules.referralBonusLives, 3) << "unset rules keep their defaults";
+    EXPECT_EQ(config.DatabaseAddress(), "sqlite:" + folder.File("db/zarvo.sqlite"))
+        << "relative to the file's folder";
+    std::ofstream(folder.File("key.txt")) << "key-from-file\n";
+    EXPECT_EQ(config.ResolveClientKey(), "key-from-file");
+
+    auto overridden = config;
+    overridden.ApplyEnvironment([](const char* name) -> const char* {
+        const std::string n = name;
+        return n == "ZARVO_SERVER_LISTEN"       ? "[::1]:7000"
+               : n == "ZARVO_SERVER_CLIENT_KEY" ? "key-from-env"
+                                                : nullptr;
+    });
+    EXPECT_EQ(overridden.http.host, "::1");
+    EXPECT_EQ(overridden.http.port, 7000);
+    EXPECT_EQ(overridden.ResolveClientKey(), "key-from-env");
+    overridden.ApplyListen("127.0.0.1:0");
+    EXPECT_EQ(overridden.http.port, 0);
+}
+
+TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {R"({"listen":8443})", "listen must be a string"},
+        {R"({"rules":{"startAppLifes":5}})", "startAppLifes"},
+        {R"({"workerThreads":0})", "workerThreads is out of range"},
+        {R"({"rules":{"leaderboardSize":99999999999}})", "leaderboardSize is out of range"},
+        {R"({"listen":"host-without-port"})", "HOST:PORT"},
+        {R"([1])", "must be a JSON object"},
+        {R"({"clientKey": )", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ServerConfig::Load(Write(c.text));
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const ConfigError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    ServerConfig config;
+    config.clientKey = "tab\tkey";
+    EXPECT_THROW(config.ResolveClientKey(), ConfigError);
+}
+
+// A database that has gone away.
+class BrokenStorage final : public Storage {
+  public:
+    std::unique_ptr<StorageTransaction> Begin() override { throw StorageError("disk I/O error"); }
+    bool Healthy() override { return false; }
+};
+
+TEST(ApiRouter, ADatabaseFailureIsAServerErrorAndCounted) {
+    BrokenStorage storage;
+    ManualClock clock;
+    GameService service(storage, TestServer::Settings({}), clock);
+    Metrics metrics;
+    ApiRouter router(service, storage, metrics);
+    const auto answer =
+        router.Handle({"GET", "/api/zarvocar/getLeaderboard?platform=web", "", "127.0.0.1"});
+    EXPECT_EQ(answer.httpStatus, 503);
+    EXPECT_EQ(answer.body, R"({"status":"error","message":"The server is busy, try again later"})");
+    EXPECT_EQ(answer.call, "getLeaderboard");
+    EXPECT_EQ(router.Handle({"GET", "/healthz", "", "127.0.0.1"}).httpStatus, 503);
+    EXPECT_NE(metrics.Render().find("zarvo_database_errors_total 1\n"), std::string::npos);
+}
+
+} // namespace

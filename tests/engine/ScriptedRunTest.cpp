@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -156,6 +157,26 @@ TEST_F(ScriptedRunTest, FailedChecksEndTheRunWithWhatWasFound) {
         EXPECT_EQ(RunScript(c.script), 1) << c.script;
         EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error, c.failure)) << c.failure;
     }
+}
+
+TEST_F(ScriptedRunTest, WaitCommandsPassOnceTheConditionHoldsAndFailAfterTheLimit) {
+    // The greeting appears only after the click; the spinner goes with it.
+    EXPECT_EQ(RunScript("type MenuCanvas/Panel/Login Ann\n"
+                        "click MenuCanvas/Panel/Play\n"
+                        "wait-text MenuCanvas/Greeting \"Hello, Ann\" 1\n"
+                        "wait-active MenuCanvas/Spinner false 1\n"
+                        "quit\n"),
+              0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunScript("wait-text MenuCanvas/Greeting \"Hello\" 0.2\n"), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error,
+                                      "script line 1: wait-text MenuCanvas/Greeting: expected "
+                                      "\"Hello\" within 0.2 s, found \"\""));
+    EXPECT_EQ(RunScript("wait-active MenuCanvas/Missing true 0\n"), 1);
+    EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error,
+                                      "script line 1: wait-active MenuCanvas/Missing: expected "
+                                      "true within 0 s, found no object"));
 }
 
 TEST(AppLauncher, ParsesTheCommandLine) {

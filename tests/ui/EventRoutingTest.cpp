@@ -146,3 +146,42 @@ TEST_F(ButtonClickTest, HandlerThatDestroysTheButtonIsSafe) {
 }
 
 } // namespace
+
+namespace {
+
+// The component of a template that its button is bound to.
+class Notice : public engine::ComponentOf<Notice> {
+  public:
+    void OnBackPressed() { ++presses; }
+    int presses = 0;
+};
+
+TEST_F(ButtonClickTest, ClonedTemplateCallsItsOwnBoundComponent) {
+    engine::GameObject& original = Scene().CreateTemplate("NoLifeCanvas");
+    original.AddComponent<engine::RectTransform>();
+    original.AddComponent<engine::Canvas>().SetSortingOrder(10);
+    Notice& notice = original.AddComponent<Notice>();
+    engine::GameObject& close = Box("Close", original, 400, 800, 100, 100);
+    close.AddComponent<engine::UiImage>();
+    auto& closeButton = close.AddComponent<engine::Button>();
+    closeButton.onClick.Add(&notice, &Notice::OnBackPressed);
+    int lambdaCalls = 0;
+    closeButton.onClick += [&lambdaCalls] { ++lambdaCalls; };
+
+    engine::GameObject& shown = engine::Instantiate(original, {});
+    Frame();
+    Tap(450, 850);
+    EXPECT_EQ(shown.GetComponent<Notice>()->presses, 1);
+    EXPECT_EQ(notice.presses, 0);
+    EXPECT_EQ(lambdaCalls, 0) << "lambdas stay with the event they were added to";
+
+    // A bound handler whose object is gone is skipped, not called.
+    auto* shownButton =
+        shown.GetTransform().Find("Close")->GetGameObject().GetComponent<engine::Button>();
+    engine::Destroy(*shown.GetComponent<Notice>());
+    Frame();
+    EXPECT_EQ(shownButton->onClick.Count(), 0u);
+    EXPECT_TRUE(shownButton->Press());
+}
+
+} // namespace

@@ -200,10 +200,11 @@ void Text::Paint(UiPainter& painter) {
         if (line.texture != nullptr) {
             const float left = std::round(
                 box.x + (box.w - static_cast<float>(line.width)) * align.x - m_ScrollX * ppu);
-            painter.DrawTexture(
-                line.texture,
-                {left, top, static_cast<float>(line.width), static_cast<float>(line.height)},
-                DrawnColor());
+            const SDL_FRect target{left, top, static_cast<float>(line.width),
+                                   static_cast<float>(line.height)};
+            if (painter.IsVisiblePixels(target)) {
+                painter.DrawTexture(line.texture, target, DrawnColor());
+            }
         }
         top += static_cast<float>(layout.lineHeight);
     }

@@ -10,6 +10,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/ui/ScriptTarget.h"
 
+#include <cstdio>
 #include <iostream>
 
 namespace engine {
@@ -69,8 +70,55 @@ GameObject* ScriptRunner::Find(const ScriptCommand& command) {
     return found;
 }
 
+bool ScriptRunner::Holds(const ScriptCommand& command, std::string& found) const {
+    GameObject* object = FindObject(command.path);
+    if (object == nullptr) {
+        found = "no object";
+        return false;
+    }
+    if (command.kind == Kind::WaitActive) {
+        const bool active = object->ActiveInHierarchy();
+        found = active ? "true" : "false";
+        return active == command.active;
+    }
+    const ScriptTarget* target = object->GetComponent<ScriptTarget>();
+    const std::optional<std::string> shown =
+        target != nullptr ? target->ScriptText() : std::nullopt;
+    found = shown ? Quoted(*shown) : "no text";
+    return shown && *shown == command.text;
+}
+
+bool ScriptRunner::Poll(const ScriptCommand& command) {
+    using Clock = std::chrono::steady_clock;
+    if (!m_PollDeadline) {
+        m_PollDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(command.number));
+    }
+    std::string found;
+    if (Holds(command, found)) {
+        m_PollDeadline.reset();
+        return true;
+    }
+    if (Clock::now() >= *m_PollDeadline) {
+        m_PollDeadline.reset();
+        const std::string expected = command.kind == Kind::WaitText
+                                         ? Quoted(command.text)
+                                         : std::string(command.active ? "true" : "false");
+        char limit[32];
+        std::snprintf(limit, sizeof(limit), "%g", command.number);
+        return Fail(command, (command.kind == Kind::WaitText ? "wait-text " : "wait-active ") +
+                                 command.path + ": expected " + expected + " within " + limit +
+                                 " s, found " + found);
+    }
+    --m_Next; // again next frame
+    return false;
+}
+
 bool ScriptRunner::Execute(const ScriptCommand& command) {
     switch (command.kind) {
+    case Kind::WaitText:
+    case Kind::WaitActive:
+        return Poll(command);
     case Kind::Wait:
         m_WaitUntil = Time::TimeSinceStart() + command.number;
         return false;

@@ -1,6 +1,7 @@
 #include "Song.h"
 
 #include "engine/audio/synth/Biquad.h"
+#include "engine/audio/synth/Noise.h"
 #include "engine/audio/synth/Reverb.h"
 
 #include <cmath>
@@ -154,9 +155,12 @@ engine::AudioBuffer Song::Render(int sampleRate, float room, float wetMix, float
         const auto start =
             static_cast<std::size_t>(std::llround(note.beat * secondsPerBeat * sampleRate));
         const auto seed = static_cast<std::uint32_t>(i * 2654435761u + 12345u);
+        // A player never strikes two notes equally hard: each note's strength varies a little,
+        // the same way on every rendering.
+        const float touch = 0.9f + 0.2f * engine::Noise(seed).Unit();
         const std::vector<float> voice = Voices::Render(
             note.instrument, note.midi, static_cast<float>(note.beats * secondsPerBeat),
-            note.velocity, sampleRate, seed);
+            note.velocity * touch, sampleRate, seed);
         dry.MixMonoWrapped(start, voice, 1.0f, note.pan);
         send.MixMonoWrapped(start, voice, Voices::ReverbSend(note.instrument), note.pan);
     }

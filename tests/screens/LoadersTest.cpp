@@ -78,13 +78,16 @@ TEST_F(LoaderTest, StoppingAnInactiveLoaderLeavesItInactiveAndSilent) {
     EXPECT_EQ(hiddenCalls, 1);
 }
 
-TEST_F(LoaderTest, AnAnswerDuringTheShowAnimationStillEndsHidden) {
-    loaderObject->SetActive(true);
-    Frame();
-    loader->StopAnimating();
-    Seconds(1);
-    EXPECT_FALSE(loaderObject->ActiveSelf());
-    EXPECT_EQ(hiddenCalls, 1);
+TEST_F(LoaderTest, AnAnswerBeforeOrDuringTheShowAnimationStillEndsHidden) {
+    for (const int framesShown : {0, 1}) {
+        loaderObject->SetActive(true);
+        Frames(framesShown);
+        loader->StopAnimating();
+        Seconds(1);
+        EXPECT_FALSE(loaderObject->ActiveSelf()) << framesShown;
+        EXPECT_FALSE(Shield().ActiveSelf()) << framesShown;
+    }
+    EXPECT_EQ(hiddenCalls, 2);
 }
 
 TEST_F(LoaderTest, TheSpinnerDrawsTheFramesOfItsState) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,6 +43,16 @@ class ScreenFixture : public ::testing::Test {
         }
     }
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    // A log line of that level starting with `start`.
+    static bool Logged(engine::Log::Level level, std::string_view start) {
+        for (const auto& line : engine::Log::Lines()) {
+            if (line.level == level && line.text.starts_with(start)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     engine::InputSource input;
 

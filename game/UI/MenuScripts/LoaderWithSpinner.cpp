@@ -38,6 +38,9 @@ void LoaderWithSpinner::AnimateLoader() {
     }
     if (animator) {
         animator->SetBool(m_IsShownKey, true);
+        // Starts the show animation now, so an answer that comes before the next frame
+        // still ends in the hide animation.
+        animator->Advance(0.0f);
     }
 }
 
@@ -45,6 +48,7 @@ void LoaderWithSpinner::HideLoader() {
     SetUp();
     if (animator) {
         animator->SetBool(m_IsShownKey, false);
+        animator->Advance(0.0f);
     }
 }
 

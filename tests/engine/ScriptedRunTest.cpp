@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,14 +93,14 @@ class ScriptedRunTest : public ::testing::Test {
     }
     void TearDown() override { engine::Log::SetEcho(true); }
 
-    int RunScript(const std::string& text) {
+    int RunScript(const std::string& text, bool headless = true) {
         const fs::path script = m_Dir / "run.script";
         std::ofstream(script) << text;
         const std::string path = script.string();
-        const char* argv[] = {"zarvo",      "--headless", "--script",
-                              path.c_str(), "--window",   "300x200"};
+        const char* argv[] = {"zarvo",    "--script", path.c_str(),
+                              "--window", "300x200",  "--headless"};
         return AppLauncher::Run(
-            6, argv,
+            headless ? 6 : 5, argv,
             [this](engine::Engine& engine) {
                 engine.Scenes().Register("Menu", [this](engine::Scene& s) { BuildMenu(s, seen); });
                 engine.Scenes().LoadScene("Menu");
@@ -135,6 +136,15 @@ TEST_F(ScriptedRunTest, DrivesWidgetsInputAndScreenshots) {
     const engine::Image image = engine::Image::LoadFile(shot);
     EXPECT_EQ(image.Width(), 300);
     EXPECT_EQ(image.Height(), 200);
+}
+
+TEST_F(ScriptedRunTest, WindowedRunPlaysInRealTimeAndQuitsOnQuit) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1); // a window, but not on anyone's screen
+    const std::string shot = (m_Dir / "window.png").string();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunScript("wait 0.2\nscreenshot \"" + shot + "\"\nquit\n", false), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    EXPECT_EQ(engine::Image::LoadFile(shot).Width(), 300);
 }
 
 TEST_F(ScriptedRunTest, FailedChecksEndTheRunWithWhatWasFound) {

@@ -75,8 +75,8 @@ engine::Text& ScreenWidgets::Label(engine::Scene& scene, GameObject& parent,
 }
 
 engine::Text& ScreenWidgets::Title(engine::Scene& scene, GameObject& parent,
-                                   const std::string& text,
-                                   const engine::RectPlacement& placement, float size) {
+                                   const std::string& text, const engine::RectPlacement& placement,
+                                   float size) {
     auto& title = Label(scene, parent, "Title", text, placement, size, Light);
     title.SetStyle(engine::FontStyle::Bold);
     return title;

@@ -51,8 +51,7 @@ class LeaderboardMenu : public engine::ComponentOf<LeaderboardMenu> {
   private:
     using LeaderboardResponse = Utils::NetworkinManager::NetworkBeans::LeaderboardResponse;
 
-    void LeaderboardAnswered(Utils::NetworkinManager::ResponseType type,
-                             const std::string& message,
+    void LeaderboardAnswered(Utils::NetworkinManager::ResponseType type, const std::string& message,
                              const std::optional<LeaderboardResponse>& response);
     void FillList(const LeaderboardResponse& response);
 

@@ -72,7 +72,9 @@ bool AudioSystem::Open(bool dummyDriver) {
         return true;
     }
     if (dummyDriver) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     const Format wanted;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||

@@ -23,7 +23,9 @@ Display*& CurrentDisplay() {
 
 std::unique_ptr<Display> Display::Open(const Options& options) {
     if (options.headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     // Headless runs use SDL's dummy video driver: no window, but events and a clipboard.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -34,7 +34,7 @@ class LeaderboardTest : public screenstest::ServerFixture {
     static std::vector<std::string> Rows() {
         std::vector<std::string> rows;
         engine::Transform& list = List();
-        for (std::size_t i = 0; i < list.ChildCount(); ++i) {
+        for (int i = 0; i < list.ChildCount(); ++i) {
             engine::Transform& row = *list.GetChild(i);
             rows.push_back(Text(row, "PlaceAndNameText") + " | " + Text(row, "ScoreText"));
         }

@@ -164,6 +164,13 @@ void GameController::SetUpGame() {
     if (m_StarIcon) {
         m_StarIcon->SetSprite(skin.scoreIcon);
     }
+    // The pause screen shows the score on the same icon.
+    engine::Transform* pauseStar =
+        m_PauseScoreText ? m_PauseScoreText->GetTransform().Parent() : nullptr;
+    if (auto* icon =
+            pauseStar ? pauseStar->GetGameObject().GetComponent<engine::UiImage>() : nullptr) {
+        icon->SetSprite(skin.scoreIcon);
+    }
     if (m_BackgroundAudio) {
         m_BackgroundAudio->SetClip(skin.backgroundMusic);
         if (Utils::GameSettings::IsWithMusic()) {

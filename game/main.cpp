@@ -9,6 +9,8 @@
 #include "Scenes/GameScene.h"
 #include "Themes/ThemeBuilder.h"
 #include "Themes/ThemeLoader.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Assets.h"
 #include "engine/scene/SceneManager.h"
@@ -30,7 +32,13 @@ bool ThemesLoad() {
     return true;
 }
 
+// The music sits a little under the effects; the clips carry their own levels.
+constexpr float MusicLevel = 0.8f;
+constexpr float EffectsLevel = 1.0f;
+
 void SetUp(engine::Engine& engine, const std::string& scene) {
+    engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
+    engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
     engine::SceneManager& scenes = engine.Scenes();
     scenes.Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
     const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());

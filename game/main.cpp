@@ -36,7 +36,8 @@ bool ThemesLoad() {
 constexpr float MusicLevel = 0.8f;
 constexpr float EffectsLevel = 1.0f;
 
-void SetUp(engine::Engine& engine, const std::string& scene) {
+// False, with the reason printed and the engine told to quit, when the game cannot start.
+bool SetUp(engine::Engine& engine, const std::string& scene) {
     engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
     engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
     engine::SceneManager& scenes = engine.Scenes();
@@ -45,13 +46,15 @@ void SetUp(engine::Engine& engine, const std::string& scene) {
     if (!error.empty()) {
         std::fprintf(stderr, "zarvo: %s\n", error.c_str());
         engine.Quit();
-        return;
+        return false;
     }
     engine.RunFrame(); // the theme holder takes its place before any scene asks for it
     if (!scenes.LoadScene(scene)) {
         std::fprintf(stderr, "zarvo: there is no scene \"%s\"\n", scene.c_str());
         engine.Quit();
+        return false;
     }
+    return true;
 }
 
 } // namespace
@@ -77,7 +80,9 @@ int main(int argc, char** argv) {
     if (!ThemesLoad()) {
         return 1;
     }
-    return engine::AppLauncher::Run(
+    bool started = true;
+    const int code = engine::AppLauncher::Run(
         static_cast<int>(launcherArgs.size()), launcherArgs.data(),
-        [&scene](engine::Engine& engine) { SetUp(engine, scene); }, "Zarvo Car Jump");
+        [&](engine::Engine& engine) { started = SetUp(engine, scene); }, "Zarvo Car Jump");
+    return started ? code : 1;
 }

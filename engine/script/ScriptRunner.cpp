@@ -10,6 +10,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/ui/ScriptTarget.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -23,6 +24,16 @@ constexpr double WaitSlack = 1e-4;
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
+}
+
+// The text of the first widget on the object that shows one.
+std::optional<std::string> ShownText(const GameObject& object) {
+    for (const ScriptTarget* target : object.GetComponents<ScriptTarget>()) {
+        if (std::optional<std::string> text = target->ScriptText()) {
+            return text;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -81,9 +92,7 @@ bool ScriptRunner::Holds(const ScriptCommand& command, std::string& found) const
         found = active ? "true" : "false";
         return active == command.active;
     }
-    const ScriptTarget* target = object->GetComponent<ScriptTarget>();
-    const std::optional<std::string> shown =
-        target != nullptr ? target->ScriptText() : std::nullopt;
+    const std::optional<std::string> shown = ShownText(*object);
     found = shown ? Quoted(*shown) : "no text";
     return shown && *shown == command.text;
 }
@@ -151,17 +160,20 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
         }
         return true;
     }
-    ScriptTarget* target = object->GetComponent<ScriptTarget>();
+    // An object may hold several widgets (a button and its label): the first that can, acts.
+    const std::vector<ScriptTarget*> targets = object->GetComponents<ScriptTarget>();
     switch (command.kind) {
     case Kind::Click:
-        return (target != nullptr && target->ScriptClick()) ||
+        return std::any_of(targets.begin(), targets.end(),
+                           [](ScriptTarget* target) { return target->ScriptClick(); }) ||
                Fail(command, "click " + command.path + ": it cannot be clicked now");
     case Kind::Type:
-        return (target != nullptr && target->ScriptType(command.text)) ||
+        return std::any_of(
+                   targets.begin(), targets.end(),
+                   [&](ScriptTarget* target) { return target->ScriptType(command.text); }) ||
                Fail(command, "type " + command.path + ": it does not take text");
     case Kind::ExpectText: {
-        const std::optional<std::string> shown =
-            target != nullptr ? target->ScriptText() : std::nullopt;
+        const std::optional<std::string> shown = ShownText(*object);
         if (!shown) {
             return Fail(command, "expect-text " + command.path + ": expected " +
                                      Quoted(command.text) + ", found no text");

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,20 @@ class Text : public Graphic, public ScriptTarget {
         int height = 0;
     };
 
+    // Everything a layout depends on.
+    struct LayoutKey {
+        std::string text;
+        float pixelsPerUnit, width, height, fontSize, lineSpacing, minSize;
+        FontStyle style;
+        bool wrap, bestFit;
+        std::uint64_t fonts;
+        bool operator==(const LayoutKey&) const = default;
+    };
+
     float CanvasPixelsPerUnit() const;
-    Layout MakeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const;
+    // The lines for a box of that size; the last one is kept, as texts rarely change.
+    const Layout& MakeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const;
+    Layout ComputeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const;
     float LineStartX(const Layout& layout, const TextLine& line) const;
     void RenderLines(const Renderer& renderer, const Layout& layout);
     void FreeTextures();
@@ -102,6 +115,8 @@ class Text : public Graphic, public ScriptTarget {
     FontStyle m_RenderedStyle = FontStyle::Normal;
     std::uint64_t m_RenderedWith = 0; // the renderer's id
     std::vector<RenderedLine> m_Rendered;
+    mutable std::optional<LayoutKey> m_LayoutKey;
+    mutable Layout m_Layout;
 };
 
 } // namespace engine

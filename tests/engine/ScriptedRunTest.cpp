@@ -78,7 +78,9 @@ void BuildMenu(engine::Scene& scene, Seen& seen) {
     auto& greeting =
         scene.CreateObject("Greeting", &canvas.GetTransform()).AddComponent<FakeField>();
     engine::GameObject& spinner = scene.CreateObject("Spinner", &canvas.GetTransform());
-    auto& play = scene.CreateObject("Play", &panel.GetTransform()).AddComponent<FakeButton>();
+    engine::GameObject& playObject = scene.CreateObject("Play", &panel.GetTransform());
+    playObject.AddComponent<FakeField>().text = "Play"; // its label comes first
+    auto& play = playObject.AddComponent<FakeButton>();
     play.onClick = [&login, &greeting, &spinner] {
         greeting.text = "Hello, " + login.text;
         spinner.SetActive(false);
@@ -121,6 +123,7 @@ TEST_F(ScriptedRunTest, DrivesWidgetsInputAndScreenshots) {
                                "expect-text MenuCanvas/Greeting \"Hello, Zoë\"\n"
                                "expect-active MenuCanvas/Spinner false\n"
                                "expect-active MenuCanvas/Panel/Play true\n"
+                               "expect-text MenuCanvas/Panel/Play Play\n"
                                "tilt 0.4\n"
                                "tap 100 60\n"
                                "wait 0.5\n"

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/scene/Objects.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
@@ -108,6 +109,27 @@ TEST_F(LayoutTest, SafeAreaPanelKeepsClearOfTheInsets) {
     Frame();
     EXPECT_EQ(panel.GetComponent<engine::RectTransform>()->Rect(), (UiRect{0, 34, 540, 838}));
     EXPECT_EQ(rect.Rect(), (UiRect{0, 822, 100, 50})) << "top-left control below the notch";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayoutTest, WidgetFollowsItsParentAfterReparentingAndScaling) {
+    engine::GameObject& left = Box("Left", *canvasObject, 0, 0, 100, 100);
+    engine::GameObject& right = Box("Right", *canvasObject, 300, 0, 100, 100);
+    engine::GameObject& item = Box("Item", left, 10, 10, 20, 20);
+    auto& rect = *item.GetComponent<engine::RectTransform>();
+    EXPECT_EQ(rect.Rect(), (UiRect{10, 10, 20, 20}));
+    item.GetTransform().SetParent(&right.GetTransform(), false);
+    EXPECT_EQ(rect.Rect(), (UiRect{310, 10, 20, 20}));
+
+    // The parent grows twice as big about its pivot, its corner (300, 0); the child goes along.
+    right.GetTransform().SetLocalScale({2, 2, 1});
+    EXPECT_EQ(rect.Rect(), (UiRect{320, 20, 40, 40}));
+    engine::Destroy(*right.GetComponent<engine::RectTransform>());
+    Frame();
+    EXPECT_EQ(rect.ParentRect(), nullptr) << "a removed parent rectangle is not used";
 }
 
 } // namespace

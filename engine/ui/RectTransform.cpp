@@ -20,6 +20,12 @@ void RectTransform::Stretch(float left, float right, float bottom, float top) {
         bottom * (1.0f - m_Placement.pivot.y) - top * m_Placement.pivot.y};
 }
 
+bool RectTransform::SetAnimatedPosition(std::optional<float> x, std::optional<float> y) {
+    m_Placement.anchoredPosition = {x.value_or(m_Placement.anchoredPosition.x),
+                                    y.value_or(m_Placement.anchoredPosition.y)};
+    return true;
+}
+
 void RectTransform::SetSize(Vector2 size) {
     const RectTransform* parent = ParentRect();
     const UiRect parentRect = parent != nullptr ? parent->LayoutRect() : UiRect{};

@@ -3,6 +3,7 @@
 // grows it (and its children) about the pivot. A root canvas's own rectangle is the screen.
 #pragma once
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectLayout.h"
@@ -13,7 +14,7 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public ComponentOf<RectTransform> {
+class RectTransform : public ComponentOf<RectTransform>, public AnimationTarget {
   public:
     RectTransform() = default;
     explicit RectTransform(const RectPlacement& placement) : m_Placement(placement) {}
@@ -48,6 +49,9 @@ class RectTransform : public ComponentOf<RectTransform> {
     UiRect LayoutRect() const;
     // Maps those units (this rectangle's and its children's) to canvas units.
     UiAffine ToCanvas() const;
+
+    // An animation's position tracks move the anchored position.
+    bool SetAnimatedPosition(std::optional<float> x, std::optional<float> y) override;
 
     // The rectangle of the parent object, or nullptr at the top of a UI tree.
     RectTransform* ParentRect() const;

@@ -2,6 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 
@@ -18,6 +19,14 @@ Text::Text(const Text& other)
 
 Text::~Text() {
     FreeTextures();
+}
+
+void Text::SetAnimatedAlpha(float alpha) {
+    if (GetComponent<CanvasGroup>() == nullptr) {
+        Color color = GetColor();
+        color.a = alpha;
+        SetColor(color);
+    }
 }
 
 void Text::SetBestFit(bool bestFit, float minSize) {

@@ -3,6 +3,7 @@
 // words, aligned in its rectangle, optionally shrunk to fit.
 #pragma once
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScriptTarget.h"
@@ -21,7 +22,7 @@ namespace engine {
 
 class Renderer;
 
-class Text : public Graphic, public ScriptTarget {
+class Text : public Graphic, public ScriptTarget, public AnimationTarget {
   public:
     static constexpr Color DefaultColor{0.196f, 0.196f, 0.196f, 1.0f};
 
@@ -65,6 +66,8 @@ class Text : public Graphic, public ScriptTarget {
     void Paint(UiPainter& painter) override;
     std::optional<Vector2> PreferredSize() const override;
     std::optional<std::string> ScriptText() const override { return m_Text; }
+    // An animation fades the colour (unless a group on the same object takes the fade).
+    void SetAnimatedAlpha(float alpha) override;
 
   private:
     struct Layout {

@@ -1,5 +1,7 @@
 #include "engine/ui/UiImage.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiPainter.h"
 
 #include <algorithm>
@@ -19,6 +21,14 @@ UiRect UiImage::DrawnRect(const UiRect& rect) const {
     const float height = own.y * scale;
     return {rect.x + (rect.width - width) * 0.5f, rect.y + (rect.height - height) * 0.5f, width,
             height};
+}
+
+void UiImage::SetAnimatedAlpha(float alpha) {
+    if (GetComponent<CanvasGroup>() == nullptr) {
+        Color color = GetColor();
+        color.a = alpha;
+        SetColor(color);
+    }
 }
 
 void UiImage::Paint(UiPainter& painter) {

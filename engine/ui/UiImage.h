@@ -3,6 +3,7 @@
 // rounded corners.
 #pragma once
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-class UiImage : public Graphic {
+class UiImage : public Graphic, public AnimationTarget {
   public:
     UiImage() = default;
     explicit UiImage(std::shared_ptr<Sprite> sprite, Color color = Color::White())
@@ -30,6 +31,12 @@ class UiImage : public Graphic {
     UiRect DrawnRect(const UiRect& rect) const;
 
     void Paint(UiPainter& painter) override;
+    // An animation shows its frames here and fades the colour (unless a group on the same
+    // object takes the fade).
+    void SetAnimatedSprite(std::shared_ptr<Sprite> sprite) override {
+        SetSprite(std::move(sprite));
+    }
+    void SetAnimatedAlpha(float alpha) override;
 
   private:
     std::shared_ptr<Sprite> m_Sprite;

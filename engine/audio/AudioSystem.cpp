@@ -142,6 +142,17 @@ void AudioSystem::SetVolume(Voice voice, float volume) {
     }
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    if (!S().open) {
+        return;
+    }
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
 void AudioSystem::RefreshGroup(const AudioMixerGroup& group) {
     for (int i = 0; i < static_cast<int>(S().channels.size()); ++i) {
         if (S().channels[static_cast<size_t>(i)].group == &group && Mix_Playing(i) != 0) {

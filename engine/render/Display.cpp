@@ -145,8 +145,10 @@ void Display::HandleWindowEvent(const SDL_WindowEvent& event) {
 
 // Losing focus, being minimised or going to the background pauses; coming back resumes.
 void Display::UpdatePause() {
+    const bool paused = !m_Focused || m_Minimized || m_InBackground;
+    AudioSystem::SetPaused(paused);
     if (Engine* engine = Engine::TryCurrent()) {
-        engine->SetPaused(!m_Focused || m_Minimized || m_InBackground);
+        engine->SetPaused(paused);
     }
 }
 

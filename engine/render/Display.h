@@ -1,6 +1,7 @@
 // The window layer the engine loop presents through: it opens SDL, the window (or, headless,
 // an off-screen target of the same size) and the audio device; at the start of each frame it
-// reads events into Input, reports the app's pause and resume, and follows window resizes;
+// reads events into Input, reports the app's pause and resume (holding the sound meanwhile),
+// and follows window resizes;
 // after the updates it draws the frame and shows it. A headless display draws only when a
 // capture asks for the frame, so headless games run at full speed.
 #pragma once

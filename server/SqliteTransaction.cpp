@@ -107,6 +107,11 @@ void SqliteTransaction::UpdateAccount(const Account& account) {
     statement.Run();
 }
 
+void SqliteTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string& hash) {
+    auto statement = m_Connection.Prepare("UPDATE accounts SET password_hash = ?2 WHERE id = ?1");
+    statement.Bind(1, accountId).Bind(2, hash).Run();
+}
+
 std::int64_t SqliteTransaction::StartGame(std::int64_t accountId, std::int64_t startedMs) {
     auto abandon = m_Connection.Prepare(
         "UPDATE games SET state = 'abandoned' WHERE account_id = ?1 AND state = 'open'");

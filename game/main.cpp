@@ -1,12 +1,75 @@
-// Zarvo Car Jump: the game's entry point.
+// Zarvo Car Jump: the game's entry point. Opens the "Game" scene with the stored theme
+// (`--scene NAME` opens another registered scene); the window, --headless and --script
+// options are the engine launcher's.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "Scenes/GameScene.h"
+#include "Themes/ThemeBuilder.h"
+#include "Themes/ThemeLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Assets.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/script/AppLauncher.h"
+
+namespace {
+
+// Every theme must load before a window opens: a broken file is reported, not played.
+bool ThemesLoad() {
+    for (const auto name : Themes::SkinNames) {
+        const auto skin = *Themes::SkinFromName(name);
+        const auto loaded =
+            Themes::ThemeLoader::LoadFile(engine::AssetsPath(Themes::ThemeLoader::ThemeFile(skin)));
+        if (!loaded) {
+            std::fprintf(stderr, "zarvo: %s\n", loaded.error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetUp(engine::Engine& engine, const std::string& scene) {
+    engine::SceneManager& scenes = engine.Scenes();
+    scenes.Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
+    const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
+    if (!error.empty()) {
+        std::fprintf(stderr, "zarvo: %s\n", error.c_str());
+        engine.Quit();
+        return;
+    }
+    engine.RunFrame(); // the theme holder takes its place before any scene asks for it
+    if (!scenes.LoadScene(scene)) {
+        std::fprintf(stderr, "zarvo: there is no scene \"%s\"\n", scene.c_str());
+        engine.Quit();
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("zarvo %s\n", ZARVO_VERSION);
         return 0;
     }
-    std::fprintf(stderr, "zarvo %s: the game scenes are not built yet\n", ZARVO_VERSION);
-    return 1;
+    std::string scene = Scenes::GameScene::Name;
+    std::vector<const char*> launcherArgs{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scene") == 0) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "zarvo: --scene needs a scene name\n");
+                return engine::AppLauncher::UsageExitCode;
+            }
+            scene = argv[++i];
+        } else {
+            launcherArgs.push_back(argv[i]);
+        }
+    }
+    if (!ThemesLoad()) {
+        return 1;
+    }
+    return engine::AppLauncher::Run(
+        static_cast<int>(launcherArgs.size()), launcherArgs.data(),
+        [&scene](engine::Engine& engine) { SetUp(engine, scene); }, "Zarvo Car Jump");
 }

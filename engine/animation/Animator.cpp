@@ -1,11 +1,13 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -60,10 +62,13 @@ int Animator::StringToHash(std::string_view name) {
 int Animator::ParameterIndex(int id, std::string_view name) const {
     const auto found = m_ParameterIndex.find(id);
     if (found == m_ParameterIndex.end()) {
-        Log::Error(
-            "Animator: no parameter " +
-            (name.empty() ? "with id " + std::to_string(id) : "\"" + std::string(name) + "\"") +
-            " on " + GetGameObject().Name());
+        std::string message = "Animator: no parameter ";
+        if (name.empty()) {
+            message.append("with id ").append(std::to_string(id));
+        } else {
+            message.append("\"").append(name).append("\"");
+        }
+        Log::Error(message.append(" on ").append(GetGameObject().Name()));
         return -1;
     }
     return found->second;
@@ -264,25 +269,23 @@ void Animator::ApplyPose() const {
     }
     const AnimationClip& clip = *state->clip;
     const float time = ClipTime(clip, m_Time);
-    SpriteRenderer* renderer = GetComponent<SpriteRenderer>();
-    if (renderer != nullptr) {
-        if (std::shared_ptr<Sprite> sprite = clip.SpriteAt(time)) {
-            renderer->SetSprite(std::move(sprite));
+    const std::vector<AnimationTarget*> targets = GetGameObject().GetComponents<AnimationTarget>();
+    if (std::shared_ptr<Sprite> sprite = clip.SpriteAt(time)) {
+        for (AnimationTarget* target : targets) {
+            target->SetAnimatedSprite(sprite);
         }
     }
     Transform& transform = GetTransform();
-    Vector3 position = transform.LocalPosition();
     Vector3 scale = transform.LocalScale();
-    bool moved = false;
+    std::optional<float> x;
+    std::optional<float> y;
     bool scaled = false;
     for (const auto& [property, curve] : clip.tracks) {
         const float value = curve.Evaluate(time);
         switch (property) {
         case AnimatedProperty::Alpha:
-            if (renderer != nullptr) {
-                engine::Color color = renderer->Color();
-                color.a = value;
-                renderer->SetColor(color);
+            for (AnimationTarget* target : targets) {
+                target->SetAnimatedAlpha(value);
             }
             break;
         case AnimatedProperty::ScaleX:
@@ -294,20 +297,26 @@ void Animator::ApplyPose() const {
             scaled = true;
             break;
         case AnimatedProperty::PositionX:
-            position.x = value;
-            moved = true;
+            x = value;
             break;
         case AnimatedProperty::PositionY:
-            position.y = value;
-            moved = true;
+            y = value;
             break;
         case AnimatedProperty::Rotation:
             transform.SetLocalRotation(value);
             break;
         }
     }
-    if (moved) {
-        transform.SetLocalPosition(position);
+    if (x || y) {
+        const bool taken =
+            std::any_of(targets.begin(), targets.end(),
+                        [&](AnimationTarget* target) { return target->SetAnimatedPosition(x, y); });
+        if (!taken) {
+            Vector3 position = transform.LocalPosition();
+            position.x = x.value_or(position.x);
+            position.y = y.value_or(position.y);
+            transform.SetLocalPosition(position);
+        }
     }
     if (scaled) {
         transform.SetLocalScale(scale);

@@ -1,5 +1,6 @@
 // Plays an AnimatorController on its object: the current state's clip advances every frame and
-// sets the sprite, alpha, local position, scale and rotation it animates; transitions fire on
+// sets the local position, scale and rotation it animates, and the sprite and alpha of the
+// object's AnimationTargets (sprite renderer, UI image, ...); transitions fire on
 // the bool and trigger parameters; clip events call methods registered under their names.
 // Unless told to keep its state, the animator starts over (default state and parameters) when
 // its object is deactivated.

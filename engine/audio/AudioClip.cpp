@@ -80,7 +80,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view relativePath) {
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path) {
     static std::map<std::filesystem::path, std::shared_ptr<AudioClip>> loaded;
-    if (const auto found = loaded.find(path); found != loaded.end()) {
+    // A clip loaded while there was no device is decoded again once there is one.
+    if (const auto found = loaded.find(path);
+        found != loaded.end() && (found->second->Chunk() != nullptr || !AudioSystem::IsOpen())) {
         return found->second;
     }
     std::shared_ptr<AudioClip> clip;
@@ -96,7 +98,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path
         Log::Error("AudioClip: cannot load " + path.string() + ": " + SDL_GetError());
         return nullptr;
     }
-    loaded.emplace(path, clip);
+    loaded[path] = clip;
     return clip;
 }
 

@@ -72,7 +72,9 @@ bool AudioSystem::Open(bool dummyDriver) {
         return true;
     }
     if (dummyDriver) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     const Format wanted;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
@@ -137,6 +139,17 @@ void AudioSystem::SetVolume(Voice voice, float volume) {
     if (Owns(voice)) {
         S().channels[static_cast<size_t>(voice.channel)].volume = volume;
         ApplyVolume(voice.channel);
+    }
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (!S().open) {
+        return;
+    }
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
     }
 }
 

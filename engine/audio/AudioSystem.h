@@ -37,6 +37,8 @@ class AudioSystem {
     static void SetVolume(Voice voice, float volume);
     // Applies a group's new level to the sounds playing through it.
     static void RefreshGroup(const AudioMixerGroup& group);
+    // Holds every channel while the app is paused (in the background) and lets them go on.
+    static void SetPaused(bool paused);
 };
 
 } // namespace engine

@@ -3,12 +3,21 @@
 // the same object and method again. Adding or removing while the event is being invoked is
 // safe: a handler removed mid-call is not called any more, one added mid-call waits for the
 // next invocation.
+//
+// A method bound on a scene object or component (anything a Ref can point at) is skipped once
+// its object is gone, and is copied along when the event's owner is cloned: a button in a
+// template bound to a component of that template calls the clone's component in the clone.
+// Other handlers (lambdas) belong to the event they were added to and are not copied.
 #pragma once
+
+#include "engine/scene/Ref.h"
+#include "engine/scene/Trackable.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,17 +36,23 @@ template <class... Args> class Event {
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
-    // An event belongs to its owner: copying the owner gives a copy without handlers.
-    Event(const Event&) {}
-    Event& operator=(const Event&) { return *this; }
+    Event(const Event& other) { CopyBindings(other); }
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            Clear();
+            CopyBindings(other);
+        }
+        return *this;
+    }
 
-    EventHandle Add(Handler handler) { return Insert(std::move(handler), nullptr); }
+    EventHandle Add(Handler handler) {
+        return Insert(std::make_shared<FunctionCall>(std::move(handler)));
+    }
 
     // Binds a method of an object; the same pair can later be removed with Remove(object,
     // method), the way a component takes its own handler off another's event.
     template <class T> EventHandle Add(T* object, void (T::*method)(Args...)) {
-        return Insert([object, method](Args... args) { (object->*method)(args...); },
-                      std::make_shared<Binding<T>>(object, method));
+        return Insert(std::make_shared<MethodCall<T>>(object, method));
     }
 
     bool Remove(EventHandle handle) {
@@ -45,9 +60,10 @@ template <class... Args> class Event {
     }
 
     template <class T> bool Remove(T* object, void (T::*method)(Args...)) {
-        const Binding<T> wanted(object, method);
-        return RemoveFirst(
-            [&wanted](const Slot& slot) { return slot.binding && slot.binding->Equals(wanted); });
+        return RemoveFirst([object, method](const Slot& slot) {
+            const auto* bound = dynamic_cast<const MethodCall<T>*>(slot.call.get());
+            return bound != nullptr && bound->Is(object, method);
+        });
     }
 
     EventHandle operator+=(Handler handler) { return Add(std::move(handler)); }
@@ -63,8 +79,9 @@ template <class... Args> class Event {
     bool HasHandlers() const { return Count() > 0; }
     explicit operator bool() const { return HasHandlers(); }
     std::size_t Count() const {
-        return static_cast<std::size_t>(std::count_if(
-            m_Slots.begin(), m_Slots.end(), [](const Slot& slot) { return !slot.removed; }));
+        return static_cast<std::size_t>(
+            std::count_if(m_Slots.begin(), m_Slots.end(),
+                          [](const Slot& slot) { return !slot.removed && !slot.call->IsGone(); }));
     }
 
     // Calls every handler present when the call starts and not removed since.
@@ -72,10 +89,15 @@ template <class... Args> class Event {
         const std::size_t present = m_Slots.size();
         ++m_Depth;
         for (std::size_t i = 0; i < present; ++i) {
-            if (!m_Slots[i].removed) {
-                // A copy keeps the handler alive even if it clears the event while running.
-                Handler handler = m_Slots[i].handler;
-                handler(args...);
+            if (m_Slots[i].removed) {
+                continue;
+            }
+            // A copy keeps the handler alive even if it clears the event while running.
+            const std::shared_ptr<Call> call = m_Slots[i].call;
+            if (call->IsGone()) {
+                m_Slots[i].removed = true;
+            } else {
+                call->Run(args...);
             }
         }
         --m_Depth;
@@ -85,32 +107,72 @@ template <class... Args> class Event {
     void operator()(Args... args) { Invoke(args...); }
 
   private:
-    struct BindingBase {
-        virtual ~BindingBase() = default;
-        virtual bool Equals(const BindingBase& other) const = 0;
+    struct Call {
+        virtual ~Call() = default;
+        virtual void Run(Args... args) = 0;
+        virtual bool IsGone() const { return false; }
+        // The copy that goes along with a clone of the owner; none for handlers that stay.
+        virtual std::shared_ptr<Call> CopyForClone() const { return nullptr; }
     };
 
-    template <class T> struct Binding : BindingBase {
-        Binding(T* o, void (T::*m)(Args...)) : object(o), method(m) {}
-        bool Equals(const BindingBase& other) const override {
-            const auto* same = dynamic_cast<const Binding<T>*>(&other);
-            return same != nullptr && same->object == object && same->method == method;
+    struct FunctionCall : Call {
+        explicit FunctionCall(Handler h) : handler(std::move(h)) {}
+        void Run(Args... args) override { handler(args...); }
+        Handler handler;
+    };
+
+    template <class T> struct MethodCall : Call {
+        static constexpr bool Tracked = std::is_base_of_v<Trackable, T>;
+        using Target = std::conditional_t<Tracked, Ref<T>, T*>;
+
+        MethodCall(T* o, void (T::*m)(Args...)) : object(o), method(m) {}
+        void Run(Args... args) override {
+            if (T* target = Get()) {
+                (target->*method)(args...);
+            }
         }
-        T* object;
+        bool IsGone() const override { return Get() == nullptr; }
+        std::shared_ptr<Call> CopyForClone() const override {
+            if constexpr (Tracked) {
+                // Copying the reference lets a running clone move it to the clone's part.
+                return std::make_shared<MethodCall<T>>(*this);
+            } else {
+                return nullptr;
+            }
+        }
+        bool Is(const T* o, void (T::*m)(Args...)) const { return Get() == o && method == m; }
+        T* Get() const {
+            if constexpr (Tracked) {
+                return object.Get();
+            } else {
+                return object;
+            }
+        }
+
+        Target object;
         void (T::*method)(Args...);
     };
 
     struct Slot {
         EventHandle handle;
-        Handler handler;
-        std::shared_ptr<const BindingBase> binding;
+        std::shared_ptr<Call> call;
         bool removed = false;
     };
 
-    EventHandle Insert(Handler handler, std::shared_ptr<const BindingBase> binding) {
+    EventHandle Insert(std::shared_ptr<Call> call) {
         const EventHandle handle{++m_LastId};
-        m_Slots.push_back(Slot{handle, std::move(handler), std::move(binding), false});
+        m_Slots.push_back(Slot{handle, std::move(call), false});
         return handle;
+    }
+
+    void CopyBindings(const Event& other) {
+        for (const Slot& slot : other.m_Slots) {
+            if (!slot.removed) {
+                if (std::shared_ptr<Call> copy = slot.call->CopyForClone()) {
+                    Insert(std::move(copy));
+                }
+            }
+        }
     }
 
     template <class Pred> bool RemoveFirst(Pred matches) {

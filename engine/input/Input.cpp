@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace engine {
@@ -32,6 +33,7 @@ struct State {
     float sensorTilt = 0.0f;
     SDL_Sensor* sensor = nullptr;
     SDL_GameController* pad = nullptr;
+    std::optional<SDL_FingerID> finger;
 };
 
 State& S() {
@@ -239,14 +241,23 @@ void Input::HandleEvent(const SDL_Event& event) {
         }
         break;
     case SDL_FINGERDOWN:
-        Press(FromTouch(event.tfinger.x, event.tfinger.y));
+        // The first finger down is the primary pointer until it lifts; others are ignored.
+        if (!S().finger) {
+            S().finger = event.tfinger.fingerId;
+            Press(FromTouch(event.tfinger.x, event.tfinger.y));
+        }
         break;
     case SDL_FINGERMOTION:
-        S().pointer = FromTouch(event.tfinger.x, event.tfinger.y);
+        if (S().finger == event.tfinger.fingerId) {
+            S().pointer = FromTouch(event.tfinger.x, event.tfinger.y);
+        }
         break;
     case SDL_FINGERUP:
-        S().pointer = FromTouch(event.tfinger.x, event.tfinger.y);
-        Release();
+        if (S().finger == event.tfinger.fingerId) {
+            S().finger.reset();
+            S().pointer = FromTouch(event.tfinger.x, event.tfinger.y);
+            Release();
+        }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -271,6 +282,14 @@ void Input::HandleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERDEVICEADDED:
         if (S().pad == nullptr) {
             S().pad = SDL_GameControllerOpen(event.cdevice.which);
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (S().pad != nullptr &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(S().pad)) == event.cdevice.which) {
+            SDL_GameControllerClose(S().pad);
+            S().pad = nullptr;
+            S().stick = 0.0f;
         }
         break;
     case SDL_CONTROLLERAXISMOTION:

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/WorldPass.h"
 
 #include <SDL.h>
 
@@ -21,7 +23,9 @@ Display*& CurrentDisplay() {
 
 std::unique_ptr<Display> Display::Open(const Options& options) {
     if (options.headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     // Headless runs use SDL's dummy video driver: no window, but events and a clipboard.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -57,6 +61,7 @@ std::unique_ptr<Display> Display::Open(const Options& options) {
 Display::Display(SDL_Window* window, std::unique_ptr<Renderer> renderer)
     : m_Window(window), m_Renderer(std::move(renderer)),
       m_Notice(std::make_unique<Notice>(*m_Renderer)) {
+    m_Renderer->AddPass(Renderer::WorldOrder, [](Renderer& target) { WorldPass::Draw(target); });
     CurrentDisplay() = this;
 }
 
@@ -140,8 +145,10 @@ void Display::HandleWindowEvent(const SDL_WindowEvent& event) {
 
 // Losing focus, being minimised or going to the background pauses; coming back resumes.
 void Display::UpdatePause() {
+    const bool paused = !m_Focused || m_Minimized || m_InBackground;
+    AudioSystem::SetPaused(paused);
     if (Engine* engine = Engine::TryCurrent()) {
-        engine->SetPaused(!m_Focused || m_Minimized || m_InBackground);
+        engine->SetPaused(paused);
     }
 }
 
@@ -150,9 +157,14 @@ void Display::Resize(int width, int height) {
     Input::SetScreenSize(width, height);
 }
 
+Color Display::Background() const {
+    const Camera* camera = Engine::TryCurrent() != nullptr ? Camera::Main() : nullptr;
+    return camera != nullptr ? camera->BackgroundColor() : m_Background;
+}
+
 void Display::Draw() {
     if (!IsHeadless()) {
-        m_Renderer->DrawFrame(m_Background);
+        m_Renderer->DrawFrame(Background());
     }
 }
 
@@ -163,7 +175,7 @@ void Display::Present() {
 }
 
 Image Display::Capture() {
-    m_Renderer->DrawFrame(m_Background);
+    m_Renderer->DrawFrame(Background());
     return m_Renderer->ReadPixels();
 }
 

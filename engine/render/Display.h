@@ -1,6 +1,7 @@
 // The window layer the engine loop presents through: it opens SDL, the window (or, headless,
 // an off-screen target of the same size) and the audio device; at the start of each frame it
-// reads events into Input, reports the app's pause and resume, and follows window resizes;
+// reads events into Input, reports the app's pause and resume (holding the sound meanwhile),
+// and follows window resizes;
 // after the updates it draws the frame and shows it. A headless display draws only when a
 // capture asks for the frame, so headless games run at full speed.
 #pragma once
@@ -40,7 +41,7 @@ class Display : public FramePresenter {
     Renderer& GetRenderer() { return *m_Renderer; }
     bool IsHeadless() const { return m_Window == nullptr; }
     SDL_Window* Window() const { return m_Window; }
-    // The colour behind the world; the main camera sets it each frame.
+    // The colour behind the world when there is no main camera (which has its own).
     void SetBackground(Color color) { m_Background = color; }
 
     // Called at the start of every frame after input is read (e.g. a script runner).
@@ -59,6 +60,7 @@ class Display : public FramePresenter {
     Display(SDL_Window* window, std::unique_ptr<Renderer> renderer);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void UpdatePause();
+    Color Background() const;
     void Resize(int width, int height);
 
     SDL_Window* m_Window;

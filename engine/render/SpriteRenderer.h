@@ -3,6 +3,7 @@
 // optionally mirrored. Higher sorting orders are drawn over lower ones.
 #pragma once
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
@@ -12,7 +13,7 @@
 
 namespace engine {
 
-class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+class SpriteRenderer : public ComponentOf<SpriteRenderer>, public AnimationTarget {
   public:
     // A sprite without a size set is shown at this many pixels of its own per world unit.
     static constexpr float PixelsPerUnit = 100.0f;
@@ -33,6 +34,11 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
     void SetFlipX(bool flip) { m_FlipX = flip; }
     int SortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
+
+    void SetAnimatedSprite(std::shared_ptr<Sprite> sprite) override {
+        SetSprite(std::move(sprite));
+    }
+    void SetAnimatedAlpha(float alpha) override { m_Color.a = alpha; }
 
   private:
     std::shared_ptr<Sprite> m_Sprite;

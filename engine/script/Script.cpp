@@ -20,6 +20,8 @@ const std::map<std::string_view, Kind>& Kinds() {
         {"tap", Kind::Tap},
         {"expect-text", Kind::ExpectText},
         {"expect-active", Kind::ExpectActive},
+        {"wait-text", Kind::WaitText},
+        {"wait-active", Kind::WaitActive},
         {"screenshot", Kind::Screenshot},
         {"quit", Kind::Quit},
     };
@@ -106,6 +108,22 @@ class LineParser {
         m_Rest = {};
         return true;
     }
+    // A number at the very end of the line, taken off it first.
+    bool LastNumber(float& value, const char* what) {
+        const std::string_view rest = Trim(m_Rest);
+        const size_t space = rest.find_last_of(" \t");
+        const std::string token(space == std::string_view::npos ? rest : rest.substr(space + 1));
+        if (token.empty() || (space == std::string_view::npos && token.front() == '"')) {
+            m_Error = std::string("missing ") + what;
+            return false;
+        }
+        if (!ToNumber(token, value) || value < 0.0f) {
+            m_Error = std::string(what) + " must be a number of seconds, not \"" + token + "\"";
+            return false;
+        }
+        m_Rest = space == std::string_view::npos ? std::string_view{} : rest.substr(0, space);
+        return true;
+    }
     bool End() {
         if (!Trim(m_Rest).empty()) {
             m_Error = "unexpected \"" + std::string(Trim(m_Rest)) + "\" at the end";
@@ -140,8 +158,14 @@ bool ParseArguments(ScriptCommand& command, LineParser& line, std::string& error
     case Kind::Type:
     case Kind::ExpectText:
         return line.Token(command.path, "object path") && line.Text(command.text);
+    case Kind::WaitText:
+        return line.Token(command.path, "object path") &&
+               line.LastNumber(command.number, "time limit") && line.Text(command.text);
+    case Kind::WaitActive:
     case Kind::ExpectActive:
-        if (!line.Token(command.path, "object path") || !line.Token(word, "true or false")) {
+        if (!line.Token(command.path, "object path") ||
+            (command.kind == Kind::WaitActive && !line.LastNumber(command.number, "time limit")) ||
+            !line.Token(word, "true or false")) {
             return false;
         }
         if (word != "true" && word != "false") {

@@ -10,6 +10,8 @@
 #include "engine/scene/Objects.h"
 #include "engine/ui/ScriptTarget.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 namespace engine {
@@ -22,6 +24,16 @@ constexpr double WaitSlack = 1e-4;
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
+}
+
+// The text of the first widget on the object that shows one.
+std::optional<std::string> ShownText(const GameObject& object) {
+    for (const ScriptTarget* target : object.GetComponents<ScriptTarget>()) {
+        if (std::optional<std::string> text = target->ScriptText()) {
+            return text;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -69,8 +81,53 @@ GameObject* ScriptRunner::Find(const ScriptCommand& command) {
     return found;
 }
 
+bool ScriptRunner::Holds(const ScriptCommand& command, std::string& found) const {
+    GameObject* object = FindObject(command.path);
+    if (object == nullptr) {
+        found = "no object";
+        return false;
+    }
+    if (command.kind == Kind::WaitActive) {
+        const bool active = object->ActiveInHierarchy();
+        found = active ? "true" : "false";
+        return active == command.active;
+    }
+    const std::optional<std::string> shown = ShownText(*object);
+    found = shown ? Quoted(*shown) : "no text";
+    return shown && *shown == command.text;
+}
+
+bool ScriptRunner::Poll(const ScriptCommand& command) {
+    using Clock = std::chrono::steady_clock;
+    if (!m_PollDeadline) {
+        m_PollDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(command.number));
+    }
+    std::string found;
+    if (Holds(command, found)) {
+        m_PollDeadline.reset();
+        return true;
+    }
+    if (Clock::now() >= *m_PollDeadline) {
+        m_PollDeadline.reset();
+        const std::string expected = command.kind == Kind::WaitText
+                                         ? Quoted(command.text)
+                                         : std::string(command.active ? "true" : "false");
+        char limit[32];
+        std::snprintf(limit, sizeof(limit), "%g", command.number);
+        return Fail(command, (command.kind == Kind::WaitText ? "wait-text " : "wait-active ") +
+                                 command.path + ": expected " + expected + " within " + limit +
+                                 " s, found " + found);
+    }
+    --m_Next; // again next frame
+    return false;
+}
+
 bool ScriptRunner::Execute(const ScriptCommand& command) {
     switch (command.kind) {
+    case Kind::WaitText:
+    case Kind::WaitActive:
+        return Poll(command);
     case Kind::Wait:
         m_WaitUntil = Time::TimeSinceStart() + command.number;
         return false;
@@ -103,17 +160,20 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
         }
         return true;
     }
-    ScriptTarget* target = object->GetComponent<ScriptTarget>();
+    // An object may hold several widgets (a button and its label): the first that can, acts.
+    const std::vector<ScriptTarget*> targets = object->GetComponents<ScriptTarget>();
     switch (command.kind) {
     case Kind::Click:
-        return (target != nullptr && target->ScriptClick()) ||
+        return std::any_of(targets.begin(), targets.end(),
+                           [](ScriptTarget* target) { return target->ScriptClick(); }) ||
                Fail(command, "click " + command.path + ": it cannot be clicked now");
     case Kind::Type:
-        return (target != nullptr && target->ScriptType(command.text)) ||
+        return std::any_of(
+                   targets.begin(), targets.end(),
+                   [&](ScriptTarget* target) { return target->ScriptType(command.text); }) ||
                Fail(command, "type " + command.path + ": it does not take text");
     case Kind::ExpectText: {
-        const std::optional<std::string> shown =
-            target != nullptr ? target->ScriptText() : std::nullopt;
+        const std::optional<std::string> shown = ShownText(*object);
         if (!shown) {
             return Fail(command, "expect-text " + command.path + ": expected " +
                                      Quoted(command.text) + ", found no text");

@@ -7,7 +7,9 @@
 #include "engine/input/InputSource.h"
 #include "engine/script/Script.h"
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -38,12 +40,16 @@ class ScriptRunner {
     bool Execute(const ScriptCommand& command);
     bool Fail(const ScriptCommand& command, const std::string& what);
     GameObject* Find(const ScriptCommand& command);
+    // A wait-… command: true once its condition holds; false while it waits or after it failed.
+    bool Poll(const ScriptCommand& command);
+    bool Holds(const ScriptCommand& command, std::string& found) const;
 
     Engine& m_Engine;
     Script m_Script;
     InputSource m_Input;
     size_t m_Next = 0;
     double m_WaitUntil = -1.0;
+    std::optional<std::chrono::steady_clock::time_point> m_PollDeadline;
     bool m_Failed = false;
     std::string m_Failure;
 };

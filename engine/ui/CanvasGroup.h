@@ -2,11 +2,12 @@
 // ignore the pointer or stop its buttons and fields from reacting.
 #pragma once
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-class CanvasGroup : public ComponentOf<CanvasGroup> {
+class CanvasGroup : public ComponentOf<CanvasGroup>, public AnimationTarget {
   public:
     float Alpha() const { return m_Alpha; }
     void SetAlpha(float alpha) { m_Alpha = alpha; }
@@ -14,6 +15,9 @@ class CanvasGroup : public ComponentOf<CanvasGroup> {
     void SetInteractable(bool interactable) { m_Interactable = interactable; }
     bool BlocksRaycasts() const { return m_BlocksRaycasts; }
     void SetBlocksRaycasts(bool blocks) { m_BlocksRaycasts = blocks; }
+
+    // An animation's alpha fades the whole group.
+    void SetAnimatedAlpha(float alpha) override { m_Alpha = alpha; }
 
   private:
     float m_Alpha = 1.0f;

@@ -11,6 +11,7 @@ namespace {
 struct FontCache {
     std::string directory = "/usr/share/fonts/truetype/dejavu";
     std::map<std::pair<FontStyle, int>, TTF_Font*> open;
+    std::uint64_t generation = 1;
 
     // Fonts close at exit, unless SDL_ttf was shut down first and closing would touch its
     // freed state.
@@ -26,6 +27,7 @@ struct FontCache {
             }
         }
         open.clear();
+        ++generation;
     }
 };
 
@@ -83,6 +85,10 @@ const std::string& Font::Directory() {
 
 void Font::CloseAll() {
     Cache().Close();
+}
+
+std::uint64_t Font::Generation() {
+    return Cache().generation;
 }
 
 } // namespace engine

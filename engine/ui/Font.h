@@ -4,6 +4,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -22,6 +23,8 @@ class Font {
 
     // Closes every open font (before TTF_Quit).
     static void CloseAll();
+    // Changes whenever open fonts were closed: font pointers from an older one are gone.
+    static std::uint64_t Generation();
 };
 
 } // namespace engine

@@ -20,21 +20,46 @@ void RectTransform::Stretch(float left, float right, float bottom, float top) {
         bottom * (1.0f - m_Placement.pivot.y) - top * m_Placement.pivot.y};
 }
 
+bool RectTransform::SetAnimatedPosition(std::optional<float> x, std::optional<float> y) {
+    m_Placement.anchoredPosition = {x.value_or(m_Placement.anchoredPosition.x),
+                                    y.value_or(m_Placement.anchoredPosition.y)};
+    return true;
+}
+
 void RectTransform::SetSize(Vector2 size) {
     const RectTransform* parent = ParentRect();
     const UiRect parentRect = parent != nullptr ? parent->LayoutRect() : UiRect{};
     m_Placement.sizeDelta = RectLayout::SizeDeltaFor(parentRect, m_Placement, size);
 }
 
-RectTransform* RectTransform::ParentRect() const {
+const RectTransform::Links& RectTransform::CurrentLinks() const {
     const Transform* parent = GetTransform().Parent();
-    return parent != nullptr ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    const std::size_t own = GetGameObject().Components().size();
+    const std::size_t parents = parent != nullptr ? parent->GetGameObject().Components().size() : 0;
+    Links& links = m_Links;
+    const bool stale = !links.valid || links.parent != parent || links.ownComponents != own ||
+                       links.parentComponents != parents || links.parentRect.IsGone() ||
+                       links.canvas.IsGone();
+    if (stale) {
+        links.parent = parent;
+        links.ownComponents = own;
+        links.parentComponents = parents;
+        links.parentRect =
+            parent != nullptr ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+        links.canvas = GetComponent<Canvas>();
+        links.valid = true;
+    }
+    return links;
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    return CurrentLinks().parentRect.Get();
 }
 
 Canvas* RectTransform::GetCanvas() const {
     Canvas* found = nullptr;
-    for (const Transform* at = &GetTransform(); at != nullptr; at = at->Parent()) {
-        if (Canvas* canvas = at->GetGameObject().GetComponent<Canvas>()) {
+    for (const RectTransform* at = this; at != nullptr; at = at->ParentRect()) {
+        if (Canvas* canvas = at->CurrentLinks().canvas.Get()) {
             found = canvas;
         }
     }
@@ -42,8 +67,9 @@ Canvas* RectTransform::GetCanvas() const {
 }
 
 RectTransform::Frame RectTransform::ComputeFrame() const {
-    const Canvas* canvas = GetComponent<Canvas>();
-    const RectTransform* parent = ParentRect();
+    const Links& links = CurrentLinks();
+    const Canvas* canvas = links.canvas.Get();
+    const RectTransform* parent = links.parentRect.Get();
     if (canvas != nullptr && canvas->IsRootCanvas()) {
         const Vector2 size = canvas->Size();
         return {{0.0f, 0.0f, size.x, size.y}, {}};

@@ -3,7 +3,9 @@
 // grows it (and its children) about the pivot. A root canvas's own rectangle is the screen.
 #pragma once
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiAffine.h"
 #include "engine/ui/UiRect.h"
@@ -12,10 +14,14 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public ComponentOf<RectTransform> {
+class RectTransform : public ComponentOf<RectTransform>, public AnimationTarget {
   public:
     RectTransform() = default;
     explicit RectTransform(const RectPlacement& placement) : m_Placement(placement) {}
+    // A copy takes the placement; it finds its own parent and canvas.
+    RectTransform(const RectTransform& other)
+        : ComponentOf<RectTransform>(other), m_Placement(other.m_Placement) {}
+    RectTransform& operator=(const RectTransform&) = delete;
 
     const RectPlacement& Placement() const { return m_Placement; }
     void SetPlacement(const RectPlacement& placement) { m_Placement = placement; }
@@ -44,9 +50,12 @@ class RectTransform : public ComponentOf<RectTransform> {
     // Maps those units (this rectangle's and its children's) to canvas units.
     UiAffine ToCanvas() const;
 
+    // An animation's position tracks move the anchored position.
+    bool SetAnimatedPosition(std::optional<float> x, std::optional<float> y) override;
+
     // The rectangle of the parent object, or nullptr at the top of a UI tree.
     RectTransform* ParentRect() const;
-    // The root canvas this object is drawn on, or nullptr.
+    // The outermost canvas above this object (through objects with rectangles), or nullptr.
     Canvas* GetCanvas() const;
 
   private:
@@ -54,9 +63,21 @@ class RectTransform : public ComponentOf<RectTransform> {
         UiRect layout;
         UiAffine toCanvas;
     };
+    // The parent's rectangle and this object's canvas, looked up again only when the parent
+    // or the component lists changed (lookups by type are the costly part of a frame).
+    struct Links {
+        const Transform* parent = nullptr;
+        std::size_t ownComponents = 0;
+        std::size_t parentComponents = 0;
+        Ref<RectTransform> parentRect;
+        Ref<Canvas> canvas;
+        bool valid = false;
+    };
+    const Links& CurrentLinks() const;
     Frame ComputeFrame() const;
 
     RectPlacement m_Placement;
+    mutable Links m_Links;
 };
 
 } // namespace engine

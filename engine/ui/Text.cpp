@@ -2,6 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 
@@ -18,6 +19,14 @@ Text::Text(const Text& other)
 
 Text::~Text() {
     FreeTextures();
+}
+
+void Text::SetAnimatedAlpha(float alpha) {
+    if (GetComponent<CanvasGroup>() == nullptr) {
+        Color color = GetColor();
+        color.a = alpha;
+        SetColor(color);
+    }
 }
 
 void Text::SetBestFit(bool bestFit, float minSize) {
@@ -45,7 +54,19 @@ float Text::CanvasPixelsPerUnit() const {
     return (canvas != nullptr ? canvas->ScaleFactor() : 1.0f) * scale;
 }
 
-Text::Layout Text::MakeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const {
+const Text::Layout& Text::MakeLayout(float pixelsPerUnit, float widthUnits,
+                                     float heightUnits) const {
+    LayoutKey key{m_Text,     pixelsPerUnit, widthUnits,        heightUnits,
+                  m_FontSize, m_LineSpacing, m_MinSize,         m_Style,
+                  m_Wrap,     m_BestFit,     Font::Generation()};
+    if (!m_LayoutKey || !(*m_LayoutKey == key)) {
+        m_Layout = ComputeLayout(pixelsPerUnit, widthUnits, heightUnits);
+        m_LayoutKey = std::move(key);
+    }
+    return m_Layout;
+}
+
+Text::Layout Text::ComputeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const {
     Layout layout;
     layout.pixelsPerUnit = pixelsPerUnit;
     const int widthPixels = m_Wrap ? static_cast<int>(std::floor(widthUnits * pixelsPerUnit)) : 0;
@@ -82,7 +103,7 @@ float Text::LineStartX(const Layout& layout, const TextLine& line) const {
 
 float Text::CharacterX(std::size_t byte) const {
     const UiRect rect = Rect();
-    const Layout layout = MakeLayout(CanvasPixelsPerUnit(), rect.width, rect.height);
+    const Layout& layout = MakeLayout(CanvasPixelsPerUnit(), rect.width, rect.height);
     if (layout.lines.empty()) {
         return rect.x;
     }
@@ -96,11 +117,11 @@ float Text::CharacterX(std::size_t byte) const {
 
 std::size_t Text::ByteAt(float canvasX) const {
     const UiRect rect = Rect();
-    const Layout layout = MakeLayout(CanvasPixelsPerUnit(), rect.width, rect.height);
+    const Layout& layout = MakeLayout(CanvasPixelsPerUnit(), rect.width, rect.height);
     if (layout.lines.empty()) {
         return 0;
     }
-    const std::string& line = layout.lines.front().text;
+    const std::string line = layout.lines.front().text;
     std::size_t best = 0;
     float bestDistance = std::abs(CharacterX(0) - canvasX);
     for (std::size_t at = 1; at <= line.size(); ++at) {
@@ -119,7 +140,7 @@ std::size_t Text::ByteAt(float canvasX) const {
 std::optional<Vector2> Text::PreferredSize() const {
     const float ppu = CanvasPixelsPerUnit();
     const UiRect rect = Rect();
-    Layout layout = MakeLayout(ppu, m_Wrap ? rect.width : 0.0f, rect.height);
+    const Layout& layout = MakeLayout(ppu, m_Wrap ? rect.width : 0.0f, rect.height);
     int widest = 0;
     for (const TextLine& line : layout.lines) {
         widest = std::max(widest, line.width);
@@ -166,8 +187,11 @@ void Text::Paint(UiPainter& painter) {
         return;
     }
     const UiRect rect = Rect();
+    if (m_ClipToRect && !painter.IsVisible(rect)) {
+        return;
+    }
     const float ppu = painter.PixelsPerUnit();
-    const Layout layout = MakeLayout(ppu, rect.width, rect.height);
+    const Layout& layout = MakeLayout(ppu, rect.width, rect.height);
     if (layout.font == nullptr) {
         return;
     }
@@ -185,10 +209,11 @@ void Text::Paint(UiPainter& painter) {
         if (line.texture != nullptr) {
             const float left = std::round(
                 box.x + (box.w - static_cast<float>(line.width)) * align.x - m_ScrollX * ppu);
-            painter.DrawTexture(
-                line.texture,
-                {left, top, static_cast<float>(line.width), static_cast<float>(line.height)},
-                DrawnColor());
+            const SDL_FRect target{left, top, static_cast<float>(line.width),
+                                   static_cast<float>(line.height)};
+            if (painter.IsVisiblePixels(target)) {
+                painter.DrawTexture(line.texture, target, DrawnColor());
+            }
         }
         top += static_cast<float>(layout.lineHeight);
     }

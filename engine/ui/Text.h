@@ -3,6 +3,7 @@
 // words, aligned in its rectangle, optionally shrunk to fit.
 #pragma once
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScriptTarget.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ namespace engine {
 
 class Renderer;
 
-class Text : public Graphic, public ScriptTarget {
+class Text : public Graphic, public ScriptTarget, public AnimationTarget {
   public:
     static constexpr Color DefaultColor{0.196f, 0.196f, 0.196f, 1.0f};
 
@@ -64,6 +66,8 @@ class Text : public Graphic, public ScriptTarget {
     void Paint(UiPainter& painter) override;
     std::optional<Vector2> PreferredSize() const override;
     std::optional<std::string> ScriptText() const override { return m_Text; }
+    // An animation fades the colour (unless a group on the same object takes the fade).
+    void SetAnimatedAlpha(float alpha) override;
 
   private:
     struct Layout {
@@ -79,8 +83,20 @@ class Text : public Graphic, public ScriptTarget {
         int height = 0;
     };
 
+    // Everything a layout depends on.
+    struct LayoutKey {
+        std::string text;
+        float pixelsPerUnit, width, height, fontSize, lineSpacing, minSize;
+        FontStyle style;
+        bool wrap, bestFit;
+        std::uint64_t fonts;
+        bool operator==(const LayoutKey&) const = default;
+    };
+
     float CanvasPixelsPerUnit() const;
-    Layout MakeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const;
+    // The lines for a box of that size; the last one is kept, as texts rarely change.
+    const Layout& MakeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const;
+    Layout ComputeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const;
     float LineStartX(const Layout& layout, const TextLine& line) const;
     void RenderLines(const Renderer& renderer, const Layout& layout);
     void FreeTextures();
@@ -102,6 +118,8 @@ class Text : public Graphic, public ScriptTarget {
     FontStyle m_RenderedStyle = FontStyle::Normal;
     std::uint64_t m_RenderedWith = 0; // the renderer's id
     std::vector<RenderedLine> m_Rendered;
+    mutable std::optional<LayoutKey> m_LayoutKey;
+    mutable Layout m_Layout;
 };
 
 } // namespace engine

@@ -2,10 +2,10 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/RoundedCorners.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace engine {
 
@@ -43,34 +43,7 @@ void UiPainter::FillRect(const UiRect& rect, Color color, float cornerRadius) {
         m_Renderer->FillRect(px, faded);
         return;
     }
-    // A fan around the centre through the four quarter circles.
-    const SDL_Color c{Color::Byte(faded.r), Color::Byte(faded.g), Color::Byte(faded.b),
-                      Color::Byte(faded.a)};
-    const int steps = std::clamp(static_cast<int>(radius / 2.0f), 3, 16);
-    const SDL_FPoint centres[4] = {{px.x + px.w - radius, px.y + radius},
-                                   {px.x + radius, px.y + radius},
-                                   {px.x + radius, px.y + px.h - radius},
-                                   {px.x + px.w - radius, px.y + px.h - radius}};
-    std::vector<SDL_Vertex> vertices;
-    vertices.push_back({{px.x + px.w * 0.5f, px.y + px.h * 0.5f}, c, {0, 0}});
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i <= steps; ++i) {
-            const float angle = (static_cast<float>(corner) + static_cast<float>(i) / steps) *
-                                std::numbers::pi_v<float> * 0.5f;
-            vertices.push_back({{centres[corner].x + std::cos(angle) * radius,
-                                 centres[corner].y - std::sin(angle) * radius},
-                                c,
-                                {0, 0}});
-        }
-    }
-    std::vector<int> indices;
-    const int ring = static_cast<int>(vertices.size()) - 1;
-    for (int i = 0; i < ring; ++i) {
-        indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % ring});
-    }
-    SDL_RenderGeometry(m_Renderer->SDL(), nullptr, vertices.data(),
-                       static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    RoundedCorners::Fill(*m_Renderer, px, radius, faded);
 }
 
 void UiPainter::DrawSprite(const Sprite& sprite, const UiRect& rect, Color color) {
@@ -135,13 +108,16 @@ void UiPainter::ApplyClip() const {
 }
 
 bool UiPainter::IsVisible(const UiRect& rect) const {
+    return IsVisiblePixels(ToPixels(rect));
+}
+
+bool UiPainter::IsVisiblePixels(const SDL_FRect& pixels) const {
     const auto& clip = m_Clips.back();
     if (!clip) {
         return true;
     }
-    const SDL_FRect px = ToPixels(rect);
     SDL_FRect both{};
-    return SDL_IntersectFRect(&px, &*clip, &both) == SDL_TRUE;
+    return SDL_IntersectFRect(&pixels, &*clip, &both) == SDL_TRUE;
 }
 
 void UiPainter::PushAlpha(float alpha) {

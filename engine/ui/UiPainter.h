@@ -48,6 +48,7 @@ class UiPainter {
     float Alpha() const { return m_Alphas.back(); }
     // Whether anything drawn in `rect` could show (inside the clip).
     bool IsVisible(const UiRect& rect) const;
+    bool IsVisiblePixels(const SDL_FRect& pixels) const;
 
   private:
     Color Faded(Color color) const;

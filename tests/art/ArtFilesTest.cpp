@@ -97,6 +97,34 @@ TEST(ThemeArt, EverySpriteExistsAndLoadsAtItsProportions) {
     }
 }
 
+TEST(InterfaceArt, EverySpriteExistsAndLoads) {
+    std::vector<std::string> names = {
+        "button", "button_pressed", "button_secondary", "button_secondary_pressed",
+        "input",  "input_error",    "checkbox_off",     "checkbox_on",
+        "heart",  "star",           "selector_card",    "selector_card_selected",
+        "dot",    "dot_selected",   "nolives",          "panel"};
+    for (int i = 0; i < 8; ++i) {
+        names.push_back("spinner_" + std::to_string(i));
+        names.push_back("launch_portrait_" + std::to_string(i));
+        names.push_back("launch_landscape_" + std::to_string(i));
+    }
+    for (int i = 0; i < 4; ++i) {
+        names.push_back("spinner_show_" + std::to_string(i));
+        names.push_back("spinner_hide_" + std::to_string(i));
+    }
+    for (int i = 0; i < 5; ++i) {
+        names.push_back("switch_" + std::to_string(i));
+    }
+    for (const std::string& name : names) {
+        const fs::path file = ArtRoot / "ui" / (name + ".svg");
+        const Surface picture = Load(file);
+        ASSERT_TRUE(picture) << file << ": " << IMG_GetError();
+        if (name.starts_with("launch_")) {
+            EXPECT_EQ(picture->w > picture->h, name.starts_with("launch_landscape")) << file;
+        }
+    }
+}
+
 // SDL_image draws SVG with nanosvg: shapes, paths, plain colours and gradients. Text, filters,
 // style sheets, references, clipping and masks are silently dropped, and gradient positions in
 // bounding-box units are only understood as percentages.

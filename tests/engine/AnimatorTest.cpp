@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -12,6 +13,7 @@ using engine::Animator;
 using engine::AnimatorController;
 using engine::GameObject;
 using engine::SpriteRenderer;
+using engine::Vector3;
 using Type = AnimatorController::Parameter::Type;
 
 // Idle loops (two frames, an event in the middle); the Jump trigger plays Jumping once (fade
@@ -162,6 +164,48 @@ TEST_F(AnimatorTest, CloneKeepsTheStateAndItsOwnReceivers) {
     Seconds(0.6f);
     EXPECT_EQ(clone.GetComponent<Listener>()->ends, 1);
     EXPECT_EQ(listener.ends, 0);
+}
+
+// A component that shows sprites and places its object its own way, like a UI rectangle.
+class Panel : public engine::ComponentOf<Panel>, public engine::AnimationTarget {
+  public:
+    void SetAnimatedSprite(std::shared_ptr<engine::Sprite> shown) override { sprite = shown; }
+    void SetAnimatedAlpha(float value) override { alpha = value; }
+    bool SetAnimatedPosition(std::optional<float> x, std::optional<float> y) override {
+        placed = {x.value_or(-1.0f), y.value_or(-1.0f)};
+        return true;
+    }
+    std::shared_ptr<engine::Sprite> sprite;
+    float alpha = 1.0f;
+    engine::Vector2 placed;
+};
+
+using AnimationTargets = EngineTest;
+
+TEST_F(AnimationTargets, TracksDriveEveryTargetAndPositionsGoWhereTheyAreTaken) {
+    auto slide = std::make_shared<AnimationClip>();
+    slide->length = 1.0f;
+    slide->sprites = {{0.0f, engine::Sprite::Solid()}};
+    slide->tracks[AnimatedProperty::Alpha] = {{{0.0f, 0.0f}, {1.0f, 1.0f}}};
+    slide->tracks[AnimatedProperty::PositionY] = {{{0.0f, 0.0f}, {1.0f, 4.0f}}};
+    auto controller = std::make_shared<AnimatorController>();
+    controller->states = {{"Slide", slide, 1.0f}};
+
+    GameObject& card = Active().CreateObject("Card");
+    auto& panel = card.AddComponent<Panel>();
+    auto& sprite = card.AddComponent<SpriteRenderer>();
+    GameObject& plain = Active().CreateObject("Plain");
+    plain.GetTransform().SetLocalPosition({2.0f, 0.0f, 0.0f});
+    card.AddComponent<Animator>(controller).Play("Slide", 0.5f);
+    plain.AddComponent<Animator>(controller).Play("Slide", 0.5f);
+
+    EXPECT_EQ(panel.sprite, engine::Sprite::Solid());
+    EXPECT_EQ(sprite.GetSprite(), engine::Sprite::Solid());
+    EXPECT_FLOAT_EQ(panel.alpha, 0.5f);
+    EXPECT_FLOAT_EQ(sprite.Color().a, 0.5f);
+    EXPECT_EQ(panel.placed, (engine::Vector2{-1.0f, 2.0f})); // only y is animated
+    EXPECT_EQ(card.GetTransform().LocalPosition(), (Vector3{}));
+    EXPECT_EQ(plain.GetTransform().LocalPosition(), (Vector3{2.0f, 2.0f, 0.0f}));
 }
 
 } // namespace

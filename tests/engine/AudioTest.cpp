@@ -85,6 +85,13 @@ TEST_F(AudioTest, ClipsKnowTheirLengthFromFilesAndSamples) {
     ASSERT_NE(silent, nullptr);
     EXPECT_EQ(silent->Chunk(), nullptr);
     EXPECT_NEAR(silent->Length(), 0.5, 1e-6);
+    EXPECT_EQ(AudioClip::LoadFile(m_Dir / "closed.wav"), silent);
+    // Once a device is there, the same file is decoded for real.
+    ASSERT_TRUE(AudioSystem::Open(true));
+    const auto decoded = AudioClip::LoadFile(m_Dir / "closed.wav");
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_NE(decoded->Chunk(), nullptr);
+    EXPECT_NEAR(decoded->Length(), 0.5, 0.01);
 }
 
 TEST_F(AudioTest, BadInputGivesNoClip) {

@@ -4,7 +4,11 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -53,6 +57,19 @@ TEST_F(DisplayTest, FocusMinimiseAndBackgroundPauseUntilAllAreBack) {
     TheEngine().RunFrame();
     EXPECT_EQ(PauseNotes(),
               (std::vector<std::string>{"app.Pause", "app.Resume", "app.Pause", "app.Resume"}));
+}
+
+TEST_F(DisplayTest, SoundIsHeldWhileTheAppIsPaused) {
+    const std::vector<float> tone(8000, 0.25f);
+    const auto clip = engine::AudioClip::FromPcm("tone", tone, 8000);
+    const auto voice = engine::AudioSystem::Play(*clip, true, 1.0f, nullptr);
+    ASSERT_GE(voice.channel, 0);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    TheEngine().RunFrame();
+    EXPECT_EQ(Mix_Paused(voice.channel), 1);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    TheEngine().RunFrame();
+    EXPECT_EQ(Mix_Paused(voice.channel), 0);
 }
 
 TEST_F(DisplayTest, QuitEventEndsTheLoop) {

@@ -102,6 +102,30 @@ TEST_F(InputTest, MousePressIsSeenForOneFrameWithBottomLeftPosition) {
     EXPECT_FALSE(Input::PointerReleasedThisFrame());
 }
 
+TEST_F(InputTest, FirstFingerIsThePrimaryPointerUntilItLifts) {
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        Input::HandleEvent(event);
+    };
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{270.0f, 720.0f}));
+    Frames(1);
+    finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f); // a second finger changes nothing
+    finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f);
+    finger(SDL_FINGERUP, 8, 0.2f, 0.2f);
+    EXPECT_FALSE(Input::PointerPressedThisFrame());
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{270.0f, 720.0f}));
+    finger(SDL_FINGERUP, 7, 1.0f, 1.0f);
+    EXPECT_FALSE(Input::PointerDown());
+    EXPECT_TRUE(Input::PointerReleasedThisFrame());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{540.0f, 0.0f}));
+}
+
 TEST_F(InputTest, ScriptedSourceReplacesTheDevicesFrameByFrame) {
     engine::InputSource source;
     Input::SetSource(&source);

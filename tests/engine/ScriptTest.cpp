@@ -20,12 +20,15 @@ tap 270 480
 expect-text Score/Text 12
 expect-active MenuCanvas/Spinner false
 screenshot out/menu.png
+wait-text Score/Text "Best: 10" 2.5
+wait-text Loader/Label Signed in 5
+wait-active MenuCanvas/Spinner false 10
 quit
 )",
                                       error);
     ASSERT_TRUE(script.has_value()) << error;
     const auto& c = script->Commands();
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 13u);
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_FLOAT_EQ(c[0].number, 1.5f);
     EXPECT_EQ(c[0].line, 2);
@@ -43,7 +46,15 @@ quit
     EXPECT_EQ(c[7].kind, Kind::ExpectActive);
     EXPECT_FALSE(c[7].active);
     EXPECT_EQ(c[8].path, "out/menu.png");
-    EXPECT_EQ(c[9].kind, Kind::Quit);
+    EXPECT_EQ(c[9].kind, Kind::WaitText);
+    EXPECT_EQ(c[9].text, "Best: 10");
+    EXPECT_FLOAT_EQ(c[9].number, 2.5f);
+    EXPECT_EQ(c[10].text, "Signed in");
+    EXPECT_FLOAT_EQ(c[10].number, 5.0f);
+    EXPECT_EQ(c[11].kind, Kind::WaitActive);
+    EXPECT_FALSE(c[11].active);
+    EXPECT_FLOAT_EQ(c[11].number, 10.0f);
+    EXPECT_EQ(c[12].kind, Kind::Quit);
 }
 
 TEST(Script, EmptyTextIsAllowedQuotedOrNot) {
@@ -71,6 +82,10 @@ TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
         {"type \"A/B text", "line 1: a quote is not closed"},
         {"expect-text A \"x\" y", "line 1: unexpected \"y\" at the end"},
         {"quit now", "line 1: unexpected \"now\" at the end"},
+        {"wait-text A \"x\"", "line 1: missing time limit"},
+        {"wait-text A x soon", "line 1: time limit must be a number of seconds, not \"soon\""},
+        {"wait-active A true", "line 1: time limit must be a number of seconds, not \"true\""},
+        {"wait-active A 5", "line 1: missing true or false"},
     };
     for (const auto& c : cases) {
         std::string error;

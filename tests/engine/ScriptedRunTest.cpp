@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,7 +78,9 @@ void BuildMenu(engine::Scene& scene, Seen& seen) {
     auto& greeting =
         scene.CreateObject("Greeting", &canvas.GetTransform()).AddComponent<FakeField>();
     engine::GameObject& spinner = scene.CreateObject("Spinner", &canvas.GetTransform());
-    auto& play = scene.CreateObject("Play", &panel.GetTransform()).AddComponent<FakeButton>();
+    engine::GameObject& playObject = scene.CreateObject("Play", &panel.GetTransform());
+    playObject.AddComponent<FakeField>().text = "Play"; // its label comes first
+    auto& play = playObject.AddComponent<FakeButton>();
     play.onClick = [&login, &greeting, &spinner] {
         greeting.text = "Hello, " + login.text;
         spinner.SetActive(false);
@@ -91,14 +95,14 @@ class ScriptedRunTest : public ::testing::Test {
     }
     void TearDown() override { engine::Log::SetEcho(true); }
 
-    int RunScript(const std::string& text) {
+    int RunScript(const std::string& text, bool headless = true) {
         const fs::path script = m_Dir / "run.script";
         std::ofstream(script) << text;
         const std::string path = script.string();
-        const char* argv[] = {"zarvo",      "--headless", "--script",
-                              path.c_str(), "--window",   "300x200"};
+        const char* argv[] = {"zarvo",    "--script", path.c_str(),
+                              "--window", "300x200",  "--headless"};
         return AppLauncher::Run(
-            6, argv,
+            headless ? 6 : 5, argv,
             [this](engine::Engine& engine) {
                 engine.Scenes().Register("Menu", [this](engine::Scene& s) { BuildMenu(s, seen); });
                 engine.Scenes().LoadScene("Menu");
@@ -119,6 +123,7 @@ TEST_F(ScriptedRunTest, DrivesWidgetsInputAndScreenshots) {
                                "expect-text MenuCanvas/Greeting \"Hello, Zoë\"\n"
                                "expect-active MenuCanvas/Spinner false\n"
                                "expect-active MenuCanvas/Panel/Play true\n"
+                               "expect-text MenuCanvas/Panel/Play Play\n"
                                "tilt 0.4\n"
                                "tap 100 60\n"
                                "wait 0.5\n"
@@ -134,6 +139,15 @@ TEST_F(ScriptedRunTest, DrivesWidgetsInputAndScreenshots) {
     const engine::Image image = engine::Image::LoadFile(shot);
     EXPECT_EQ(image.Width(), 300);
     EXPECT_EQ(image.Height(), 200);
+}
+
+TEST_F(ScriptedRunTest, WindowedRunPlaysInRealTimeAndQuitsOnQuit) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1); // a window, but not on anyone's screen
+    const std::string shot = (m_Dir / "window.png").string();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunScript("wait 0.2\nscreenshot \"" + shot + "\"\nquit\n", false), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    EXPECT_EQ(engine::Image::LoadFile(shot).Width(), 300);
 }
 
 TEST_F(ScriptedRunTest, FailedChecksEndTheRunWithWhatWasFound) {
@@ -156,6 +170,26 @@ TEST_F(ScriptedRunTest, FailedChecksEndTheRunWithWhatWasFound) {
         EXPECT_EQ(RunScript(c.script), 1) << c.script;
         EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error, c.failure)) << c.failure;
     }
+}
+
+TEST_F(ScriptedRunTest, WaitCommandsPassOnceTheConditionHoldsAndFailAfterTheLimit) {
+    // The greeting appears only after the click; the spinner goes with it.
+    EXPECT_EQ(RunScript("type MenuCanvas/Panel/Login Ann\n"
+                        "click MenuCanvas/Panel/Play\n"
+                        "wait-text MenuCanvas/Greeting \"Hello, Ann\" 1\n"
+                        "wait-active MenuCanvas/Spinner false 1\n"
+                        "quit\n"),
+              0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunScript("wait-text MenuCanvas/Greeting \"Hello\" 0.2\n"), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error,
+                                      "script line 1: wait-text MenuCanvas/Greeting: expected "
+                                      "\"Hello\" within 0.2 s, found \"\""));
+    EXPECT_EQ(RunScript("wait-active MenuCanvas/Missing true 0\n"), 1);
+    EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Error,
+                                      "script line 1: wait-active MenuCanvas/Missing: expected "
+                                      "true within 0 s, found no object"));
 }
 
 TEST(AppLauncher, ParsesTheCommandLine) {

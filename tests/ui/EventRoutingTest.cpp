@@ -16,9 +16,9 @@ class EventRoutingTest : public uitest::UiTest {};
 TEST_F(EventRoutingTest, RaycastFindsTheTopMostWidget) {
     // Back panel, a button on it with a label, a later sibling overlapping the button's right
     // half, a hidden panel and a non-target image over everything on the left.
-    engine::Image& back = ImageBox("Back", *canvasObject, 0, 0, 540, 960);
+    engine::UiImage& back = ImageBox("Back", *canvasObject, 0, 0, 540, 960);
     engine::GameObject& button = Box("Button", back.GetGameObject(), 100, 100, 200, 80);
-    button.AddComponent<engine::Image>();
+    button.AddComponent<engine::UiImage>();
     Box("Label", button, 120, 110, 60, 60).AddComponent<engine::Text>("Play");
     ImageBox("Cover", back.GetGameObject(), 200, 100, 200, 80);
     ImageBox("Hidden", *canvasObject, 0, 0, 540, 960).GetGameObject().SetActive(false);
@@ -68,7 +68,7 @@ class ButtonClickTest : public uitest::UiTest {
   protected:
     ButtonClickTest() {
         buttonObject = &Box("Button", *canvasObject, 100, 100, 200, 80);
-        buttonObject->AddComponent<engine::Image>();
+        buttonObject->AddComponent<engine::UiImage>();
         button = &buttonObject->AddComponent<engine::Button>();
         Box("Label", *buttonObject, 110, 110, 180, 60).AddComponent<engine::Text>("Play");
         button->onClick += [this] { ++clicks; };
@@ -122,7 +122,7 @@ TEST_F(ButtonClickTest, ReleasingAwayFromTheButtonCancelsTheClick) {
 }
 
 TEST_F(ButtonClickTest, PressedAndHoverLooksTintTheTarget) {
-    auto* image = buttonObject->GetComponent<engine::Image>();
+    auto* image = buttonObject->GetComponent<engine::UiImage>();
     input.MovePointer({150, 130});
     Frames(10);
     EXPECT_EQ(image->Tint(), button->Colors().highlighted);
@@ -143,6 +143,45 @@ TEST_F(ButtonClickTest, HandlerThatDestroysTheButtonIsSafe) {
     EXPECT_EQ(clicks, 1);
     Tap(150, 130);
     EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The component of a template that its button is bound to.
+class Notice : public engine::ComponentOf<Notice> {
+  public:
+    void OnBackPressed() { ++presses; }
+    int presses = 0;
+};
+
+TEST_F(ButtonClickTest, ClonedTemplateCallsItsOwnBoundComponent) {
+    engine::GameObject& original = Scene().CreateTemplate("NoLifeCanvas");
+    original.AddComponent<engine::RectTransform>();
+    original.AddComponent<engine::Canvas>().SetSortingOrder(10);
+    Notice& notice = original.AddComponent<Notice>();
+    engine::GameObject& close = Box("Close", original, 400, 800, 100, 100);
+    close.AddComponent<engine::UiImage>();
+    auto& closeButton = close.AddComponent<engine::Button>();
+    closeButton.onClick.Add(&notice, &Notice::OnBackPressed);
+    int lambdaCalls = 0;
+    closeButton.onClick += [&lambdaCalls] { ++lambdaCalls; };
+
+    engine::GameObject& shown = engine::Instantiate(original, {});
+    Frame();
+    Tap(450, 850);
+    EXPECT_EQ(shown.GetComponent<Notice>()->presses, 1);
+    EXPECT_EQ(notice.presses, 0);
+    EXPECT_EQ(lambdaCalls, 0) << "lambdas stay with the event they were added to";
+
+    // A bound handler whose object is gone is skipped, not called.
+    auto* shownButton =
+        shown.GetTransform().Find("Close")->GetGameObject().GetComponent<engine::Button>();
+    engine::Destroy(*shown.GetComponent<Notice>());
+    Frame();
+    EXPECT_EQ(shownButton->onClick.Count(), 0u);
+    EXPECT_TRUE(shownButton->Press());
 }
 
 } // namespace

@@ -73,15 +73,4 @@ TEST(Event, HandlerThatClearsTheEventRunsToItsEnd) {
     EXPECT_FALSE(event);
 }
 
-TEST(Event, CopyOfAnOwnerStartsWithoutHandlers) {
-    Event<> original;
-    int calls = 0;
-    original += [&] { ++calls; };
-    Event<> copy = original;
-    copy.Invoke();
-    EXPECT_EQ(calls, 0);
-    original.Invoke();
-    EXPECT_EQ(calls, 1);
-}
-
 } // namespace

@@ -13,7 +13,7 @@ using engine::InputField;
 
 // A sign-in form: login field above a password field.
 class InputFieldTest : public uitest::UiTest {
-protected:
+  protected:
     InputFieldTest() {
         login = &Field("Login", 600, "Login");
         password = &Field("Password", 500, "Password");
@@ -26,10 +26,10 @@ protected:
 
     InputField& Field(const std::string& name, float y, const std::string& hint) {
         engine::GameObject& object = Box(name, *canvasObject, 70, y, 400, 60);
-        object.AddComponent<engine::Image>();
+        object.AddComponent<engine::UiImage>();
         auto& field = object.AddComponent<InputField>();
-        auto& placeholder = Box("Placeholder", object, 80, y, 380, 60)
-                                .AddComponent<engine::Text>(hint, 24.0f);
+        auto& placeholder =
+            Box("Placeholder", object, 80, y, 380, 60).AddComponent<engine::Text>(hint, 24.0f);
         auto& text = Box("Text", object, 80, y, 380, 60).AddComponent<engine::Text>("", 24.0f);
         field.SetTextComponent(&text);
         field.SetPlaceholder(&placeholder);
@@ -67,8 +67,8 @@ TEST_F(InputFieldTest, TypingEditsTheFocusedFieldAndReportsEachChange) {
     Key(SDLK_BACKSPACE);
     Key(SDLK_BACKSPACE); // at the start: no change, no event
 
-    EXPECT_EQ(changes, (std::vector<std::string>{"bo", "bob\xC3\xA9", "bob", "boXb", "boX",
-                                                 "bo", "b", ""}));
+    EXPECT_EQ(changes,
+              (std::vector<std::string>{"bo", "bob\xC3\xA9", "bob", "boXb", "boX", "bo", "b", ""}));
     EXPECT_TRUE(endEdits.empty()) << "still editing";
     EXPECT_EQ(password->GetText(), "");
 }

@@ -14,10 +14,10 @@ using engine::Vector2;
 
 // A 300x300 viewport at (120, 400) over a strip of four 300-unit cards, each a button.
 class ScrollRectTest : public uitest::UiTest {
-protected:
+  protected:
     ScrollRectTest() {
         engine::GameObject& view = Box("Scroller", *canvasObject, 120, 400, 300, 300);
-        view.AddComponent<engine::Image>();
+        view.AddComponent<engine::UiImage>();
         view.AddComponent<engine::RectMask>();
         scroll = &view.AddComponent<ScrollRect>();
         tweener = &view.AddComponent<engine::ScrollRectTweener>();
@@ -25,7 +25,7 @@ protected:
         scroll->SetContent(strip.GetComponent<engine::RectTransform>());
         for (int i = 0; i < 4; ++i) {
             engine::GameObject& card = Box("Card", strip, 120 + 300.0f * i, 400, 300, 300);
-            card.AddComponent<engine::Image>();
+            card.AddComponent<engine::UiImage>();
             card.AddComponent<engine::Button>().onClick += [this] { ++clicks; };
         }
         scroll->onEndDrag += [this] {

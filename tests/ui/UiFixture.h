@@ -10,8 +10,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +58,9 @@ class UiTest : public ::testing::Test {
         object.AddComponent<engine::RectTransform>(placement);
         return object;
     }
-    engine::Image& ImageBox(const std::string& name, engine::GameObject& parent, float x, float y,
-                            float width, float height) {
-        return Box(name, parent, x, y, width, height).AddComponent<engine::Image>();
+    engine::UiImage& ImageBox(const std::string& name, engine::GameObject& parent, float x, float y,
+                              float width, float height) {
+        return Box(name, parent, x, y, width, height).AddComponent<engine::UiImage>();
     }
 
     // One frame with the queued input.

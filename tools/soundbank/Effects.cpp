@@ -222,7 +222,7 @@ AudioBuffer Engine(int theme, int rate) {
                    .seed = 13});
         break;
     }
-    return s.FinishLoop(Loop, Fade, 0.32f);
+    return s.FinishLoop(Loop, Fade, 0.15f); // a hum under the music, never over it
 }
 
 AudioBuffer Shot(int theme, int rate) {
@@ -398,7 +398,7 @@ AudioBuffer Bounce(int theme, int rate) {
             Tone{.length = 0.1f, .from = 392 * 3.9, .to = 392 * 3.9, .level = 0.25f, .decay = 60});
         break;
     }
-    return s.Finish(0.55f);
+    return s.Finish(0.45f); // heard on every jump
 }
 
 AudioBuffer Crack(int theme, int rate) {
@@ -511,7 +511,7 @@ AudioBuffer Siren(int theme, int rate) {
                    .tremoloDepth = 0.3f});
         break;
     }
-    return s.FinishLoop(Loop, Fade, 0.45f);
+    return s.FinishLoop(Loop, Fade, 0.35f);
 }
 
 AudioBuffer EnemyLoop(int theme, int rate) {
@@ -570,7 +570,7 @@ AudioBuffer EnemyLoop(int theme, int rate) {
         }
         break;
     }
-    return s.FinishLoop(Loop, Fade, 0.22f);
+    return s.FinishLoop(Loop, Fade, 0.12f); // several enemies may sound at once
 }
 
 AudioBuffer EnemyHit(int theme, int rate) {

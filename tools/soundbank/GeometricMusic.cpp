@@ -42,13 +42,13 @@ Song ThemeMusic::Geometric() {
     song.AddMelody(0, melodyA, Instrument::SquareLead, 0.7f, 0.05f, -12);
     song.AddMelody(32, melodyB, Instrument::SquareLead, 0.7f, 0.05f, -12);
 
-    const Song::Part bass{Song::Role::Bass, Instrument::SubBass, 0.6f, 0.0f, 33};
+    const Song::Part bass{Song::Role::Bass, Instrument::SubBass, 0.42f, 0.0f, 33};
     const Song::Part arp{Song::Role::Arpeggio, Instrument::PulseArp, 0.33f, -0.35f, 57};
     const Song::Part pad{Song::Role::Chords, Instrument::Pad, 0.35f, 0.2f, 57};
-    const Song::Part kick{Song::Role::Drum, Instrument::Kick, 0.85f, 0.0f, 36};
+    const Song::Part kick{Song::Role::Drum, Instrument::Kick, 0.6f, 0.0f, 36};
     const Song::Part snare{Song::Role::Drum, Instrument::Snare, 0.45f, 0.0f, 60};
     const Song::Part clap{Song::Role::Drum, Instrument::Clap, 0.25f, 0.2f, 60};
-    const Song::Part hat{Song::Role::Drum, Instrument::HatClosed, 0.4f, 0.3f, 60};
+    const Song::Part hat{Song::Role::Drum, Instrument::HatClosed, 0.65f, 0.3f, 60};
     for (const auto& [first, bars] : {std::pair{0, a}, std::pair{8, b}}) {
         Repeat(song, first, bars, "r.o.r.o.r.o.r.o.", bass);
         Repeat(song, first, bars, "aaaaaaaaaaaaaaaa", arp);

@@ -32,7 +32,7 @@ Song ThemeMusic::Pies() {
     const Song::Part pah{Song::Role::Chords, Instrument::Pluck, 0.32f, -0.2f, 60};
     const Song::Part kick{Song::Role::Drum, Instrument::Kick, 0.7f, 0.0f, 36};
     const Song::Part clap{Song::Role::Drum, Instrument::Clap, 0.3f, 0.1f, 60};
-    const Song::Part shaker{Song::Role::Drum, Instrument::Shaker, 0.45f, 0.3f, 60};
+    const Song::Part shaker{Song::Role::Drum, Instrument::Shaker, 0.6f, 0.3f, 60};
     for (const auto& [first, bars] : {std::pair{0, a}, std::pair{8, b}}) {
         Repeat(song, first, bars, "r..._...f..._...", tuba);
         Repeat(song, first, bars, "____x...____x...", pah);

@@ -1,5 +1,7 @@
 #include "Song.h"
 
+#include "engine/audio/synth/Biquad.h"
+#include "engine/audio/synth/Noise.h"
 #include "engine/audio/synth/Reverb.h"
 
 #include <cmath>
@@ -37,6 +39,22 @@ float SoftLimit(float x) {
     }
     const float limited = Knee + (1.0f - Knee) * std::tanh((magnitude - Knee) / (1.0f - Knee));
     return x < 0 ? -limited : limited;
+}
+
+// Loudness as a phone speaker conveys it: the deep bass, which small speakers barely play,
+// is left out of the measure, so a bass-heavy mix does not bury its melody.
+float AudibleRms(const engine::AudioBuffer& buffer) {
+    engine::Biquad left(engine::Biquad::Kind::HighPass, buffer.SampleRate(), 200.0f);
+    engine::Biquad right(engine::Biquad::Kind::HighPass, buffer.SampleRate(), 200.0f);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < buffer.Frames(); ++i) {
+        const double l = left.Process(buffer.At(i, 0));
+        const double r = right.Process(buffer.At(i, buffer.Channels() - 1));
+        sum += l * l + r * r;
+    }
+    return buffer.Frames() == 0
+               ? 0.0f
+               : static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(buffer.Frames()))));
 }
 
 } // namespace
@@ -137,9 +155,12 @@ engine::AudioBuffer Song::Render(int sampleRate, float room, float wetMix, float
         const auto start =
             static_cast<std::size_t>(std::llround(note.beat * secondsPerBeat * sampleRate));
         const auto seed = static_cast<std::uint32_t>(i * 2654435761u + 12345u);
+        // A player never strikes two notes equally hard: each note's strength varies a little,
+        // the same way on every rendering.
+        const float touch = 0.9f + 0.2f * engine::Noise(seed).Unit();
         const std::vector<float> voice = Voices::Render(
             note.instrument, note.midi, static_cast<float>(note.beats * secondsPerBeat),
-            note.velocity, sampleRate, seed);
+            note.velocity * touch, sampleRate, seed);
         dry.MixMonoWrapped(start, voice, 1.0f, note.pan);
         send.MixMonoWrapped(start, voice, Voices::ReverbSend(note.instrument), note.pan);
     }
@@ -148,7 +169,7 @@ engine::AudioBuffer Song::Render(int sampleRate, float room, float wetMix, float
     for (std::size_t i = 0; i < dry.Samples().size(); ++i) {
         dry.Samples()[i] += wet.Samples()[i] * wetMix;
     }
-    const float current = dry.Rms();
+    const float current = AudibleRms(dry);
     if (current > 0.0f) {
         dry.Scale(rms / current);
     }

@@ -53,7 +53,7 @@ class Song {
                     const Part& part);
 
     // The loop: notes ringing past the end sound at the start, the reverb's tail too.
-    // Loudness is brought to `rms` and peaks are softly limited below 1.
+    // Loudness above the deep bass is brought to `rms`; peaks are softly limited below 1.
     engine::AudioBuffer Render(int sampleRate, float room, float wetMix, float rms) const;
 
   private:

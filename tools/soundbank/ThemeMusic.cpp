@@ -12,7 +12,7 @@ void ThemeMusic::Repeat(Song& song, int first, const std::vector<std::vector<Cho
 }
 
 engine::AudioBuffer ThemeMusic::Render(int theme, int sampleRate) {
-    constexpr float Loudness = 0.14f;
+    constexpr float Loudness = 0.1f;
     switch (theme) {
     case 0:
         return Pies().Render(sampleRate, 0.5f, 0.3f, Loudness);

@@ -224,7 +224,7 @@ std::vector<float> SawBass(double f, float held, float vel, int rate) {
         if (i % 32 == 0) {
             filter.SetFrequency(260.0f + 900.0f * std::exp(-12.0f * t), 1.1f);
         }
-        const float s = filter.Process(saw.Next(f)) * 0.6f + sub.Next(f) * 0.5f;
+        const float s = filter.Process(saw.Next(f)) * 0.7f + sub.Next(f) * 0.3f;
         out[i] = vel * env.At(t, held) * s;
     }
     return out;

@@ -31,7 +31,7 @@ Song ThemeMusic::Woods() {
     const Song::Part picking{Song::Role::Arpeggio, Instrument::Pluck, 0.42f, -0.3f, 55};
     const Song::Part strum{Song::Role::Chords, Instrument::Pluck, 0.22f, 0.35f, 59};
     const Song::Part kick{Song::Role::Drum, Instrument::Kick, 0.45f, 0.0f, 36};
-    const Song::Part shaker{Song::Role::Drum, Instrument::Shaker, 0.35f, 0.3f, 60};
+    const Song::Part shaker{Song::Role::Drum, Instrument::Shaker, 0.5f, 0.3f, 60};
     const Song::Part block{Song::Role::Drum, Instrument::WoodBlock, 0.28f, -0.15f, 79};
     for (const auto& [first, bars] : {std::pair{0, a}, std::pair{8, b}}) {
         Repeat(song, first, bars, "r.......f.......", bass);

@@ -1,12 +1,14 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiPainter.h"
 
 #include <algorithm>
 
 namespace engine {
 
-UiRect Image::DrawnRect(const UiRect& rect) const {
+UiRect UiImage::DrawnRect(const UiRect& rect) const {
     if (!m_PreserveAspect || !m_Sprite) {
         return rect;
     }
@@ -21,7 +23,15 @@ UiRect Image::DrawnRect(const UiRect& rect) const {
             height};
 }
 
-void Image::Paint(UiPainter& painter) {
+void UiImage::SetAnimatedAlpha(float alpha) {
+    if (GetComponent<CanvasGroup>() == nullptr) {
+        Color color = GetColor();
+        color.a = alpha;
+        SetColor(color);
+    }
+}
+
+void UiImage::Paint(UiPainter& painter) {
     const UiRect rect = Rect();
     if (m_Sprite) {
         painter.DrawSprite(*m_Sprite, DrawnRect(rect), DrawnColor());

@@ -1,8 +1,9 @@
-// A picture on the UI: a sprite (an SVG is rasterised at the size shown, so it stays crisp)
+// An image widget: a sprite (an SVG is rasterised at the size shown, so it stays crisp)
 // tinted by the colour, or, without a sprite, a plain rectangle of the colour with optionally
 // rounded corners.
 #pragma once
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -10,12 +11,12 @@
 
 namespace engine {
 
-class Image : public Graphic {
+class UiImage : public Graphic, public AnimationTarget {
   public:
-    Image() = default;
-    explicit Image(std::shared_ptr<Sprite> sprite, Color color = Color::White())
+    UiImage() = default;
+    explicit UiImage(std::shared_ptr<Sprite> sprite, Color color = Color::White())
         : Graphic(color), m_Sprite(std::move(sprite)) {}
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<UiImage>(*this); }
 
     const std::shared_ptr<Sprite>& GetSprite() const { return m_Sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { m_Sprite = std::move(sprite); }
@@ -30,6 +31,12 @@ class Image : public Graphic {
     UiRect DrawnRect(const UiRect& rect) const;
 
     void Paint(UiPainter& painter) override;
+    // An animation shows its frames here and fades the colour (unless a group on the same
+    // object takes the fade).
+    void SetAnimatedSprite(std::shared_ptr<Sprite> sprite) override {
+        SetSprite(std::move(sprite));
+    }
+    void SetAnimatedAlpha(float alpha) override;
 
   private:
     std::shared_ptr<Sprite> m_Sprite;

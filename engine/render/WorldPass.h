@@ -1,0 +1,15 @@
+// Draws the world: every active sprite renderer, seen through the main camera at its depth,
+// lower sorting orders first and, within one order, farther objects first.
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class WorldPass {
+  public:
+    // Draws nothing without a running engine or a main camera.
+    static void Draw(Renderer& renderer);
+};
+
+} // namespace engine

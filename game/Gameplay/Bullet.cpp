@@ -1,0 +1,19 @@
+#include "Gameplay/Bullet.h"
+
+#include "Gameplay/GameController.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
+
+namespace Gameplay {
+
+void Bullet::FixedUpdate() {
+    const engine::Vector3 position = GetTransform().Position();
+    const engine::Vector3 low = GameController::BottomLeftCorner();
+    const engine::Vector3 high = GameController::TopRightCorner();
+    if (position.x > high.x || position.x < low.x || position.y > high.y || position.y < low.y) {
+        engine::Destroy(GetGameObject());
+    }
+}
+
+} // namespace Gameplay

@@ -1,0 +1,31 @@
+// A shot fired by the car: flies with the speed the car gives it and is removed once it has
+// left the view.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Rigidbody2D;
+}
+
+namespace Gameplay {
+
+class Bullet : public engine::ComponentOf<Bullet> {
+  public:
+    Bullet(engine::Ref<engine::Rigidbody2D> body, float speed, int damage)
+        : rigidBody(body), startSpeed(speed), m_BulletDamage(damage) {}
+
+    engine::Ref<engine::Rigidbody2D> rigidBody;
+    // Units per second the car gives the bullet.
+    float startSpeed = 9;
+
+    int Damage() const { return m_BulletDamage; }
+
+    void FixedUpdate() override;
+
+  private:
+    int m_BulletDamage = 1;
+};
+
+} // namespace Gameplay

@@ -1,0 +1,199 @@
+#include "Player/PlayerController.h"
+
+#include <cmath>
+
+#include "Gameplay/Bullet.h"
+#include "Gameplay/CrackingPlatform.h"
+#include "Gameplay/GameController.h"
+#include "Themes/AudioManager.h"
+#include "Utils/GameSettings.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+
+namespace Player {
+
+using Gameplay::GameController;
+
+namespace {
+
+// Direction of (x, y) in whole degrees, counter-clockwise from +x, in 0..360.
+int AngleFromVector(float x, float y) {
+    float degrees = std::atan2(y, x) * 180.0f / 3.1415927f;
+    if (degrees < 0) {
+        degrees += 360.0f;
+    }
+    return static_cast<int>(std::lround(degrees));
+}
+
+} // namespace
+
+PlayerController::PlayerController(Authored authored)
+    : m_MovementSpeed(authored.movementSpeed), m_FlyingUpSprite(std::move(authored.flyingUpSprite)),
+      m_FallingDownSprite(std::move(authored.fallingDownSprite)),
+      m_SpriteRenderer(authored.spriteRenderer), m_SmallBoostParent(authored.smallBoostParent),
+      m_Collider(authored.collider), m_TriggerCollider(authored.triggerCollider),
+      m_BulletLauncher(authored.bulletLauncher), m_BulletTemplate(authored.bulletTemplate),
+      m_TimeBetweenShots(authored.timeBetweenShots), m_BrokenAnimator(authored.brokenAnimator),
+      m_ShootAudioSource(authored.shootAudioSource),
+      m_KickWithEnemyClip(std::move(authored.kickWithEnemyClip)) {}
+
+engine::Rigidbody2D* PlayerController::Rb() {
+    // A pause can reach the car before its first frame; the body is there from its creation.
+    if (m_Rigidbody == nullptr) {
+        m_Rigidbody = GetGameObject().GetComponent<engine::Rigidbody2D>();
+    }
+    return m_Rigidbody;
+}
+
+void PlayerController::Start() {
+    Rb();
+    m_EngineAudio = GetGameObject().GetComponent<engine::AudioSource>();
+    if (m_EngineAudio == nullptr) {
+        return;
+    }
+    if (Utils::GameSettings::IsWithSounds()) {
+        m_EngineAudio->Play();
+    } else {
+        m_EngineAudio->Stop();
+    }
+}
+
+void PlayerController::Update() {
+    if (GameController::IsGamePaused() || !m_IsAlive) {
+        return;
+    }
+    m_Movement = engine::Input::TiltX() * m_MovementSpeed * 3;
+    if (m_Movement != 0 && std::fabs(m_Movement) > 0.09f) {
+        const float facing = m_Movement < 0 ? -Scale : Scale;
+        GetTransform().SetLocalScale({facing, Scale, Scale});
+    }
+    m_TimeSinceLastShot += engine::Time::DeltaTime();
+    if (engine::Input::PointerPressedThisFrame() && m_TimeSinceLastShot > m_TimeBetweenShots) {
+        m_TimeSinceLastShot = 0;
+        Shoot();
+    }
+}
+
+void PlayerController::Shoot() {
+    const float depth = GameController::DistanceFromCamera();
+    const engine::Vector2 pointer = engine::Input::PointerPosition();
+    const engine::Vector3 world =
+        engine::Camera::Main()->ScreenToWorldPoint({pointer.x, pointer.y, depth});
+    const engine::Vector3 target{world.x, GameController::TopRightCorner().y, depth};
+    const engine::Vector3 direction = (target - GetTransform().Position()).Normalized();
+    const int angle = AngleFromVector(direction.x, direction.y);
+    if (m_BulletTemplate && m_BulletLauncher && Rb() != nullptr) {
+        engine::GameObject& bullet =
+            engine::Instantiate(m_BulletTemplate->GetGameObject(), m_BulletLauncher->Position(),
+                                static_cast<float>(angle - 90));
+        auto* shot = bullet.GetComponent<Gameplay::Bullet>();
+        if (shot != nullptr && shot->rigidBody) {
+            const float speed = shot->startSpeed;
+            shot->rigidBody->SetVelocity(
+                {speed * direction.x, speed * direction.y + std::fabs(Rb()->Velocity().y)});
+        }
+    }
+    if (Utils::GameSettings::IsWithSounds() && m_ShootAudioSource) {
+        m_ShootAudioSource->Play();
+    }
+}
+
+void PlayerController::FixedUpdate() {
+    if (GameController::IsGamePaused()) {
+        return;
+    }
+    engine::Rigidbody2D* body = Rb();
+    if (body == nullptr) {
+        return;
+    }
+    engine::Transform& transform = GetTransform();
+    engine::Vector3 position = transform.Position();
+    if (position.y < GameController::BottomLeftCorner().y - 5 && body->Velocity().y < 0) {
+        FallOutOfView();
+        return;
+    }
+    if (!m_IsAlive) {
+        return;
+    }
+    body->SetVelocity({m_Movement, body->Velocity().y});
+    if (position.x > GameController::TopRightCorner().x) {
+        transform.SetPosition({GameController::BottomLeftCorner().x, position.y, position.z});
+    } else if (position.x < GameController::BottomLeftCorner().x) {
+        transform.SetPosition({GameController::TopRightCorner().x, position.y, position.z});
+    }
+    UpdateLook(body->Velocity().y);
+}
+
+void PlayerController::FallOutOfView() {
+    if (!m_IsAlive && m_BrokenAnimator) {
+        const float played = m_BrokenAnimator->NormalizedTime();
+        if (played - std::trunc(played) < 0.9f) {
+            return; // the wreck has not yet played most of its loop
+        }
+    }
+    GameController::instance->EndGame();
+    engine::Log::Info("Player died");
+}
+
+void PlayerController::UpdateLook(float verticalVelocity) {
+    if (verticalVelocity >= 0) {
+        if (m_SpriteRenderer) {
+            m_SpriteRenderer->SetSprite(m_FlyingUpSprite);
+        }
+        if (m_Collider) {
+            m_Collider->SetEnabled(false);
+        }
+    } else if (verticalVelocity < -2 && m_SpriteRenderer) {
+        m_SpriteRenderer->SetSprite(m_FallingDownSprite);
+    }
+    if (verticalVelocity < 0 && m_Collider) {
+        m_Collider->SetEnabled(true);
+    }
+}
+
+void PlayerController::SetCompressed() {
+    if (m_SpriteRenderer) {
+        m_SpriteRenderer->SetSprite(m_FallingDownSprite);
+    }
+}
+
+void PlayerController::OnTriggerEnter2D(engine::Collider2D& other) {
+    engine::GameObject& object = other.GetGameObject();
+    if (object.CompareTag("CrackablePlatform") && Rb() != nullptr && Rb()->Velocity().y < 0) {
+        if (auto* platform = object.GetComponent<Gameplay::CrackingPlatform>()) {
+            platform->CrackPlatform();
+        }
+    }
+}
+
+void PlayerController::DieFromEnemy() {
+    for (auto* collider : {m_Collider.Get(), m_TriggerCollider.Get()}) {
+        if (collider != nullptr) {
+            collider->SetEnabled(false);
+        }
+    }
+    if (engine::Rigidbody2D* body = Rb()) {
+        body->SetVelocity(body->Velocity() * 0.5f);
+    }
+    if (m_BrokenAnimator) {
+        m_BrokenAnimator->GetGameObject().SetActive(true);
+        m_BrokenAnimator->SetBool("Broken", true);
+    }
+    if (m_SpriteRenderer) {
+        m_SpriteRenderer->SetEnabled(false);
+    }
+    Themes::AudioManager::PlayClip(
+        m_KickWithEnemyClip, m_ShootAudioSource ? m_ShootAudioSource->OutputGroup() : nullptr);
+    m_IsAlive = false;
+}
+
+} // namespace Player

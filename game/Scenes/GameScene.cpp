@@ -1,0 +1,258 @@
+#include "Scenes/GameScene.h"
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "Gameplay/BackdropScroll.h"
+#include "Gameplay/CameraFollow.h"
+#include "Gameplay/GameController.h"
+#include "Themes/ThemeAssets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
+
+namespace Scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using Gameplay::GameController;
+
+// The start view, as the camera placement above shows it.
+const float HalfHeight =
+    GameScene::CameraDistance * std::tan(GameScene::FieldOfView * 0.5f * 3.1415927f / 180.0f);
+
+// Backdrop and bottom decoration are rows of seamless tiles, wide enough for a landscape view.
+constexpr int TileCount = 5;
+constexpr float BackdropTileWidth = 6.5f;
+constexpr float BackdropAspect = 540.0f / 1920.0f;
+constexpr float BottomTileWidth = 4.5f;
+constexpr float BottomAspect = 540.0f / 240.0f;
+constexpr int BackdropOrder = -100;
+constexpr float BackdropParallax = 0.25f;
+constexpr int BottomOrder = -50;
+
+const engine::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
+const engine::Color LabelColor{0.15f, 0.12f, 0.1f, 1.0f};
+
+const engine::Color ButtonColor{0.98f, 0.85f, 0.42f, 1.0f};
+
+// A button face: the shared button art, or a rounded panel of the button colour until the
+// art exists.
+void ButtonFace(GameObject& object) {
+    const std::string art = "art/ui/button.svg";
+    std::error_code error;
+    if (std::filesystem::exists(engine::AssetsPath(art), error)) {
+        object.AddComponent<engine::UiImage>(engine::Sprite::Load(art));
+        return;
+    }
+    auto& face = object.AddComponent<engine::UiImage>();
+    face.SetColor(ButtonColor);
+    face.SetCornerRadius(24);
+}
+
+// A row of `TileCount` tiles centred on `parent`; the first is on the parent itself.
+engine::SpriteRenderer& TileRow(engine::Scene& scene, GameObject& parent, Vector2 tile, int order) {
+    auto& first = parent.AddComponent<engine::SpriteRenderer>();
+    first.SetSize(tile);
+    first.SetSortingOrder(order);
+    for (int i = 1; i < TileCount; ++i) {
+        const int side = i % 2 == 1 ? 1 : -1;
+        const float x = static_cast<float>(side * ((i + 1) / 2)) * tile.x;
+        GameObject& copy =
+            scene.CreateObject(parent.Name() + " " + std::to_string(i), &parent.GetTransform());
+        copy.GetTransform().SetLocalPosition({x, 0, 0});
+        auto& renderer = copy.AddComponent<engine::SpriteRenderer>();
+        renderer.SetSize(tile);
+        renderer.SetSortingOrder(order);
+    }
+    return first;
+}
+
+engine::RectTransform& Rect(GameObject& object, engine::RectPlacement placement) {
+    return object.AddComponent<engine::RectTransform>(placement);
+}
+
+engine::RectPlacement Corner(Vector2 anchor, Vector2 size, Vector2 offset) {
+    return {anchor, anchor, {0.5f, 0.5f}, size, offset};
+}
+
+engine::RectPlacement Fill() {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+}
+
+GameObject& UiObject(engine::Scene& scene, const char* name, GameObject& parent,
+                     engine::RectPlacement placement) {
+    GameObject& object = scene.CreateObject(name, &parent.GetTransform());
+    Rect(object, placement);
+    return object;
+}
+
+engine::Text& Label(engine::Scene& scene, GameObject& parent, const char* name,
+                    const std::string& text, engine::RectPlacement placement, float size,
+                    engine::Color color) {
+    GameObject& object = UiObject(scene, name, parent, placement);
+    auto& label = object.AddComponent<engine::Text>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetAlignment(engine::TextAnchor::MiddleCenter);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+// The score icon with its number to the right of the star.
+GameObject& Star(engine::Scene& scene, GameObject& parent, engine::RectPlacement placement) {
+    GameObject& star = UiObject(scene, "Star", parent, placement);
+    star.AddComponent<engine::UiImage>().SetPreserveAspect(true);
+    const engine::RectPlacement digits{{95.0f / 260.0f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    Label(scene, star, "ScoreText", "0", digits, placement.sizeDelta.y * 0.55f, LabelColor);
+    return star;
+}
+
+void TextButton(engine::Scene& scene, GameObject& parent, const char* name, const char* text,
+                float y, std::function<void()> action) {
+    GameObject& object = UiObject(scene, name, parent, Corner({0.5f, 0.5f}, {300, 84}, {0, y}));
+    ButtonFace(object);
+    object.AddComponent<engine::Button>().onClick += std::move(action);
+    Label(scene, object, "Label", text, Fill(), 34, LabelColor);
+}
+
+// Runs `call` on the live controller, if there is one.
+std::function<void()> OnController(void (GameController::*call)()) {
+    return [call] {
+        if (GameController* controller = GameController::instance) {
+            (controller->*call)();
+        }
+    };
+}
+
+GameObject& LayoutCanvas(engine::Scene& scene, const char* name, GameObject& root,
+                         Vector2 reference, int order) {
+    GameObject& object = scene.CreateObject(name, &root.GetTransform());
+    auto& canvas = object.AddComponent<engine::Canvas>();
+    canvas.SetReferenceResolution(reference);
+    canvas.SetSortingOrder(order);
+    Rect(object, Fill());
+    return object;
+}
+
+// Where the in-game and pause elements go: a safe-area panel in the mobile layout.
+GameObject& Content(engine::Scene& scene, GameObject& canvas, bool mobile) {
+    if (!mobile) {
+        return canvas;
+    }
+    GameObject& safe = UiObject(scene, "SafeArea", canvas, Fill());
+    safe.AddComponent<engine::SafeArea>();
+    return safe;
+}
+
+GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
+    const Vector2 reference = mobile ? Vector2{540, 960} : Vector2{1920, 1080};
+    GameObject& root = scene.CreateObject(name);
+
+    LayoutCanvas(scene, "GameOverCanvas", root, reference, 20);
+
+    GameObject& game = LayoutCanvas(scene, "GameUICanvas", root, reference, 0);
+    GameObject& gameContent = Content(scene, game, mobile);
+    Star(scene, gameContent, Corner({0, 1}, {234, 81}, {137, -60}));
+    GameObject& pause =
+        UiObject(scene, "PauseButton", gameContent, Corner({1, 1}, {90, 90}, {-65, -60}));
+    pause.AddComponent<engine::UiImage>().SetPreserveAspect(true);
+    pause.AddComponent<engine::Button>().onClick += OnController(&GameController::PauseGame);
+
+    GameObject& paused = LayoutCanvas(scene, "PauseCanvas", root, reference, 10);
+    UiObject(scene, "Shade", paused, Fill()).AddComponent<engine::UiImage>().SetColor(Shade);
+    GameObject& pausedContent = Content(scene, paused, mobile);
+    Star(scene, pausedContent, Corner({0.5f, 0.5f}, {312, 108}, {0, 290}));
+    GameObject& car =
+        UiObject(scene, "CarImage", pausedContent, Corner({0.5f, 0.5f}, {270, 180}, {0, 120}));
+    car.AddComponent<engine::UiImage>().SetPreserveAspect(true);
+    TextButton(scene, pausedContent, "ContinueButton", "Continue", -40,
+               OnController(&GameController::ContinueGame));
+    TextButton(scene, pausedContent, "RestartButton", "Restart", -145,
+               OnController(&GameController::RestartGame));
+    TextButton(scene, pausedContent, "MenuButton", "Menu", -250,
+               OnController(&GameController::GoToMainMenu));
+    paused.SetActive(false);
+    return root;
+}
+
+} // namespace
+
+void GameScene::Build(engine::Scene& scene) {
+    GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition({0, 0, -CameraDistance});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetFieldOfView(FieldOfView);
+    camera.SetNearClipPlane(0.3f);
+    camera.SetFarClipPlane(1000);
+    auto& follow = cameraObject.AddComponent<Gameplay::CameraFollow>();
+
+    // Two rows of backdrop tiles, so the view stays covered while they drift down.
+    const Vector2 backdropTile{BackdropTileWidth, BackdropTileWidth / BackdropAspect};
+    GameObject& backdrop = scene.CreateObject("Backdrop", &cameraObject.GetTransform());
+    backdrop.GetTransform().SetLocalPosition({0, 0, CameraDistance});
+    auto& backdropTiles = TileRow(scene, backdrop, backdropTile, BackdropOrder);
+    GameObject& upper = scene.CreateObject("Backdrop upper", &backdrop.GetTransform());
+    upper.GetTransform().SetLocalPosition({0, backdropTile.y, 0});
+    TileRow(scene, upper, backdropTile, BackdropOrder);
+    backdrop.AddComponent<Gameplay::BackdropScroll>(backdropTile.y, BackdropParallax);
+
+    GameObject& background = scene.CreateObject("Background");
+    background.SetLayer(BackgroundLayer);
+    // A thin box whose front face lies in the gameplay plane: the view is measured there.
+    auto& backgroundBox = background.AddComponent<engine::BoxCollider>();
+    backgroundBox.SetSize({1000, 1000, 0.02f});
+    backgroundBox.SetCenter({0, 0, 0.01f});
+
+    const float bottom = -HalfHeight;
+    const float bottomHeight = BottomTileWidth / BottomAspect;
+    GameObject& accessories = scene.CreateObject("BottomAccessories");
+    accessories.GetTransform().SetPosition({0, bottom + bottomHeight * 0.5f, 0});
+    auto& bottomTiles = TileRow(scene, accessories, {BottomTileWidth, bottomHeight}, BottomOrder);
+
+    GameObject& platformStart = scene.CreateObject("StartingPlatformPos");
+    platformStart.GetTransform().SetPosition({0, bottom + bottomHeight + 0.5f, 0});
+    GameObject& playerStart = scene.CreateObject("PlayerStartPos");
+    playerStart.GetTransform().SetPosition({0, bottom + bottomHeight + 1.2f, 0});
+
+    GameObject& mobile = Layout(scene, "MobileCanvas", true);
+    GameObject& web = Layout(scene, "WebCanvas", false);
+
+    GameObject& controllerObject = scene.CreateObject("GameController");
+    auto& music = controllerObject.AddComponent<engine::AudioSource>();
+    music.SetLoop(true);
+    music.SetOutputGroup(engine::AudioMixer::Group("Music"));
+    GameController::Authored authored;
+    authored.backgroundMask = 1 << BackgroundLayer;
+    authored.playerStartPos = playerStart.GetTransform();
+    authored.startingPlatformPos = platformStart.GetTransform();
+    authored.cameraBackground = backdropTiles;
+    authored.bottomAccessories = bottomTiles;
+    authored.cameraFollow = follow;
+    authored.backgroundAudio = music;
+    authored.looserClip = Themes::ThemeAssets::LoadClip("audio/game_over.wav");
+    authored.mobileCanvas = mobile.GetTransform();
+    authored.webCanvas = web.GetTransform();
+    controllerObject.AddComponent<GameController>(std::move(authored));
+}
+
+} // namespace Scenes

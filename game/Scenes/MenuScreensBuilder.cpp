@@ -1,0 +1,152 @@
+#include "Scenes/MenuScreensBuilder.h"
+
+#include <string>
+
+#include "Scenes/ScreenWidgets.h"
+#include "UI/MenuScripts/AuthorizationMenu.h"
+#include "UI/MenuScripts/Loader.h"
+#include "UI/MenuScripts/LoaderWithSpinner.h"
+#include "UI/MenuScripts/RegistrationMenu.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
+
+namespace Scenes {
+
+using engine::GameObject;
+using engine::Vector2;
+using W = ScreenWidgets;
+
+namespace {
+
+constexpr engine::Color Backdrop{0.99f, 0.95f, 0.88f, 1.0f};
+constexpr engine::Color LinkInk{0.12f, 0.38f, 0.78f, 1.0f};
+
+// A form's canvas, its safe content area and its panel; rows are placed from the panel's top
+// in mobile units, grown by `scale` in the web layout.
+struct Form {
+    GameObject& canvas;
+    GameObject& content;
+    GameObject& panel;
+    float scale;
+
+    engine::RectPlacement Row(float top, float width, float height) const {
+        return W::At({0.5f, 1}, {width * scale, height * scale}, {0, -top * scale});
+    }
+};
+
+Form MakeForm(engine::Scene& scene, GameObject& root, const char* name, bool mobile,
+              float panelHeight, const char* title) {
+    GameObject& canvas = W::LayoutCanvas(scene, name, root, mobile, MenuScreensBuilder::FormOrder);
+    W::Object(scene, "Background", canvas, W::Fill())
+        .AddComponent<engine::UiImage>()
+        .SetColor(Backdrop);
+    GameObject* content = &canvas;
+    if (mobile) {
+        content = &W::Object(scene, "SafeAreaPanel", canvas, W::Fill());
+        content->AddComponent<engine::SafeArea>();
+    }
+    const float scale = mobile ? 1.0f : 1.1f;
+    GameObject& panel = W::Panel(scene, *content, {500 * scale, panelHeight * scale});
+    Form form{canvas, *content, panel, scale};
+    W::Label(scene, panel, "Title", title, form.Row(28, 440, 64), 44 * scale)
+        .SetStyle(engine::FontStyle::Bold);
+    canvas.SetActive(false);
+    return form;
+}
+
+engine::InputField& Field(engine::Scene& scene, const Form& form, const char* name,
+                          const char* hint, float top, bool password = false) {
+    auto& field = W::InputField(scene, form.panel, name, hint, form.Row(top, 420, 84), password);
+    // The hint takes the field's text colour, dimmed.
+    field.Placeholder()->GetGameObject().AddComponent<engine::CanvasGroup>().SetAlpha(0.55f);
+    field.SetCharacterLimit(64);
+    return field;
+}
+
+engine::Text& ErrorLine(engine::Scene& scene, const Form& form, float top) {
+    auto& line = W::Label(scene, form.panel, "ErrorText", "", form.Row(top, 440, 56),
+                          22 * form.scale, W::ErrorInk);
+    line.GetGameObject().SetActive(false);
+    return line;
+}
+
+UI::MenuWithInputs::InputLook Look(engine::Text& errorText) {
+    return {W::UiSprite("input"), W::UiSprite("input_error"), W::Ink, W::ErrorInk, &errorText};
+}
+
+} // namespace
+
+UI::Loader& MenuScreensBuilder::LoaderCanvas(engine::Scene& scene, GameObject& root,
+                                             const char* name, bool mobile) {
+    GameObject& canvas = W::LayoutCanvas(scene, name, root, mobile, LoaderOrder);
+    auto& spinner = W::Spinner(scene, canvas, canvas, mobile ? 120.0f : 150.0f);
+    auto& loader = canvas.AddComponent<UI::Loader>(&spinner);
+    canvas.SetActive(false);
+    return loader;
+}
+
+UI::AuthorizationMenu& MenuScreensBuilder::Authorization(engine::Scene& scene, GameObject& root,
+                                                         bool mobile) {
+    UI::RegistrationMenu& registration = Registration(scene, root, mobile);
+    const Form form = MakeForm(scene, root, "AuthorizationCanvas", mobile, 720, "Sign in");
+    UI::AuthorizationMenu::Authored authored;
+    authored.loginInput = &Field(scene, form, "LoginInput", "Login", 120);
+    authored.passwordInput = &Field(scene, form, "PasswordInput", "Password", 220, true);
+    engine::Text& error = ErrorLine(scene, form, 312);
+    authored.look = Look(error);
+    authored.signInButton =
+        &W::TextButton(scene, form.panel, "SignInButton", "Sign in", form.Row(380, 340, 100));
+    authored.registerButton = &W::TextButton(scene, form.panel, "RegisterButton",
+                                             "Create an account", form.Row(500, 340, 84), true);
+    authored.backButton =
+        &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(606, 220, 76), true);
+    authored.registrationMenu = &registration;
+    authored.loader = &W::Spinner(scene, form.panel, form.canvas, 110 * form.scale);
+    return form.canvas.AddComponent<UI::AuthorizationMenu>(authored);
+}
+
+UI::RegistrationMenu& MenuScreensBuilder::Registration(engine::Scene& scene, GameObject& root,
+                                                       bool mobile) {
+    const Form form = MakeForm(scene, root, "RegistrationCanvas", mobile, 880, "Create account");
+    UI::RegistrationMenu::Authored authored;
+    authored.loginInput = &Field(scene, form, "LoginInput", "Login", 110);
+    authored.emailInput = &Field(scene, form, "EmailInput", "E-mail", 204);
+    authored.passwordInput = &Field(scene, form, "PasswordInput", "Password", 298, true);
+    authored.referralInput = &Field(scene, form, "ReferralInput", "Referral code (optional)", 392);
+
+    GameObject& privacy = W::Object(scene, "PrivacyPolicy", form.panel, form.Row(490, 420, 60));
+    authored.privacyPolicyToggle =
+        &W::Checkbox(scene, privacy, "PrivacyPolicyToggle",
+                     W::At({0, 0.5f}, {52 * form.scale, 52 * form.scale}, {0, 0}));
+    W::Label(scene, privacy, "Agree", "I accept the",
+             {{0, 0}, {1, 1}, {0, 0.5f}, {-66 * form.scale, 0}, {66 * form.scale, 0}},
+             24 * form.scale, W::Ink, engine::TextAnchor::MiddleLeft);
+    GameObject& link = W::Object(scene, "PrivacyPolicyLink", privacy,
+                                 W::At({1, 0.5f}, {196 * form.scale, 52 * form.scale}));
+    auto& linkHit = link.AddComponent<engine::UiImage>();
+    linkHit.SetColor({1, 1, 1, 0});
+    auto& linkButton = link.AddComponent<engine::Button>();
+    auto& linkText = W::Label(scene, link, "Text", "privacy policy", W::Fill(), 24 * form.scale,
+                              LinkInk, engine::TextAnchor::MiddleLeft);
+    linkText.SetStyle(engine::FontStyle::Bold);
+    linkButton.SetTargetGraphic(&linkText);
+    authored.privacyPolicyLink = &linkButton;
+
+    engine::Text& error = ErrorLine(scene, form, 556);
+    authored.look = Look(error);
+    authored.registerButton =
+        &W::TextButton(scene, form.panel, "RegisterButton", "Register", form.Row(626, 340, 100));
+    authored.backButton =
+        &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(752, 220, 76), true);
+    authored.loader = &LoaderCanvas(scene, root, "RegistrationLoaderCanvas", mobile);
+    return form.canvas.AddComponent<UI::RegistrationMenu>(authored);
+}
+
+} // namespace Scenes

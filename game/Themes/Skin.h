@@ -1,0 +1,43 @@
+// Everything that differs between the themes: the car, the backdrop, the platforms with their
+// chances, the look of the game UI and of the theme's card, and the music. One record per
+// theme, built once from the theme's data and shared for the whole process.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Themes/AvailableSkins.h"
+#include "Themes/PlatformWeightInfo.h"
+#include "engine/render/Color.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class AudioClip;
+class Sprite;
+} // namespace engine
+
+namespace Player {
+class PlayerController;
+}
+
+namespace Themes {
+
+struct Skin {
+    std::string name;
+    AvailableSkins skin = AvailableSkins::Pies;
+    engine::Ref<Player::PlayerController> playerCharacter;
+    std::shared_ptr<engine::Sprite> cameraBackground;
+    std::shared_ptr<engine::Sprite> staticBottomBackground;
+    engine::Ref<Gameplay::Platform> staticPlatform;
+    std::vector<PlatformWeightInfo> otherPlatforms;
+    std::shared_ptr<engine::Sprite> playerPortrait;
+    std::shared_ptr<engine::Sprite> skinSelectorBackground;
+    std::shared_ptr<engine::Sprite> pauseButton;
+    std::shared_ptr<engine::Sprite> scoreIcon;
+    engine::Color scoreTextColor;
+    std::string playerName;
+    std::shared_ptr<engine::AudioClip> backgroundMusic;
+};
+
+} // namespace Themes

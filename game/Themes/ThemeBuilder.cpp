@@ -1,0 +1,284 @@
+#include "Themes/ThemeBuilder.h"
+
+#include "Gameplay/Bullet.h"
+#include "Gameplay/CrackingPlatform.h"
+#include "Gameplay/MovingPlatform.h"
+#include "Gameplay/OneTouchPlatform.h"
+#include "Gameplay/Platform.h"
+#include "Player/PlayerController.h"
+#include "Themes/SkinManager.h"
+#include "Themes/ThemeAssets.h"
+#include "Themes/ThemeLoader.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Scene.h"
+
+namespace Themes {
+
+namespace {
+
+// Sorting orders of the world's layers.
+constexpr int PlatformOrder = 0;
+constexpr int BulletOrder = 5;
+constexpr int CarOrder = 10;
+
+engine::Vector2 ToVector(Vec2 v) {
+    return {v[0], v[1]};
+}
+
+engine::Color ToColor(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+// One theme's build: the scene and owner the templates go to.
+class TemplateBuild {
+  public:
+    TemplateBuild(const ThemeData& theme, engine::Scene& scene, engine::GameObject& owner)
+        : m_Theme(theme), m_Scene(scene), m_Owner(owner) {}
+
+    Skin Record() {
+        Skin skin;
+        skin.name = m_Theme.name;
+        skin.skin = m_Theme.skin;
+        skin.playerName = m_Theme.playerName;
+        // The proportions of the pictures that are not sized in the data.
+        skin.cameraBackground = ThemeAssets::LoadSprite(m_Theme.cameraBackground, {5.4f, 19.2f});
+        skin.staticBottomBackground =
+            ThemeAssets::LoadSprite(m_Theme.staticBottomBackground, {5.4f, 2.4f});
+        skin.playerPortrait = ThemeAssets::LoadSprite(m_Theme.playerPortrait, {2, 2});
+        skin.skinSelectorBackground =
+            ThemeAssets::LoadSprite(m_Theme.skinSelectorBackground, {3, 4.4f});
+        skin.pauseButton = ThemeAssets::LoadSprite(m_Theme.pauseButton, {1, 1});
+        skin.scoreIcon = ThemeAssets::LoadSprite(m_Theme.scoreIcon, {2.6f, 0.9f});
+        skin.scoreTextColor = ToColor(m_Theme.scoreTextColor);
+        skin.backgroundMusic = ThemeAssets::LoadClip(m_Theme.backgroundMusic);
+        skin.playerCharacter = Car(Bullet());
+        std::map<std::string, Gameplay::Platform*> platforms;
+        for (const auto& [key, data] : m_Theme.platforms) {
+            platforms[key] = &Platform(key, data);
+        }
+        skin.staticPlatform = platforms.at(m_Theme.staticPlatform);
+        for (const PlatformChance& chance : m_Theme.otherPlatforms) {
+            skin.otherPlatforms.push_back(
+                {chance.chanceOfAppearance, platforms.at(chance.platform)});
+        }
+        return skin;
+    }
+
+  private:
+    engine::GameObject& Template(const std::string& name) {
+        return m_Scene.CreateTemplate(m_Theme.name + " " + name, &m_Owner);
+    }
+
+    engine::SpriteRenderer& Renderer(engine::GameObject& object, const SpriteData& sprite,
+                                     Vec2 size, int order) {
+        auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+        renderer.SetSprite(ThemeAssets::LoadSprite(sprite, size));
+        renderer.SetSize(ToVector(size));
+        renderer.SetSortingOrder(order);
+        return renderer;
+    }
+
+    engine::AudioSource& Sound(engine::GameObject& object, const std::string& clip, bool loop) {
+        auto& source = object.AddComponent<engine::AudioSource>();
+        source.SetClip(ThemeAssets::LoadClip(clip));
+        source.SetLoop(loop);
+        source.SetOutputGroup(engine::AudioMixer::Group("Effects"));
+        return source;
+    }
+
+    engine::BoxCollider2D& Box(engine::GameObject& object, const BoxData& box, bool trigger) {
+        auto& collider = object.AddComponent<engine::BoxCollider2D>();
+        collider.SetOffset(ToVector(box.offset));
+        collider.SetSize(ToVector(box.size));
+        collider.SetTrigger(trigger);
+        return collider;
+    }
+
+    // A clip of the animation's frames, sized like the object's sprite; `endEvent`, when given,
+    // is called as the clip ends.
+    std::shared_ptr<engine::AnimationClip> Clip(const std::string& name,
+                                                const AnimationData& animation, Vec2 size,
+                                                const std::string& endEvent) {
+        auto clip = std::make_shared<engine::AnimationClip>();
+        clip->name = name;
+        clip->length = animation.Length();
+        clip->loop = animation.loop;
+        for (std::size_t i = 0; i < animation.frames.size(); ++i) {
+            clip->sprites.push_back({static_cast<float>(i) * animation.frameSeconds,
+                                     ThemeAssets::LoadSprite(animation.frames[i], size)});
+        }
+        if (animation.alpha) {
+            clip->tracks[engine::AnimatedProperty::Alpha] = engine::AnimationCurve{
+                {{0, (*animation.alpha)[0]}, {clip->length, (*animation.alpha)[1]}}};
+        }
+        if (!endEvent.empty()) {
+            clip->events.push_back({clip->length, endEvent});
+        }
+        return clip;
+    }
+
+    // A controller that rests in `rest` until `parameter` (a trigger or a bool) sends it to
+    // `state`, which plays `clip`.
+    static std::shared_ptr<engine::AnimatorController>
+    Controller(const std::string& parameter, engine::AnimatorController::Parameter::Type type,
+               const std::string& rest, const std::string& state,
+               std::shared_ptr<engine::AnimationClip> clip) {
+        auto controller = std::make_shared<engine::AnimatorController>();
+        controller->parameters.push_back({parameter, type, false});
+        controller->states.push_back({rest, nullptr, 1.0f});
+        controller->states.push_back({state, std::move(clip), 1.0f});
+        controller->transitions.push_back({rest, state, {{parameter, true}}, false, 1.0f});
+        return controller;
+    }
+
+    // An animator that idles until `trigger` plays `animation` once; its end calls `endEvent`.
+    void TriggeredAnimation(engine::GameObject& object, const std::string& trigger,
+                            const AnimationData& animation, Vec2 size,
+                            const std::string& endEvent) {
+        object.AddComponent<engine::Animator>(
+            Controller(trigger, engine::AnimatorController::Parameter::Type::Trigger, "Idle",
+                       trigger, Clip(trigger, animation, size, endEvent)));
+    }
+
+    Gameplay::Bullet& Bullet() {
+        const BulletData& data = m_Theme.bullet;
+        engine::GameObject& object = Template("Bullet");
+        object.SetTag("Bullet");
+        auto& body = object.AddComponent<engine::Rigidbody2D>();
+        body.SetGravityScale(0);
+        Renderer(object, data.sprite, data.size, BulletOrder);
+        Box(object, {{0, 0}, data.size}, true);
+        return object.AddComponent<Gameplay::Bullet>(engine::Ref<engine::Rigidbody2D>(body),
+                                                     data.startSpeed, data.damage);
+    }
+
+    Player::PlayerController& Car(Gameplay::Bullet& bullet) {
+        const CarData& data = m_Theme.car;
+        engine::GameObject& car = Template("Car");
+        car.SetTag("Player");
+        car.GetTransform().SetLocalScale({Player::PlayerController::Scale,
+                                          Player::PlayerController::Scale,
+                                          Player::PlayerController::Scale});
+        auto& body = car.AddComponent<engine::Rigidbody2D>();
+        body.SetFixedRotation(true);
+        Player::PlayerController::Authored authored;
+        authored.movementSpeed = data.movementSpeed;
+        authored.timeBetweenShots = data.timeBetweenShots;
+        authored.collider = Box(car, data.collider, false);
+        authored.triggerCollider = Box(car, data.trigger, true);
+        authored.spriteRenderer = Renderer(car, data.flyingUp, data.size, CarOrder);
+        authored.flyingUpSprite = ThemeAssets::LoadSprite(data.flyingUp, data.size);
+        authored.fallingDownSprite = ThemeAssets::LoadSprite(data.fallingDown, data.size);
+        Sound(car, data.engineClip, true);
+
+        engine::GameObject& anchor = m_Scene.CreateObject("BoostAnchor", &car.GetTransform());
+        anchor.GetTransform().SetLocalPosition(ToVector(data.boostAnchor));
+        authored.smallBoostParent = anchor.GetTransform();
+        engine::GameObject& launcher = m_Scene.CreateObject("BulletLauncher", &car.GetTransform());
+        launcher.GetTransform().SetLocalPosition(ToVector(data.bulletLauncher));
+        authored.bulletLauncher = launcher.GetTransform();
+        authored.bulletTemplate = bullet;
+        engine::GameObject& shot = m_Scene.CreateObject("ShotSound", &car.GetTransform());
+        authored.shootAudioSource = Sound(shot, data.shotClip, false);
+        authored.kickWithEnemyClip = ThemeAssets::LoadClip(data.crashClip);
+
+        engine::GameObject& broken = m_Scene.CreateObject("Broken", &car.GetTransform());
+        broken.SetActive(false);
+        auto& look = broken.AddComponent<engine::SpriteRenderer>();
+        look.SetSize(ToVector(data.size));
+        look.SetSortingOrder(CarOrder);
+        authored.brokenAnimator = broken.AddComponent<engine::Animator>(
+            Controller("Broken", engine::AnimatorController::Parameter::Type::Bool, "Intact",
+                       "Wrecked", Clip("Broken", data.broken, data.size, "")));
+        return car.AddComponent<Player::PlayerController>(std::move(authored));
+    }
+
+    Gameplay::Platform& Platform(const std::string& key, const PlatformData& data) {
+        engine::GameObject& object = Template("Platform " + key);
+        Renderer(object, data.sprite, data.size, PlatformOrder);
+        Sound(object, "", false); // routes the platform's effects
+        const BoxData solid = data.collider.value_or(BoxData{{0, 0}, data.size});
+        switch (data.kind) {
+        case PlatformKind::Static:
+            Box(object, solid, false);
+            break;
+        case PlatformKind::Moving:
+            Box(object, solid, false);
+            object.AddComponent<Gameplay::MovingPlatform>(data.movementSpeed);
+            break;
+        case PlatformKind::Cracking:
+            object.SetTag("CrackablePlatform");
+            Box(object, solid, true); // the car passes through and cracks it on the way
+            object.AddComponent<Gameplay::CrackingPlatform>(ThemeAssets::LoadClip(data.crackClip));
+            TriggeredAnimation(object, "PlatformCracked", *data.crack, data.size,
+                               "CrackAnimationEnded");
+            break;
+        case PlatformKind::OneTouch: {
+            const float top = solid.offset[1] + solid.size[1] * 0.5f;
+            const float half = solid.size[0] * 0.5f;
+            object.AddComponent<engine::EdgeCollider2D>().SetPoints(
+                {{solid.offset[0] - half, top}, {solid.offset[0] + half, top}});
+            object.AddComponent<Gameplay::OneTouchPlatform>(data.disappearSpeed);
+            if (data.touched) {
+                TriggeredAnimation(object, "PlatformTouched", *data.touched, data.size,
+                                   "AnimationEnded");
+            }
+            break;
+        }
+        }
+        return object.AddComponent<Gameplay::Platform>(data.jumpHeight,
+                                                       ThemeAssets::LoadClip(data.bounceClip));
+    }
+
+    const ThemeData& m_Theme;
+    engine::Scene& m_Scene;
+    engine::GameObject& m_Owner;
+};
+
+} // namespace
+
+Skin ThemeBuilder::Build(const ThemeData& theme, engine::Scene& scene, engine::GameObject& owner) {
+    return TemplateBuild(theme, scene, owner).Record();
+}
+
+ThemeBuilder::Skins ThemeBuilder::BuildAll(engine::Scene& scene, engine::GameObject& owner) {
+    Skins result;
+    for (const auto name : SkinNames) {
+        const auto skin = *SkinFromName(name);
+        const auto loaded = ThemeLoader::LoadFile(engine::AssetsPath(ThemeLoader::ThemeFile(skin)));
+        if (!loaded) {
+            return {{}, loaded.error};
+        }
+        if (loaded.theme->skin != skin) {
+            return {{},
+                    ThemeLoader::ThemeFile(skin) + ": \"skin\" must be \"" + std::string(name) +
+                        "\""};
+        }
+        result.skins.push_back(Build(*loaded.theme, scene, owner));
+    }
+    return result;
+}
+
+std::string ThemeBuilder::CreateSkinManager(engine::Scene& scene) {
+    engine::GameObject& holder = scene.CreateObject("SkinManager");
+    Skins built = BuildAll(scene, holder);
+    if (!built.error.empty()) {
+        engine::Destroy(holder);
+        return built.error;
+    }
+    holder.AddComponent<SkinManager>(std::move(built.skins));
+    return "";
+}
+
+} // namespace Themes

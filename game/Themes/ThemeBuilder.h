@@ -1,0 +1,36 @@
+// Builds a theme's template objects (car, bullet, platforms) and its Skin record from the
+// theme's data; the same code serves all four themes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Themes/Skin.h"
+#include "Themes/ThemeData.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+} // namespace engine
+
+namespace Themes {
+
+class ThemeBuilder {
+  public:
+    // The templates are created in `scene` and owned by `owner`: they live as long as it.
+    static Skin Build(const ThemeData& theme, engine::Scene& scene, engine::GameObject& owner);
+
+    struct Skins {
+        std::vector<Skin> skins; // all four, in theme order, when `error` is empty
+        std::string error;
+    };
+
+    // Loads the four theme files from the assets folder and builds them.
+    static Skins BuildAll(engine::Scene& scene, engine::GameObject& owner);
+
+    // Creates the "SkinManager" holder in `scene`, owning the four themes' templates. Returns
+    // why a theme could not be loaded (and creates nothing then), or "".
+    static std::string CreateSkinManager(engine::Scene& scene);
+};
+
+} // namespace Themes

@@ -1,0 +1,68 @@
+// The sign-in form: login and password, checked for emptiness, sent to the server; on
+// success the credentials and the account record are stored. It also opens the registration
+// form, and tells its opener through authorizationMenuClosedDelegate whether the user is now
+// signed in.
+#pragma once
+
+#include "UI/MenuScripts/MenuWithInputs.h"
+#include "Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
+#include "Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
+#include "Utils/NetworkinManager/ResponseType.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+class Button;
+}
+
+namespace UI {
+
+class LoaderWithSpinner;
+class RegistrationMenu;
+
+class AuthorizationMenu : public engine::ComponentOf<AuthorizationMenu, MenuWithInputs> {
+  public:
+    using AuthorizationMenuClosed = engine::Event<bool>;
+
+    // What the scene sets on the form.
+    struct Authored {
+        InputLook look;
+        RegistrationMenu* registrationMenu = nullptr;
+        LoaderWithSpinner* loader = nullptr;
+        engine::InputField* loginInput = nullptr;
+        engine::InputField* passwordInput = nullptr;
+        engine::Button* signInButton = nullptr;
+        engine::Button* registerButton = nullptr;
+        engine::Button* backButton = nullptr;
+    };
+
+    explicit AuthorizationMenu(const Authored& authored);
+
+    AuthorizationMenuClosed authorizationMenuClosedDelegate;
+
+    void OnSignInButtonPressed();
+    void OnRegisterButtonClick();
+    void OnBackButtonPressed();
+    void OnInputValueChanged();
+
+    void Awake() override;
+
+  private:
+    using ResponseBean = Utils::NetworkinManager::NetworkBeans::ResponseBean;
+
+    void AuthorizationAnswered(Utils::NetworkinManager::ResponseType type,
+                               const std::string& message,
+                               const std::optional<ResponseBean>& response);
+    void RegistrationMenuClosed(bool isRegistered);
+
+    engine::Ref<RegistrationMenu> m_RegistrationMenu;
+    engine::Ref<LoaderWithSpinner> m_Loader;
+    engine::Ref<engine::InputField> m_LoginInput;
+    engine::Ref<engine::InputField> m_PasswordInput;
+    engine::Ref<engine::Button> m_SignInButton;
+    engine::Ref<engine::Button> m_RegisterButton;
+    engine::Ref<engine::Button> m_BackButton;
+    Utils::NetworkinManager::NetworkBeans::AuthorizationBean m_UserAuthData;
+    bool m_IsErrorOccured = false;
+};
+
+} // namespace UI

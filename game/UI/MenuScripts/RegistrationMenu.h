@@ -1,0 +1,80 @@
+// The registration form: login, e-mail, password and an optional referral code, behind the
+// privacy-policy checkbox. Registers a new account (after checking that the login is free),
+// or, for the signed-in user's own login, only activates the referral code; tells its opener
+// through closerDelegate whether that succeeded.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "UI/MenuScripts/AuthorizationMenu.h"
+#include "UI/MenuScripts/MenuWithInputs.h"
+#include "Utils/NetworkinManager/NetworkBeans/ResponseHead.h"
+
+namespace engine {
+class Button;
+class Toggle;
+} // namespace engine
+
+namespace UI {
+
+class Loader;
+
+class RegistrationMenu : public engine::ComponentOf<RegistrationMenu, MenuWithInputs> {
+  public:
+    // What the scene sets on the form.
+    struct Authored {
+        InputLook look;
+        engine::InputField* loginInput = nullptr;
+        engine::InputField* emailInput = nullptr;
+        engine::InputField* passwordInput = nullptr;
+        engine::InputField* referralInput = nullptr;
+        engine::Button* registerButton = nullptr;
+        engine::Button* backButton = nullptr;
+        engine::Toggle* privacyPolicyToggle = nullptr;
+        engine::Button* privacyPolicyLink = nullptr;
+        Loader* loader = nullptr;
+    };
+
+    explicit RegistrationMenu(const Authored& authored);
+
+    AuthorizationMenu::AuthorizationMenuClosed closerDelegate;
+
+    // Not empty, no white space at either end, no double quote or less-than sign, and exactly
+    // one at sign that is neither first nor last.
+    static bool IsValidEmail(std::string_view email);
+
+    void RegisterButtonClick();
+    void OnBackButtonPressed();
+    void OnInputValueChanged();
+    void ChangePrivacyPolicyCheck(bool isOn);
+    void OpenPrivacyPolicy();
+
+    void Awake() override;
+
+  private:
+    using ResponseHead = Utils::NetworkinManager::NetworkBeans::ResponseHead;
+
+    bool Validate();
+    void StopLoader();
+    void Finish();
+    // Asks whether the login is free; a free login goes on to the registration itself.
+    void CheckLogin(const std::string& login);
+    void RegisterUser();
+    void ActivateReferralCode();
+    void EmptyFields();
+    void Fail(engine::InputField& field, const std::string& message);
+
+    engine::Ref<engine::InputField> m_LoginInput;
+    engine::Ref<engine::InputField> m_EmailInput;
+    engine::Ref<engine::InputField> m_PasswordInput;
+    engine::Ref<engine::InputField> m_ReferralInput;
+    engine::Ref<engine::Button> m_RegisterButton;
+    engine::Ref<engine::Button> m_BackButton;
+    engine::Ref<engine::Toggle> m_PrivacyPolicyToggle;
+    engine::Ref<engine::Button> m_PrivacyPolicyLink;
+    engine::Ref<Loader> m_Loader;
+    bool m_IsErrorOccured = false;
+};
+
+} // namespace UI

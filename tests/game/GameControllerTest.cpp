@@ -1,0 +1,195 @@
+#include <cmath>
+
+#include "GameFixture.h"
+#include "Gameplay/CameraFollow.h"
+#include "Gameplay/MovingPlatform.h"
+#include "Gameplay/Platform.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+
+namespace gametest {
+namespace {
+
+using Gameplay::GameController;
+
+class Game : public GameTest {
+  protected:
+    engine::GameObject* Find(const char* path) { return engine::FindObject(path); }
+    bool Active(const char* path) {
+        engine::GameObject* object = Find(path);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+    float CameraY() { return engine::Camera::Main()->GetTransform().Position().y; }
+    std::string ScoreLabel() {
+        return Find("GameUICanvas/SafeArea/Star/ScoreText")
+            ->GetComponent<engine::Text>()
+            ->GetText();
+    }
+};
+
+TEST_F(Game, SetUpMeasuresTheViewAndThrowsTheCarUp) {
+    StartGame();
+    EXPECT_NEAR(GameController::ScreenHeight(), 2 * 10 * std::tan(30 * 3.1415927f / 180), 1e-3);
+    EXPECT_NEAR(GameController::ScreenWidth(), GameController::ScreenHeight() * 540 / 960, 1e-3);
+    EXPECT_FLOAT_EQ(GameController::DistanceFromCamera(), 10);
+    EXPECT_EQ(CarBody().Velocity().y, GameController::StartSpeed);
+    EXPECT_FALSE(GameController::IsGamePaused());
+    EXPECT_EQ(engine::FindObjectsOfType<Gameplay::Platform>().size(), 1u) << "the start platform";
+    EXPECT_FALSE(Active("GameOverCanvas"));
+    EXPECT_TRUE(Active("GameUICanvas"));
+    EXPECT_FALSE(Active("PauseCanvas"));
+    EXPECT_EQ(Find("WebCanvas"), nullptr) << "the unused layout is removed";
+}
+
+TEST_F(Game, LandscapeWindowUsesTheWebLayout) {
+    Boot(1280, 720);
+    StartGame();
+    EXPECT_EQ(Find("MobileCanvas"), nullptr);
+    EXPECT_NE(Find("WebCanvas/GameUICanvas/Star/ScoreText"), nullptr);
+    EXPECT_NEAR(GameController::ScreenWidth(), GameController::ScreenHeight() * 1280 / 720, 1e-3);
+}
+
+TEST_F(Game, ScoreIsTheCeilingOfTheBestHeightTimesTheMultiplier) {
+    StartGame();
+    const std::string authored = ScoreLabel();
+    struct Step {
+        float y;
+        int score;
+    };
+    for (const Step& step : {Step{-3, 0}, Step{0, 0}, Step{0.1f, 1}, Step{10.1f, 16}, Step{8, 16},
+                             Step{10.1f, 16}, Step{10.2f, 16}, Step{11, 17}}) {
+        PinCar({0, step.y, 0});
+        Frames(2);
+        EXPECT_EQ(Controller().userScore, step.score) << step.y;
+        if (step.score == 0) {
+            EXPECT_EQ(ScoreLabel(), authored) << "no score yet: the label keeps its text";
+        } else {
+            EXPECT_EQ(ScoreLabel(), std::to_string(step.score));
+        }
+    }
+}
+
+TEST_F(Game, CameraOnlyRisesAndStopsFollowingAfterTheEnd) {
+    StartGame();
+    const float start = CameraY();
+    PinCar({0, start + 20, 0});
+    Frames(30);
+    const float risen = CameraY();
+    EXPECT_GT(risen, start + 15);
+    EXPECT_LE(risen, start + 20);
+    EXPECT_FLOAT_EQ(GameController::BottomLeftCorner().y,
+                    risen - GameController::ScreenHeight() / 2);
+    PinCar({0, start, 0});
+    Frames(30);
+    EXPECT_EQ(CameraY(), risen) << "never down";
+    PinCar({0, risen + 1, 0});
+    Frames(30);
+    EXPECT_GT(CameraY(), risen) << "follows again once above";
+    Controller().EndGame();
+    const float ended = CameraY();
+    Frames(30);
+    EXPECT_EQ(CameraY(), ended);
+}
+
+class Pausing : public GameTest {
+  protected:
+    engine::Vector2 FlyForAWhile() {
+        Frames(20);
+        return CarBody().Velocity();
+    }
+};
+
+TEST_F(Pausing, ResumesWithTheExactVelocityAndFreezesPlatforms) {
+    StartGame();
+    auto& platform = *engine::FindObjectsOfType<Gameplay::Platform>().front();
+    auto& slider = platform.GetGameObject().AddComponent<Gameplay::MovingPlatform>();
+    const engine::Vector2 velocity = FlyForAWhile();
+    ASSERT_NE(velocity.y, 0);
+    Controller().PauseGame();
+    EXPECT_TRUE(GameController::IsGamePaused());
+    const engine::Vector3 car = Car().GetTransform().Position();
+    const float x = platform.GetTransform().Position().x;
+    Frames(30);
+    EXPECT_EQ(Car().GetTransform().Position(), car);
+    EXPECT_EQ(platform.GetTransform().Position().x, x);
+    EXPECT_FALSE(slider.IsEnabled());
+    Controller().ContinueGame();
+    EXPECT_EQ(CarBody().Velocity(), velocity);
+    EXPECT_EQ(CarBody().Type(), engine::Rigidbody2D::BodyType::Dynamic);
+    Frames(2);
+    EXPECT_NE(platform.GetTransform().Position().x, x) << "slides again";
+}
+
+TEST_F(Pausing, SecondPauseSavesTheFrozenCarSoItResumesFromRest) {
+    StartGame();
+    FlyForAWhile();
+    Controller().PauseGame();
+    Controller().PauseGame();
+    Controller().ContinueGame();
+    EXPECT_EQ(CarBody().Velocity(), (engine::Vector2{0, 0}));
+}
+
+TEST_F(Pausing, LosingTheAppEitherWayLeavesThePauseScreen) {
+    StartGame();
+    FlyForAWhile();
+    TheEngine().SetPaused(true);
+    EXPECT_TRUE(GameController::IsGamePaused());
+    TheEngine().SetPaused(false);
+    EXPECT_TRUE(GameController::IsGamePaused());
+    EXPECT_TRUE(engine::FindObject("PauseCanvas")->ActiveInHierarchy());
+    EXPECT_FALSE(engine::FindObject("GameUICanvas")->ActiveInHierarchy());
+}
+
+TEST_F(Pausing, PauseBeforeTheCarsFirstFrameIsConsistent) {
+    StartGame(); // the car exists but has not had a frame yet
+    Controller().PauseGame();
+    Frames(10);
+    EXPECT_EQ(CarBody().Velocity(), (engine::Vector2{0, 0}));
+    Controller().ContinueGame();
+    EXPECT_EQ(CarBody().Velocity(), (engine::Vector2{0, GameController::StartSpeed}));
+}
+
+TEST_F(Pausing, WithoutACarNothingHappens) {
+    StartGame();
+    Controller().EndGame();
+    Controller().PauseGame();
+    EXPECT_FALSE(GameController::IsGamePaused());
+}
+
+TEST_F(Game, FallingOutOfTheViewEndsTheGame) {
+    Boot();
+    Utils::GameSettings::SetSoundsSettings(false);
+    StartGame();
+    engine::AudioSource* music = Find("GameController")->GetComponent<engine::AudioSource>();
+    PinCar({0, GameController::BottomLeftCorner().y - 5.5f, 0});
+    CarBody().SetType(engine::Rigidbody2D::BodyType::Dynamic);
+    CarBody().SetVelocity({0, -1});
+    Frames(3);
+    EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Info, "Player died"));
+    EXPECT_FALSE(Controller().player);
+    EXPECT_TRUE(engine::FindObjectsOfType<Player::PlayerController>().empty());
+    EXPECT_TRUE(engine::FindObjectsOfType<Gameplay::Platform>().empty());
+    EXPECT_TRUE(Active("GameOverCanvas"));
+    EXPECT_FALSE(music->IsPlaying()) << "music stopped, no game-over clip with sounds off";
+    EXPECT_EQ(Controller().userScore, 0);
+}
+
+TEST_F(Game, ReloadReplacesTheControllerAndADuplicateRemovesItself) {
+    StartGame();
+    GameController* first = GameController::instance;
+    auto& extra = Scenes().ActiveScene().CreateObject("Second controller");
+    extra.AddComponent<GameController>(GameController::Authored{});
+    Frames(1);
+    EXPECT_EQ(GameController::instance, first);
+    EXPECT_EQ(engine::FindObjectsOfType<GameController>().size(), 1u);
+    Controller().RestartGame();
+    Frames(2);
+    EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Info, "GameController destroyed"));
+    ASSERT_NE(GameController::instance, nullptr);
+    EXPECT_EQ(Controller().userScore, 0);
+    EXPECT_TRUE(Controller().player);
+}
+
+} // namespace
+} // namespace gametest

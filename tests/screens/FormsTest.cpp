@@ -1,0 +1,330 @@
+#include <filesystem>
+#include <fstream>
+
+#include "Scenes/MenuScreensBuilder.h"
+#include "UI/MenuScripts/AuthorizationMenu.h"
+#include "UI/MenuScripts/RegistrationMenu.h"
+#include "Utils/UserManager.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
+#include "tests/screens/ServerFixture.h"
+
+namespace {
+
+using engine::Log;
+using UI::RegistrationMenu;
+
+TEST(EmailRule, AcceptsAndRefusesAsAPersonWouldExpect) {
+    const struct {
+        const char* email;
+        bool valid;
+    } cases[] = {
+        {"a@b", true},
+        {"a b@c", true},
+        {"anna@localhost", true},
+        {"\xC3\xA9l\xC3\xA8ve@\xC3\xA9"
+         "cole",
+         true},
+        {"", false},
+        {"@b", false},
+        {"a@", false},
+        {"a@@b", false},
+        {"a@b@c", false},
+        {" a@b", false},
+        {"a@b ", false},
+        {"a@b\t", false},
+        {"\xC2\xA0"
+         "a@b",
+         false},                    // no-break space
+        {"a@b\xE3\x80\x80", false}, // ideographic space
+        {"a<b@c", false},
+        {"\"a\"@b", false},
+        {"ab", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RegistrationMenu::IsValidEmail(c.email), c.valid) << '"' << c.email << '"';
+    }
+}
+
+// Both forms of the mobile layout, the sign-in form shown as the menu shows it.
+class FormsTest : public screenstest::ServerFixture {
+  protected:
+    FormsTest() {
+        engine::GameObject& root = Scene().CreateObject("MobileCanvases");
+        signIn = &Scenes::MenuScreensBuilder::Authorization(Scene(), root, true);
+        signIn->authorizationMenuClosedDelegate +=
+            [this](bool isAuthorized) { closed.push_back(isAuthorized); };
+        signIn->GetGameObject().SetActive(true);
+        Frame();
+    }
+
+    static engine::GameObject& Part(const std::string& form, const std::string& name) {
+        engine::GameObject* found = engine::FindObject(form + "/SafeAreaPanel/Panel/" + name);
+        if (found == nullptr) {
+            throw std::runtime_error("no " + form + " " + name);
+        }
+        return *found;
+    }
+    static engine::InputField& Field(const std::string& form, const std::string& name) {
+        return *Part(form, name).GetComponent<engine::InputField>();
+    }
+    static void Type(const std::string& form, const std::string& name, const std::string& text) {
+        Field(form, name).SetText(text);
+    }
+    static bool Press(const std::string& form, const std::string& name) {
+        return Part(form, name).GetComponent<engine::Button>()->Press();
+    }
+    static engine::Text& ErrorLine(const std::string& form) {
+        return *Part(form, "ErrorText").GetComponent<engine::Text>();
+    }
+    // The error line, or "" while it is hidden.
+    static std::string ShownError(const std::string& form) {
+        engine::Text& line = ErrorLine(form);
+        return line.GetGameObject().ActiveSelf() ? line.GetText() : "";
+    }
+    static bool Marked(const std::string& form, const std::string& name) {
+        engine::InputField& field = Field(form, name);
+        const auto& back = field.GetComponent<engine::UiImage>()->GetSprite();
+        return back && back->Name().find("input_error") != std::string::npos &&
+               field.TextComponent()->GetColor().r > 0.5f;
+    }
+    static bool Shown(const std::string& form) { return engine::FindObject(form)->ActiveSelf(); }
+
+    void OpenRegistration() {
+        ASSERT_TRUE(Press(Auth, "RegisterButton"));
+        Frame();
+        Part(Reg, "PrivacyPolicy/PrivacyPolicyToggle")
+            .GetComponent<engine::Toggle>()
+            ->SetIsOn(true);
+    }
+    void FillRegistration(const std::string& login, const std::string& email,
+                          const std::string& password, const std::string& referral = "") {
+        Type(Reg, "LoginInput", login);
+        Type(Reg, "EmailInput", email);
+        Type(Reg, "PasswordInput", password);
+        Type(Reg, "ReferralInput", referral);
+    }
+    void SignInAs(const std::string& login) {
+        Utils::UserManager::AuthorizationBean credentials;
+        credentials.login = login;
+        credentials.password = "pw";
+        ASSERT_TRUE(Utils::UserManager::SaveUserAuthData(credentials));
+    }
+
+    static constexpr const char* Auth = "AuthorizationCanvas";
+    static constexpr const char* Reg = "RegistrationCanvas";
+    UI::AuthorizationMenu* signIn = nullptr;
+    std::vector<bool> closed;
+};
+
+TEST_F(FormsTest, SignInChecksTheLoginFirstThenThePasswordAndSendsNothing) {
+    const struct {
+        const char* login;
+        const char* password;
+        const char* message;
+        const char* marked;
+    } cases[] = {
+        {"", "", "Login field cant be empty", "LoginInput"},
+        {"", "pw", "Login field cant be empty", "LoginInput"},
+        {"anna", "", "Password field cant be empty", "PasswordInput"},
+    };
+    for (const auto& c : cases) {
+        Type(Auth, "LoginInput", c.login);
+        Type(Auth, "PasswordInput", c.password);
+        Press(Auth, "SignInButton");
+        EXPECT_EQ(ShownError(Auth), c.message);
+        for (const char* name : {"LoginInput", "PasswordInput"}) {
+            EXPECT_EQ(Marked(Auth, name), std::string(name) == c.marked) << c.message << name;
+        }
+        Type(Auth, "LoginInput", "x"); // clears the error for the next case
+    }
+    Answered();
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(FormsTest, RegistrationChecksLoginThenEmailThenPasswordAndSendsNothing) {
+    OpenRegistration();
+    const struct {
+        const char* login;
+        const char* email;
+        const char* password;
+        const char* message;
+        const char* marked;
+    } cases[] = {
+        {"", "not an email", "", "Login field cant be empty", "LoginInput"},
+        {"anna", "anna", "", "Email is not valid", "EmailInput"},
+        {"anna", "anna@x", "", "Password field cant be empty", "PasswordInput"},
+    };
+    for (const auto& c : cases) {
+        FillRegistration(c.login, c.email, c.password, "");
+        Press(Reg, "RegisterButton");
+        EXPECT_EQ(ShownError(Reg), c.message);
+        for (const char* name : {"LoginInput", "EmailInput", "PasswordInput", "ReferralInput"}) {
+            EXPECT_EQ(Marked(Reg, name), std::string(name) == c.marked) << c.message << name;
+        }
+        EXPECT_FALSE(engine::FindObject("RegistrationLoaderCanvas")->ActiveSelf());
+        Type(Reg, "ReferralInput", "x");
+    }
+    Answered();
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(FormsTest, TypingAfterAnInputErrorRestoresEveryFieldOnceButKeepsAServerMessage) {
+    Press(Auth, "SignInButton");
+    ASSERT_TRUE(Marked(Auth, "LoginInput"));
+    Type(Auth, "PasswordInput", "p");
+    EXPECT_FALSE(Marked(Auth, "LoginInput"));
+    EXPECT_EQ(ShownError(Auth), "");
+    EXPECT_EQ(ErrorLine(Auth).GetText(), "Login field cant be empty") << "only hidden";
+
+    Answer("authenticate", Refused("Wrong login or password"));
+    Type(Auth, "LoginInput", "anna");
+    Press(Auth, "SignInButton");
+    Answered();
+    EXPECT_EQ(ShownError(Auth), "Wrong login or password");
+    EXPECT_TRUE(Log::Contains(Log::Level::Error, "Error message Wrong login or password"));
+    Type(Auth, "PasswordInput", "pw");
+    EXPECT_EQ(ShownError(Auth), "Wrong login or password");
+    EXPECT_EQ(Field(Auth, "LoginInput").GetText(), "anna");
+    EXPECT_TRUE(Shown(Auth));
+    EXPECT_FALSE(Utils::UserManager::GetUserAuthData());
+    EXPECT_TRUE(closed.empty());
+}
+
+TEST_F(FormsTest, ASuccessfulSignInStoresTheAnswerAndTheTypedCredentials) {
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":4}})"));
+    Type(Auth, "LoginInput", "anna");
+    Type(Auth, "PasswordInput", "secret");
+    Press(Auth, "SignInButton");
+    EXPECT_TRUE(engine::FindObject("AuthorizationCanvas/LoaderShield")->ActiveSelf())
+        << "the form is shielded";
+    Answered();
+
+    EXPECT_EQ(closed, std::vector<bool>{true});
+    EXPECT_FALSE(Shown(Auth));
+    const auto stored = Utils::UserManager::GetUserAuthData();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->login, "anna");
+    EXPECT_EQ(stored->password, "secret");
+    EXPECT_EQ(Utils::UserManager::GetNumberOfLifes(), 4);
+    EXPECT_EQ(Field(Auth, "LoginInput").GetText(), "");
+    EXPECT_EQ(Field(Auth, "PasswordInput").GetText(), "");
+}
+
+TEST_F(FormsTest, RegistrationWhoseReferralFailsIsRetriedWithTheReferralOnly) {
+    Answer("checkLogin", Ok());
+    Answer("register", Ok());
+    Answer("activateReferralCode", Refused("Unknown code"));
+    OpenRegistration();
+    FillRegistration("bob", "bob@x", "pw", "FRIEND1");
+    Press(Reg, "RegisterButton");
+    Answered();
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"checkLogin", "register", "activateReferralCode"}));
+    EXPECT_TRUE(Shown(Reg));
+    EXPECT_EQ(ShownError(Reg), "") << "a failed referral shows no message";
+    EXPECT_FALSE(engine::FindObject("RegistrationLoaderCanvas")->ActiveSelf());
+    ASSERT_TRUE(Utils::UserManager::GetUserAuthData());
+    EXPECT_EQ(Utils::UserManager::GetUserData()->lives, 0);
+
+    Answer("activateReferralCode", Ok());
+    Press(Reg, "RegisterButton");
+    Answered();
+    EXPECT_EQ(Calls().size(), 4u);
+    EXPECT_EQ(Calls().back(), "activateReferralCode");
+    EXPECT_NE(Requests().back().body.find(R"("referralCode":"FRIEND1")"), std::string::npos);
+    EXPECT_FALSE(Shown(Reg));
+    EXPECT_FALSE(Shown(Auth));
+    EXPECT_EQ(closed, std::vector<bool>{true}) << "the opener sees a signed-in user";
+    EXPECT_EQ(Field(Reg, "ReferralInput").GetText(), "");
+}
+
+TEST_F(FormsTest, TheSignedInUsersOwnLoginNeedsAReferralCode) {
+    SignInAs("bob");
+    OpenRegistration();
+    FillRegistration("bob", "bob@x", "pw", "");
+    Press(Reg, "RegisterButton");
+    Answered();
+    EXPECT_EQ(ShownError(Reg), "Referral code can't be empty");
+    EXPECT_TRUE(Marked(Reg, "ReferralInput"));
+    EXPECT_FALSE(engine::FindObject("RegistrationLoaderCanvas")->ActiveSelf());
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(FormsTest, ATakenLoginOrARefusedRegistrationKeepsTheFormOpen) {
+    OpenRegistration();
+    Answer("checkLogin", Refused("whatever the server says"));
+    FillRegistration("bob", "bob@x", "pw");
+    Press(Reg, "RegisterButton");
+    Answered();
+    EXPECT_EQ(ShownError(Reg), "This login has already been taken");
+    EXPECT_TRUE(Marked(Reg, "LoginInput"));
+
+    Answer("checkLogin", Ok());
+    Answer("register", Refused("E-mail already registered"));
+    Type(Reg, "LoginInput", "bobby");
+    Press(Reg, "RegisterButton");
+    Answered();
+    EXPECT_EQ(ShownError(Reg), "E-mail already registered");
+    EXPECT_FALSE(Marked(Reg, "LoginInput"));
+    EXPECT_TRUE(Shown(Reg));
+    EXPECT_FALSE(engine::FindObject("RegistrationLoaderCanvas")->ActiveSelf());
+    EXPECT_FALSE(Utils::UserManager::GetUserAuthData());
+}
+
+TEST_F(FormsTest, AnUnreadableCredentialsFileCountsAsSignedOutAndIsKept) {
+    const auto file = DataFolder() / "AuthorizationBean.banana";
+    std::ofstream(file) << "not a record";
+    Answer("checkLogin", Ok());
+    Answer("register", Refused("Try again later"));
+    OpenRegistration();
+    FillRegistration("bob", "bob@x", "pw", "");
+    Press(Reg, "RegisterButton");
+    Answered();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"checkLogin", "register"}));
+    EXPECT_TRUE(Logged(Log::Level::Error, "Stored sign-in data cannot be read"));
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a record");
+}
+
+TEST_F(FormsTest, TheCheckboxGatesRegisteringAndTheLinkOpensThePolicy) {
+    ASSERT_TRUE(Press(Auth, "RegisterButton"));
+    Frame();
+    auto& toggle = *Part(Reg, "PrivacyPolicy/PrivacyPolicyToggle").GetComponent<engine::Toggle>();
+    EXPECT_FALSE(toggle.IsOn());
+    FillRegistration("bob", "bob@x", "pw");
+    EXPECT_FALSE(Press(Reg, "RegisterButton"));
+    Field(Reg, "PasswordInput").onSubmit.Invoke("pw");
+    toggle.SetIsOn(true);
+    EXPECT_TRUE(Part(Reg, "RegisterButton").GetComponent<engine::Button>()->Interactable());
+    Answered();
+    EXPECT_TRUE(Calls().empty()) << "neither the button nor Enter registers";
+
+    ASSERT_TRUE(Press(Reg, "PrivacyPolicy/PrivacyPolicyLink"));
+    EXPECT_EQ(engine::Application::LastOpenedUrl(), PrivacyUrl);
+}
+
+TEST_F(FormsTest, BackLeadsFromRegistrationToSignInAndFromSignInToTheOpener) {
+    OpenRegistration();
+    EXPECT_FALSE(Shown(Auth));
+    ASSERT_TRUE(Press(Reg, "BackButton"));
+    EXPECT_FALSE(Shown(Reg));
+    EXPECT_TRUE(Shown(Auth));
+    EXPECT_TRUE(closed.empty());
+
+    OpenRegistration();
+    ASSERT_TRUE(Press(Reg, "BackButton"));
+    ASSERT_TRUE(Press(Auth, "BackButton"));
+    EXPECT_FALSE(Shown(Auth));
+    EXPECT_EQ(closed, std::vector<bool>{false}) << "the sign-in form listens once per opening";
+}
+
+} // namespace

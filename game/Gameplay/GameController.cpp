@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Gameplay/CameraFollow.h"
+#include "Gameplay/GameOverMenu.h"
 #include "Gameplay/MovingPlatform.h"
 #include "Gameplay/Platform.h"
 #include "Player/PlayerController.h"
@@ -23,8 +24,8 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace Gameplay {
 
@@ -89,6 +90,7 @@ void GameController::Awake() {
 void GameController::WireUserInterface(engine::Transform& layout, bool isWeb) {
     const std::string safeArea = isWeb ? "" : "SafeArea/";
     m_LooserCanvas = Part<engine::Canvas>(&layout, "GameOverCanvas");
+    m_LooserMenu = m_LooserCanvas ? m_LooserCanvas->GetComponent<GameOverMenu>() : nullptr;
     m_GameCanvas = Part<engine::Canvas>(&layout, "GameUICanvas");
     m_PauseCanvas = Part<engine::Canvas>(&layout, "PauseCanvas");
     engine::Transform* game = layout.Find("GameUICanvas");
@@ -161,6 +163,13 @@ void GameController::SetUpGame() {
     }
     if (m_StarIcon) {
         m_StarIcon->SetSprite(skin.scoreIcon);
+    }
+    // The pause screen shows the score on the same icon.
+    engine::Transform* pauseStar =
+        m_PauseScoreText ? m_PauseScoreText->GetTransform().Parent() : nullptr;
+    if (auto* icon =
+            pauseStar ? pauseStar->GetGameObject().GetComponent<engine::UiImage>() : nullptr) {
+        icon->SetSprite(skin.scoreIcon);
     }
     if (m_BackgroundAudio) {
         m_BackgroundAudio->SetClip(skin.backgroundMusic);
@@ -256,6 +265,9 @@ void GameController::EndGame() {
     }
     if (m_LooserCanvas) {
         m_LooserCanvas->GetGameObject().SetActive(true);
+    }
+    if (m_LooserMenu) {
+        m_LooserMenu->SetupLabels(userScore);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Gameplay/CameraFollow.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/LevelGenerator.h"
+#include "Scenes/GameOverCanvasBuilder.h"
 #include "Themes/ThemeAssets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -170,7 +171,8 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     const Vector2 reference = mobile ? Vector2{540, 960} : Vector2{1920, 1080};
     GameObject& root = scene.CreateObject(name);
 
-    LayoutCanvas(scene, "GameOverCanvas", root, reference, 20);
+    GameOverCanvasBuilder::Build(scene, LayoutCanvas(scene, "GameOverCanvas", root, reference, 20),
+                                 mobile);
 
     GameObject& game = LayoutCanvas(scene, "GameUICanvas", root, reference, 0);
     GameObject& gameContent = Content(scene, game, mobile);

@@ -8,6 +8,7 @@
 
 #include "Scenes/GameAssetsBuilder.h"
 #include "Scenes/GameScene.h"
+#include "Scenes/MenuScene.h"
 #include "Themes/ThemeBuilder.h"
 #include "Themes/ThemeLoader.h"
 #include "engine/audio/AudioMixer.h"
@@ -43,6 +44,7 @@ bool SetUp(engine::Engine& engine, const std::string& scene) {
     engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
     engine::SceneManager& scenes = engine.Scenes();
     scenes.Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
+    scenes.Register(Scenes::MenuScene::Name, Scenes::MenuScene::Build);
     const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
     if (!error.empty()) {
         std::fprintf(stderr, "zarvo: %s\n", error.c_str());

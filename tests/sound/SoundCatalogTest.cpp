@@ -76,7 +76,7 @@ TEST(SoundCatalog, HasEveryFileTheThemesPlay) {
                 << theme << " " << file;
         }
     }
-    EXPECT_TRUE(paths.contains("gameover.wav"));
+    EXPECT_TRUE(paths.contains("game_over.wav"));
     EXPECT_TRUE(paths.contains("ui/click.wav"));
 }
 

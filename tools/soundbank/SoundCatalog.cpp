@@ -30,7 +30,7 @@ std::vector<SoundClip> SoundCatalog::All() {
                              }});
         }
     }
-    clips.push_back({"gameover.wav", false, [](int rate) { return Effects::GameOver(rate); }});
+    clips.push_back({"game_over.wav", false, [](int rate) { return Effects::GameOver(rate); }});
     clips.push_back({"ui/click.wav", false, [](int rate) { return Effects::Click(rate); }});
     return clips;
 }

@@ -50,8 +50,16 @@ template <class... Args> class Event {
     }
 
     // Binds a method of an object; the same pair can later be removed with Remove(object,
-    // method), the way a component takes its own handler off another's event.
+    // method), the way a component takes its own handler off another's event. A pair that is
+    // bound already stays bound once (a clone that binds in Awake what its original's copied
+    // binding already holds gets one call, not two).
     template <class T> EventHandle Add(T* object, void (T::*method)(Args...)) {
+        for (const Slot& slot : m_Slots) {
+            const auto* bound = dynamic_cast<const MethodCall<T>*>(slot.call.get());
+            if (!slot.removed && bound != nullptr && bound->Is(object, method)) {
+                return slot.handle;
+            }
+        }
         return Insert(std::make_shared<MethodCall<T>>(object, method));
     }
 

@@ -15,7 +15,8 @@ Text::Text(const Text& other)
     : Graphic(other), ScriptTarget(other), m_Text(other.m_Text), m_FontSize(other.m_FontSize),
       m_Style(other.m_Style), m_Alignment(other.m_Alignment), m_Wrap(other.m_Wrap),
       m_LineSpacing(other.m_LineSpacing), m_BestFit(other.m_BestFit), m_MinSize(other.m_MinSize),
-      m_ScrollX(other.m_ScrollX), m_ClipToRect(other.m_ClipToRect) {}
+      m_ScrollX(other.m_ScrollX), m_ClipToRect(other.m_ClipToRect),
+      m_ShadowColor(other.m_ShadowColor), m_ShadowOffset(other.m_ShadowOffset) {}
 
 Text::~Text() {
     FreeTextures();
@@ -27,6 +28,11 @@ void Text::SetAnimatedAlpha(float alpha) {
         color.a = alpha;
         SetColor(color);
     }
+}
+
+void Text::SetShadow(Color color, Vector2 offset) {
+    m_ShadowColor = color;
+    m_ShadowOffset = offset;
 }
 
 void Text::SetBestFit(bool bestFit, float minSize) {
@@ -212,6 +218,14 @@ void Text::Paint(UiPainter& painter) {
             const SDL_FRect target{left, top, static_cast<float>(line.width),
                                    static_cast<float>(line.height)};
             if (painter.IsVisiblePixels(target)) {
+                if (m_ShadowColor.a > 0.0f) {
+                    Color shadow = m_ShadowColor;
+                    shadow.a *= DrawnColor().a;
+                    const SDL_FRect under{std::round(target.x + m_ShadowOffset.x * ppu),
+                                          std::round(target.y - m_ShadowOffset.y * ppu), target.w,
+                                          target.h};
+                    painter.DrawTexture(line.texture, under, shadow);
+                }
                 painter.DrawTexture(line.texture, target, DrawnColor());
             }
         }

@@ -54,6 +54,11 @@ class Text : public Graphic, public ScriptTarget, public AnimationTarget {
     // in view this way).
     float ScrollX() const { return m_ScrollX; }
     void SetScrollX(float scroll) { m_ScrollX = scroll; }
+    // A drop shadow under the glyphs, `offset` canvas units away (x right, y up); a clear
+    // colour for none.
+    void SetShadow(Color color, Vector2 offset = {2.0f, -2.0f});
+    Color ShadowColor() const { return m_ShadowColor; }
+
     // Draw only inside the rectangle.
     bool ClipToRect() const { return m_ClipToRect; }
     void SetClipToRect(bool clip) { m_ClipToRect = clip; }
@@ -111,6 +116,8 @@ class Text : public Graphic, public ScriptTarget, public AnimationTarget {
     float m_MinSize = 10.0f;
     float m_ScrollX = 0.0f;
     bool m_ClipToRect = false;
+    Color m_ShadowColor = Color::Clear();
+    Vector2 m_ShadowOffset{2.0f, -2.0f};
 
     // What was drawn last, for reuse and for caret positions.
     std::string m_RenderedText;

@@ -185,3 +185,28 @@ TEST_F(ButtonClickTest, ClonedTemplateCallsItsOwnBoundComponent) {
 }
 
 } // namespace
+
+namespace {
+
+// Binds its own handler to the button on its object when it wakes.
+class SelfWiring : public engine::ComponentOf<SelfWiring> {
+  public:
+    void Awake() override {
+        GetComponent<engine::Button>()->onClick.Add(this, &SelfWiring::Pressed);
+    }
+    void Pressed() { ++presses; }
+    int presses = 0;
+};
+
+TEST_F(ButtonClickTest, CloneOfAWiredObjectIsCalledOnce) {
+    engine::GameObject& live = Box("Row", *canvasObject, 0, 800, 100, 100);
+    live.AddComponent<engine::UiImage>();
+    live.AddComponent<engine::Button>();
+    live.AddComponent<SelfWiring>();
+    engine::GameObject& copy = engine::Instantiate(live, {}, 0.0f, &canvasObject->GetTransform());
+    copy.GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(copy.GetComponent<SelfWiring>()->presses, 1);
+    EXPECT_EQ(live.GetComponent<SelfWiring>()->presses, 0);
+}
+
+} // namespace

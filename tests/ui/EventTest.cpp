@@ -29,6 +29,9 @@ TEST(Event, CallsHandlersInOrderAndRemovesByHandleOrBinding) {
     event.Invoke(7);
     EXPECT_EQ(seen, (std::vector<int>{107, 7, 207}));
 
+    // Binding the same pair again keeps one binding.
+    EXPECT_EQ(event.Add(&b, &Listener::OnValue), event.Add(&b, &Listener::OnValue));
+    EXPECT_EQ(event.Count(), 3u);
     // The binding of b must not take a's binding with it, nor remove twice.
     EXPECT_TRUE(event.Remove(&b, &Listener::OnValue));
     EXPECT_FALSE(event.Remove(&b, &Listener::OnValue));

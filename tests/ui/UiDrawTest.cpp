@@ -125,3 +125,28 @@ TEST_F(UiDrawTest, PressedButtonShrinksAndDarkens) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UiDrawTest, TextShadowLiesBelowAndRightOfTheGlyphs) {
+    auto& label = Box("Score", *canvasObject, 100, 400, 340, 80)
+                      .AddComponent<engine::Text>("1234", 48.0f, Color::White());
+    label.SetShadow(Color::FromHex(0xff0000), {3, -3});
+    const Image image = Draw();
+    int shadow = 0;
+    int shadowRightOfGlyph = 0;
+    for (int y = 380; y < 480; ++y) {
+        for (int x = 100; x < 460; ++x) {
+            const Image::Rgb p = At(image, x, y);
+            if (p.r > 200 && p.g < 60) {
+                ++shadow;
+                const Image::Rgb glyph = At(image, x - 3, y + 3);
+                shadowRightOfGlyph += glyph.g > 200 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(shadow, 100);
+    EXPECT_GT(shadowRightOfGlyph, shadow / 2) << "each shadow pixel has its glyph up-left";
+}
+
+} // namespace

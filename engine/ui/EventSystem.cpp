@@ -57,8 +57,10 @@ bool DrawnBelow(const Canvas* a, const Canvas* b) {
 } // namespace
 
 EventSystem& EventSystem::Current() {
-    static EventSystem system;
-    return system;
+    // Never destroyed: canvases of an engine that outlives static destruction still
+    // unregister safely.
+    static EventSystem* system = new EventSystem();
+    return *system;
 }
 
 std::uint64_t EventSystem::Register(Canvas& canvas) {

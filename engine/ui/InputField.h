@@ -65,7 +65,8 @@ class InputField : public Selectable, public ScriptTarget, public UiOverlay {
     bool ScriptType(std::string_view text) override;
     std::optional<std::string> ScriptText() const override { return GetText(); }
 
-    static constexpr const char* Mask = "*";
+    // Shown for each character of a password.
+    static constexpr const char* Mask = "\xE2\x80\xA2";
 
   private:
     void Edited(bool changed);

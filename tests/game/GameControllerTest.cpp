@@ -175,6 +175,27 @@ TEST_F(Game, FallingOutOfTheViewEndsTheGame) {
     EXPECT_EQ(Controller().userScore, 0);
 }
 
+TEST_F(Game, MusicAndTheGameOverClipFollowTheirOwnSwitches) {
+    struct Case {
+        bool sounds, music;
+    };
+    for (const Case& c :
+         {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        Boot();
+        Utils::GameSettings::SetSoundsSettings(c.sounds);
+        Utils::GameSettings::SetMusicSettings(c.music);
+        StartGame();
+        engine::AudioSource* music = Find("GameController")->GetComponent<engine::AudioSource>();
+        Frames(1);
+        EXPECT_EQ(music->IsPlaying(), c.music) << c.sounds << c.music;
+        EXPECT_EQ(Car().GetGameObject().GetComponent<engine::AudioSource>()->IsPlaying(), c.sounds)
+            << "the engine sound";
+        Controller().EndGame();
+        Frames(1);
+        EXPECT_EQ(music->IsPlaying(), c.sounds) << "only the game-over clip is left";
+    }
+}
+
 TEST_F(Game, ReloadReplacesTheControllerAndADuplicateRemovesItself) {
     StartGame();
     GameController* first = GameController::instance;

@@ -80,7 +80,9 @@ TEST_F(InputFieldTest, PlaceholderShowsOnlyWhileEmptyAndPasswordsAreMasked) {
     Type("s3cr\xC3\xABt");
     EXPECT_FALSE(placeholder->IsEnabled());
     EXPECT_EQ(password->GetText(), "s3cr\xC3\xABt");
-    EXPECT_EQ(password->TextComponent()->GetText(), "******") << "one mask per character";
+    EXPECT_EQ(password->TextComponent()->GetText(),
+              "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2")
+        << "one bullet per character";
     EXPECT_EQ(password->ScriptText(), "s3cr\xC3\xABt");
     password->SetText("");
     Frame();

@@ -23,8 +23,8 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace Gameplay {
 
@@ -161,6 +161,13 @@ void GameController::SetUpGame() {
     }
     if (m_StarIcon) {
         m_StarIcon->SetSprite(skin.scoreIcon);
+    }
+    // The pause screen shows the score on the same icon.
+    engine::Transform* pauseStar =
+        m_PauseScoreText ? m_PauseScoreText->GetTransform().Parent() : nullptr;
+    if (auto* icon =
+            pauseStar ? pauseStar->GetGameObject().GetComponent<engine::UiImage>() : nullptr) {
+        icon->SetSprite(skin.scoreIcon);
     }
     if (m_BackgroundAudio) {
         m_BackgroundAudio->SetClip(skin.backgroundMusic);

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace engine {
 namespace {
@@ -129,3 +130,40 @@ void PhysicsWorld2D::Deliver(std::vector<Began>& began) {
 }
 
 } // namespace engine
+
+// Box2D times every island of every step for its profile (b2World::GetProfile), which this
+// engine never reads. Its own timer reads the precise clock twice per island, which was about
+// 40 % of a frame with a few hundred moving bodies. These definitions take the place of the
+// shared library's (its calls go through the dynamic symbol table) and read the coarse
+// monotonic clock instead, which costs a fraction of that; profile figures get a resolution of
+// a few milliseconds.
+#if defined(__linux__)
+namespace {
+
+void ReadCoarseClock(unsigned long long& seconds, unsigned long long& microseconds) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    seconds = static_cast<unsigned long long>(now.tv_sec);
+    microseconds = static_cast<unsigned long long>(now.tv_nsec / 1000);
+}
+
+} // namespace
+
+b2Timer::b2Timer() {
+    Reset();
+}
+
+void b2Timer::Reset() {
+    ReadCoarseClock(m_start_sec, m_start_usec);
+}
+
+float b2Timer::GetMilliseconds() const {
+    unsigned long long seconds = 0;
+    unsigned long long microseconds = 0;
+    ReadCoarseClock(seconds, microseconds);
+    const double elapsed =
+        static_cast<double>(seconds - m_start_sec) * 1000.0 +
+        (static_cast<double>(microseconds) - static_cast<double>(m_start_usec)) / 1000.0;
+    return static_cast<float>(elapsed);
+}
+#endif

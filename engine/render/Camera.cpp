@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/render/Screen.h"
-#include "engine/scene/Objects.h"
+#include "engine/scene/GameObject.h"
 
 #include <cmath>
 #include <numbers>
@@ -44,20 +44,27 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
     return Ray{onNear, direction};
 }
 
+std::vector<Camera*>& Camera::Live() {
+    static std::vector<Camera*> live;
+    return live;
+}
+
+void Camera::OnEnable() {
+    Live().push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase(Live(), this);
+}
+
 Camera* Camera::Main() {
-    Camera* fallback = nullptr;
-    for (Camera* camera : FindObjectsOfType<Camera>()) {
-        if (!camera->IsActiveAndEnabled()) {
-            continue;
-        }
+    const std::vector<Camera*>& live = Live();
+    for (Camera* camera : live) {
         if (camera->GetGameObject().CompareTag("MainCamera")) {
             return camera;
         }
-        if (fallback == nullptr) {
-            fallback = camera;
-        }
     }
-    return fallback;
+    return live.empty() ? nullptr : live.front();
 }
 
 } // namespace engine

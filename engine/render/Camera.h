@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -35,9 +36,15 @@ class Camera : public ComponentOf<Camera> {
     Ray ScreenPointToRay(Vector2 screen) const;
 
     // The first active and enabled camera tagged "MainCamera", else the first active one.
+    // Cheap enough to ask every step: only live cameras are looked at.
     static Camera* Main();
 
+    void OnEnable() override;
+    void OnDisable() override;
+
   private:
+    static std::vector<Camera*>& Live();
+
     // tan(fov / 2): half the view's height at depth 1.
     float HalfHeightAtUnitDepth() const;
 

@@ -199,12 +199,20 @@ TEST_F(Raycast, FindsTheNearestBoxOnTheMaskedLayers) {
 }
 
 TEST_F(Raycast, CameraScreenAndWorldPointsRoundTripAndMeetTheRayCast) {
+    GameObject& other = Active().CreateObject("Other Camera");
+    auto& otherCamera = other.AddComponent<engine::Camera>();
     GameObject& cameraObject = Active().CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.GetTransform().SetPosition({1.0f, 4.0f, -10.0f});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.SetFieldOfView(60.0f);
-    ASSERT_EQ(engine::Camera::Main(), &camera);
+    ASSERT_EQ(engine::Camera::Main(), &camera) << "the tagged camera wins";
+    cameraObject.SetActive(false);
+    EXPECT_EQ(engine::Camera::Main(), &otherCamera);
+    otherCamera.SetEnabled(false);
+    EXPECT_EQ(engine::Camera::Main(), nullptr);
+    cameraObject.SetActive(true);
+    EXPECT_EQ(engine::Camera::Main(), &camera);
     EXPECT_FLOAT_EQ(camera.Aspect(), 540.0f / 960.0f);
 
     const Vector3 centre = camera.ScreenToWorldPoint({270.0f, 480.0f, 10.0f});

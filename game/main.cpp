@@ -9,6 +9,8 @@
 #include "Scenes/GameScene.h"
 #include "Themes/ThemeBuilder.h"
 #include "Themes/ThemeLoader.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Assets.h"
 #include "engine/scene/SceneManager.h"
@@ -30,20 +32,29 @@ bool ThemesLoad() {
     return true;
 }
 
-void SetUp(engine::Engine& engine, const std::string& scene) {
+// The music sits a little under the effects; the clips carry their own levels.
+constexpr float MusicLevel = 0.8f;
+constexpr float EffectsLevel = 1.0f;
+
+// False, with the reason printed and the engine told to quit, when the game cannot start.
+bool SetUp(engine::Engine& engine, const std::string& scene) {
+    engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
+    engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
     engine::SceneManager& scenes = engine.Scenes();
     scenes.Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
     const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
     if (!error.empty()) {
         std::fprintf(stderr, "zarvo: %s\n", error.c_str());
         engine.Quit();
-        return;
+        return false;
     }
     engine.RunFrame(); // the theme holder takes its place before any scene asks for it
     if (!scenes.LoadScene(scene)) {
         std::fprintf(stderr, "zarvo: there is no scene \"%s\"\n", scene.c_str());
         engine.Quit();
+        return false;
     }
+    return true;
 }
 
 } // namespace
@@ -69,7 +80,9 @@ int main(int argc, char** argv) {
     if (!ThemesLoad()) {
         return 1;
     }
-    return engine::AppLauncher::Run(
+    bool started = true;
+    const int code = engine::AppLauncher::Run(
         static_cast<int>(launcherArgs.size()), launcherArgs.data(),
-        [&scene](engine::Engine& engine) { SetUp(engine, scene); }, "Zarvo Car Jump");
+        [&](engine::Engine& engine) { started = SetUp(engine, scene); }, "Zarvo Car Jump");
+    return started ? code : 1;
 }

@@ -94,6 +94,23 @@ TEST_F(DisplayTest, CaptureDrawsTheFrameOnDemand) {
     EXPECT_EQ(frame.Pixel(50, 40), (engine::Image::Rgb{255, 0, 0}));
 }
 
+using Notice = EngineTest;
+
+TEST_F(Notice, IsShownOverTheFrameNearTheBottom) {
+    auto display = engine::Display::Open({true, 320, 240, "test"});
+    display->SetBackground(engine::Color::White());
+    display->ShowNotice("Saved the picture to /tmp/x.png.");
+    const engine::Image frame = engine::ScreenCapture::CaptureRgb();
+    EXPECT_TRUE(engine::Log::Contains(engine::Log::Level::Info,
+                                      "Notice: Saved the picture to /tmp/x.png."));
+    int dark = 0;
+    for (int x = 0; x < 320; ++x) {
+        dark += frame.Pixel(x, 215).r < 128 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 100); // the box behind the text
+    EXPECT_EQ(frame.Pixel(160, 100), (engine::Image::Rgb{255, 255, 255}));
+}
+
 TEST_F(DisplayTest, NeverSleepKeepsTheScreenOnAndOtherValuesGiveItBack) {
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
     EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);

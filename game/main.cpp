@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Scenes/GameAssetsBuilder.h"
 #include "Scenes/GameScene.h"
 #include "Themes/ThemeBuilder.h"
 #include "Themes/ThemeLoader.h"
@@ -48,6 +49,7 @@ bool SetUp(engine::Engine& engine, const std::string& scene) {
         engine.Quit();
         return false;
     }
+    Scenes::GameAssetsBuilder::Create(scenes.ActiveScene());
     engine.RunFrame(); // the theme holder takes its place before any scene asks for it
     if (!scenes.LoadScene(scene)) {
         std::fprintf(stderr, "zarvo: there is no scene \"%s\"\n", scene.c_str());

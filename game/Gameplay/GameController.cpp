@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Gameplay/CameraFollow.h"
+#include "Gameplay/GameOverMenu.h"
 #include "Gameplay/MovingPlatform.h"
 #include "Gameplay/Platform.h"
 #include "Player/PlayerController.h"
@@ -89,6 +90,7 @@ void GameController::Awake() {
 void GameController::WireUserInterface(engine::Transform& layout, bool isWeb) {
     const std::string safeArea = isWeb ? "" : "SafeArea/";
     m_LooserCanvas = Part<engine::Canvas>(&layout, "GameOverCanvas");
+    m_LooserMenu = m_LooserCanvas ? m_LooserCanvas->GetComponent<GameOverMenu>() : nullptr;
     m_GameCanvas = Part<engine::Canvas>(&layout, "GameUICanvas");
     m_PauseCanvas = Part<engine::Canvas>(&layout, "PauseCanvas");
     engine::Transform* game = layout.Find("GameUICanvas");
@@ -263,6 +265,9 @@ void GameController::EndGame() {
     }
     if (m_LooserCanvas) {
         m_LooserCanvas->GetGameObject().SetActive(true);
+    }
+    if (m_LooserMenu) {
+        m_LooserMenu->SetupLabels(userScore);
     }
 }
 

@@ -28,6 +28,7 @@ class PlayerController;
 namespace Gameplay {
 
 class CameraFollow;
+class GameOverMenu;
 
 class GameController : public engine::ComponentOf<GameController> {
   public:
@@ -99,6 +100,7 @@ class GameController : public engine::ComponentOf<GameController> {
     engine::Ref<engine::Transform> m_MobileCanvas;
     engine::Ref<engine::Transform> m_WebCanvas;
     engine::Ref<engine::Canvas> m_LooserCanvas;
+    engine::Ref<GameOverMenu> m_LooserMenu;
     engine::Ref<engine::Canvas> m_GameCanvas;
     engine::Ref<engine::Canvas> m_PauseCanvas;
     engine::Ref<engine::UiImage> m_StarIcon;

@@ -8,6 +8,7 @@
 #include "Gameplay/BackdropScroll.h"
 #include "Gameplay/CameraFollow.h"
 #include "Gameplay/GameController.h"
+#include "Scenes/GameOverCanvasBuilder.h"
 #include "Themes/ThemeAssets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -21,10 +22,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace Scenes {
 
@@ -167,7 +168,8 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     const Vector2 reference = mobile ? Vector2{540, 960} : Vector2{1920, 1080};
     GameObject& root = scene.CreateObject(name);
 
-    LayoutCanvas(scene, "GameOverCanvas", root, reference, 20);
+    GameOverCanvasBuilder::Build(scene, LayoutCanvas(scene, "GameOverCanvas", root, reference, 20),
+                                 mobile);
 
     GameObject& game = LayoutCanvas(scene, "GameUICanvas", root, reference, 0);
     GameObject& gameContent = Content(scene, game, mobile);

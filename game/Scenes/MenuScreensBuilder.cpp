@@ -4,6 +4,8 @@
 
 #include "Scenes/ScreenWidgets.h"
 #include "UI/MenuScripts/AuthorizationMenu.h"
+#include "UI/MenuScripts/LeaderboardMenu.h"
+#include "UI/MenuScripts/LeaderboardResult.h"
 #include "UI/MenuScripts/Loader.h"
 #include "UI/MenuScripts/LoaderWithSpinner.h"
 #include "UI/MenuScripts/RegistrationMenu.h"
@@ -11,11 +13,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace Scenes {
 
@@ -55,8 +63,7 @@ Form MakeForm(engine::Scene& scene, GameObject& root, const char* name, bool mob
     const float scale = mobile ? 1.0f : 1.1f;
     GameObject& panel = W::Panel(scene, *content, {500 * scale, panelHeight * scale});
     Form form{canvas, *content, panel, scale};
-    W::Label(scene, panel, "Title", title, form.Row(28, 440, 64), 44 * scale)
-        .SetStyle(engine::FontStyle::Bold);
+    W::Title(scene, panel, title, form.Row(20, 440, 64), 44 * scale);
     canvas.SetActive(false);
     return form;
 }
@@ -81,7 +88,61 @@ UI::MenuWithInputs::InputLook Look(engine::Text& errorText) {
     return {W::UiSprite("input"), W::UiSprite("input_error"), W::Ink, W::ErrorInk, &errorText};
 }
 
+// The row the list clones for each entry: place and login left, points right.
+UI::LeaderboardResult& ResultTemplate(engine::Scene& scene, GameObject& owner, float scale) {
+    GameObject& row = scene.CreateTemplate("LeaderboardResult", &owner);
+    row.AddComponent<engine::RectTransform>(W::At({0.5f, 1}, {420 * scale, 60 * scale}));
+    row.AddComponent<engine::LayoutElement>().SetPreferredHeight(60 * scale);
+    auto& back = row.AddComponent<engine::UiImage>();
+    back.SetColor({1, 1, 1, 0.6f});
+    back.SetCornerRadius(14 * scale);
+    back.SetRaycastTarget(false);
+    const float inset = 18 * scale;
+    auto& name = W::Label(scene, row, "PlaceAndNameText", "",
+                          {{0, 0}, {1, 1}, {0, 0.5f}, {-150 * scale, 0}, {inset, 0}}, 26 * scale,
+                          W::Ink, engine::TextAnchor::MiddleLeft);
+    name.SetBestFit(true, 12);
+    name.SetWrap(false);
+    auto& points = W::Label(scene, row, "ScoreText", "",
+                            {{1, 0}, {1, 1}, {1, 0.5f}, {130 * scale, 0}, {-inset, 0}}, 28 * scale,
+                            W::Ink, engine::TextAnchor::MiddleRight);
+    points.SetStyle(engine::FontStyle::Bold);
+    return row.AddComponent<UI::LeaderboardResult>(&name, &points);
+}
+
 } // namespace
+
+UI::LeaderboardMenu& MenuScreensBuilder::Leaderboard(engine::Scene& scene, GameObject& root,
+                                                     bool mobile) {
+    const Form form = MakeForm(scene, root, "LeaderboardCanvas", mobile, 860, "Leaderboard");
+    UI::LeaderboardMenu::Authored authored;
+    GameObject& view = W::Object(scene, "ScrollView", form.panel, form.Row(110, 440, 600));
+    view.AddComponent<engine::UiImage>().SetColor({0, 0, 0, 0});
+    view.AddComponent<engine::RectMask>();
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.SetHorizontal(false);
+    GameObject& content =
+        W::Object(scene, "Content", view, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+    auto& list = content.AddComponent<engine::VerticalLayoutGroup>();
+    list.spacing = 8 * form.scale;
+    list.padding = {10 * form.scale, 10 * form.scale, 6 * form.scale, 6 * form.scale};
+    list.childAlignment = engine::TextAnchor::UpperCenter;
+    list.childControlWidth = true;
+    list.childForceExpandWidth = true;
+    content.AddComponent<engine::ContentSizeFitter>().verticalFit =
+        engine::ContentSizeFitter::Fit::PreferredSize;
+    scroll.SetContent(content.GetComponent<engine::RectTransform>());
+    authored.content = &list;
+    authored.resultTemplate = &ResultTemplate(scene, form.canvas, form.scale);
+    authored.cantLoadLeaderboardText =
+        &W::Label(scene, form.panel, "CantLoadLeaderboardText",
+                  "Couldn't load the leaderboard.\nCheck your connection and try again.",
+                  form.Row(300, 420, 120), 26 * form.scale, W::ErrorInk);
+    authored.backButton =
+        &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(740, 220, 84), true);
+    authored.loader = &W::Spinner(scene, form.panel, form.canvas, 110 * form.scale);
+    return form.canvas.AddComponent<UI::LeaderboardMenu>(authored);
+}
 
 UI::Loader& MenuScreensBuilder::LoaderCanvas(engine::Scene& scene, GameObject& root,
                                              const char* name, bool mobile) {

@@ -26,6 +26,8 @@ class MenuScreensBuilder {
 
     static UI::AuthorizationMenu& Authorization(engine::Scene& scene, engine::GameObject& root,
                                                 bool mobile);
+    static UI::LeaderboardMenu& Leaderboard(engine::Scene& scene, engine::GameObject& root,
+                                            bool mobile);
     static UI::Loader& LoaderCanvas(engine::Scene& scene, engine::GameObject& root,
                                     const char* name, bool mobile);
 

@@ -74,6 +74,14 @@ engine::Text& ScreenWidgets::Label(engine::Scene& scene, GameObject& parent,
     return label;
 }
 
+engine::Text& ScreenWidgets::Title(engine::Scene& scene, GameObject& parent,
+                                   const std::string& text, const engine::RectPlacement& placement,
+                                   float size) {
+    auto& title = Label(scene, parent, "Title", text, placement, size, Light);
+    title.SetStyle(engine::FontStyle::Bold);
+    return title;
+}
+
 engine::Button& ScreenWidgets::TextButton(engine::Scene& scene, GameObject& parent,
                                           const std::string& name, const std::string& caption,
                                           const engine::RectPlacement& placement, bool secondary) {
@@ -82,7 +90,8 @@ engine::Button& ScreenWidgets::TextButton(engine::Scene& scene, GameObject& pare
         object.AddComponent<engine::UiImage>(UiSprite(secondary ? "button_secondary" : "button"));
     auto& button = object.AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
-    auto& text = Label(scene, object, "Text", caption, Fill(), placement.sizeDelta.y * 0.4f);
+    auto& text = Label(scene, object, "Text", caption, Fill(), placement.sizeDelta.y * 0.4f,
+                       secondary ? Light : Ink);
     text.SetStyle(engine::FontStyle::Bold);
     text.SetBestFit(true, 12);
     return button;

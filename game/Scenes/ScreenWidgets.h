@@ -36,6 +36,8 @@ class ScreenWidgets {
     static constexpr engine::Color Muted{0.42f, 0.38f, 0.35f, 1.0f};
     static constexpr engine::Color ErrorInk{0.78f, 0.16f, 0.12f, 1.0f};
     static constexpr engine::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
+    // Titles sit on the panel's coloured band, captions on the secondary buttons.
+    static constexpr engine::Color Light{1.0f, 0.98f, 0.94f, 1.0f};
 
     static std::shared_ptr<engine::Sprite> UiSprite(const std::string& name);
 
@@ -60,6 +62,10 @@ class ScreenWidgets {
                                const engine::RectPlacement& placement, float size,
                                engine::Color color = Ink,
                                engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+    // A bold light title on the panel's band.
+    static engine::Text& Title(engine::Scene& scene, engine::GameObject& parent,
+                               const std::string& text, const engine::RectPlacement& placement,
+                               float size);
     // A button with its caption in a child "Text"; the secondary look is for back/close.
     static engine::Button& TextButton(engine::Scene& scene, engine::GameObject& parent,
                                       const std::string& name, const std::string& caption,

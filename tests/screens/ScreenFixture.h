@@ -1,5 +1,5 @@
-// A headless engine for the screens' tests: frames of 1/60 s with a scripted pointer, and a
-// scene of its own to build screens in.
+// A headless engine and display for the screens' tests: frames of 1/60 s with a scripted
+// pointer, a scene of its own to build screens in, and the screen size of either layout.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/render/Display.h"
 #include "engine/scene/SceneManager.h"
 
 namespace screenstest {
@@ -20,14 +21,26 @@ class ScreenFixture : public ::testing::Test {
     ScreenFixture() {
         engine::Log::SetEcho(false);
         engine::Log::Clear();
-        engine::Input::Reset();
-        engine::Input::SetSource(&input);
-        m_Engine = std::make_unique<engine::Engine>(engine::Engine::Options{});
+        Boot(540, 960);
     }
     ~ScreenFixture() override {
-        m_Engine.reset();
-        engine::Input::SetSource(nullptr);
+        Shutdown();
         engine::Log::SetEcho(true);
+    }
+
+    // A fresh run of the app on a screen of this size.
+    void Boot(int width, int height) {
+        Shutdown();
+        engine::Input::Reset();
+        m_Display = engine::Display::Open({true, width, height, "Zarvo Car Jump"});
+        engine::Engine::Options options;
+        options.width = width;
+        options.height = height;
+        m_Engine = std::make_unique<engine::Engine>(options);
+        if (m_Display) {
+            m_Engine->SetPresenter(m_Display.get());
+        }
+        engine::Input::SetSource(&input);
     }
 
     engine::Engine& Engine() { return *m_Engine; }
@@ -57,6 +70,16 @@ class ScreenFixture : public ::testing::Test {
     engine::InputSource input;
 
   private:
+    void Shutdown() {
+        if (m_Engine) {
+            m_Engine->SetPresenter(nullptr);
+        }
+        m_Engine.reset();
+        m_Display.reset();
+        engine::Input::SetSource(nullptr);
+    }
+
+    std::unique_ptr<engine::Display> m_Display;
     std::unique_ptr<engine::Engine> m_Engine;
 };
 

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "Utils/ClientSettings.h"
+#include "Utils/GameSettings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/screens/ScreenFixture.h"
 
@@ -32,6 +34,9 @@ class ServerFixture : public ScreenFixture {
             m_Root = root;
         }
         engine::Paths::SetRoot(m_Root);
+        engine::PlayerPrefs::Reload();
+        Utils::GameSettings::Reset();
+        ::setenv("ZARVO_SHARE_DIR", (m_Root / "shared").c_str(), 1);
         Utils::ClientSettings settings;
         settings.serverBaseUrl = m_Server.Url(ApiPath);
         settings.clientKey = "0123456789abcdef0123456789abcdef";
@@ -46,7 +51,10 @@ class ServerFixture : public ScreenFixture {
     }
     ~ServerFixture() override {
         Utils::ClientSettings::Use(std::nullopt);
+        Utils::GameSettings::Reset();
+        ::unsetenv("ZARVO_SHARE_DIR");
         engine::Paths::SetRoot({});
+        engine::PlayerPrefs::Reload();
         std::error_code ignored;
         std::filesystem::remove_all(m_Root, ignored);
     }
@@ -86,6 +94,7 @@ class ServerFixture : public ScreenFixture {
     }
 
     static std::filesystem::path DataFolder() { return engine::Paths::PersistentDataPath(); }
+    const std::filesystem::path& Root() const { return m_Root; }
 
   private:
     static std::string CallName(const std::string& target) {

@@ -1,0 +1,243 @@
+#include "Gameplay/GameOverMenu.h"
+
+#include "Gameplay/GameController.h"
+#include "UI/MenuScripts/GameAssets.h"
+#include "UI/MenuScripts/LoaderWithSpinner.h"
+#include "UI/MenuScripts/NoLifeCanvas.h"
+#include "Utils/ClientSettings.h"
+#include "Utils/GameSettings.h"
+#include "Utils/NetworkinManager/GameNetworkManager.h"
+#include "Utils/UserManager.h"
+#include "Utils/UserPrefsManager.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Share.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Gameplay {
+
+using Utils::UserManager;
+using Utils::NetworkinManager::GameNetworkManager;
+using Utils::NetworkinManager::NetworkBeans::EndGameBean;
+
+namespace {
+
+// A record file that exists but cannot be read counts as none; the reason is logged.
+template <class T> std::optional<T> Stored(Utils::RecordRead<T> read, const char* what) {
+    if (read.Failed()) {
+        engine::Log::Error(std::string(what) +
+                           " cannot be read, treated as signed out: " + read.error);
+    }
+    return read.value;
+}
+
+void SetText(const engine::Ref<engine::Text>& label, std::string text) {
+    if (label) {
+        label->SetText(std::move(text));
+    }
+}
+
+} // namespace
+
+GameOverMenu::GameOverMenu(const Authored& authored)
+    : m_GameOverUi(authored.gameOverUi), m_CurrentScoreText(authored.currentScoreText),
+      m_HighScoreText(authored.highScoreText), m_GlobalHighScoreText(authored.globalHighScoreText),
+      m_NumberOfLifesText(authored.numberOfLifesText), m_UserNameText(authored.userNameText),
+      m_Loader(authored.loader), m_ContinueButton(authored.continueButton),
+      m_MenuButton(authored.menuButton), m_ShareButton(authored.shareButton) {}
+
+void GameOverMenu::Awake() {
+    if (m_ContinueButton) {
+        m_ContinueButton->onClick.Add(this, &GameOverMenu::ContinueGame);
+    }
+    if (m_MenuButton) {
+        m_MenuButton->onClick.Add(this, &GameOverMenu::GoToMenu);
+    }
+    if (m_ShareButton) {
+        m_ShareButton->onClick.Add(this, &GameOverMenu::ShareResults);
+    }
+}
+
+void GameOverMenu::ShowLives() {
+    SetText(m_NumberOfLifesText, std::to_string(UserManager::GetNumberOfLifes()));
+}
+
+void GameOverMenu::SetupLabels(std::int32_t currentScore) {
+    SetText(m_CurrentScoreText, std::to_string(currentScore));
+    Utils::UserPrefsManager::SaveHighScore(currentScore);
+    const auto user = Stored(UserManager::GetUserData(), "The account record");
+    ShowLives();
+    const bool named = user && user->login && !user->login->empty();
+    SetText(m_UserNameText, named ? *user->login : "Please register");
+
+    const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    if (!auth) {
+        SetText(m_HighScoreText, std::to_string(Utils::UserPrefsManager::GetHighUserScore()));
+        return;
+    }
+    if (m_Loader) {
+        m_Loader->AnimateLoader();
+    }
+    EndGameBean report;
+    report.login = auth->login;
+    report.password = auth->password;
+    report.platform = Utils::GameSettings::IsWeb() ? "web" : "mobile";
+    report.points = currentScore;
+    engine::Ref<GameOverMenu> self(this);
+    StartRoutine(
+        GameNetworkManager::EndGame(report, [self](ResponseType type, const std::string& message,
+                                                   const std::optional<ResponseBean>& response) {
+            if (self) {
+                self->ReportAnswered(type, message, response);
+            }
+        }));
+}
+
+void GameOverMenu::ReportAnswered(ResponseType type, const std::string& message,
+                                  const std::optional<ResponseBean>& response) {
+    if (type == ResponseType::Success && response) {
+        if (response->data && response->data->points) {
+            SetText(m_GlobalHighScoreText, std::to_string(response->data->points->topResult));
+            SetText(m_HighScoreText, std::to_string(response->data->points->bestResult));
+        }
+        if (response->data && response->data->user) {
+            if (auto saved = UserManager::SaveUserData(*response->data->user); !saved) {
+                engine::Log::Error("Account record not stored: " + saved.error);
+            }
+        }
+        ShowLives();
+    } else if (type == ResponseType::Error) {
+        engine::Log::Error("Error message " + message);
+    }
+    if (m_Loader) {
+        m_Loader->HideLoader();
+    }
+}
+
+void GameOverMenu::ContinueGame() {
+    const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    if (!auth) {
+        GoToMenu();
+        return;
+    }
+    if (m_Loader) {
+        m_Loader->AnimateLoader();
+    }
+    engine::Ref<GameOverMenu> self(this);
+    StartRoutine(GameNetworkManager::TryToStartGame(
+        *auth,
+        [self](ResponseType type, const std::string&, const std::optional<ResponseBean>& response) {
+            if (self) {
+                self->ContinueAnswered(type, response);
+            }
+        }));
+}
+
+void GameOverMenu::ContinueAnswered(ResponseType type,
+                                    const std::optional<ResponseBean>& response) {
+    if (m_Loader) {
+        m_Loader->HideLoader();
+    }
+    const bool hasUser = response && response->data && response->data->user;
+    if (type == ResponseType::Success) {
+        if (hasUser) {
+            if (auto saved = UserManager::SaveUserData(*response->data->user); !saved) {
+                engine::Log::Error("Account record not stored: " + saved.error);
+            }
+            ShowLives();
+        }
+        if (GameController::instance != nullptr) {
+            GameController::instance->RestartGame();
+        }
+        return;
+    }
+    if (!hasUser) {
+        engine::Log::Error("Can't start game...");
+        return;
+    }
+    const auto& user = *response->data->user;
+    const bool noWallet = !user.wallet || user.wallet->empty();
+    if ((noWallet ? user.appLives : user.lives) != 0) {
+        engine::Log::Error("Can't start game...");
+        return;
+    }
+    ShowNoLifeCanvas();
+}
+
+void GameOverMenu::ShowNoLifeCanvas() {
+    if (!m_NoLifeCanvas) {
+        const UI::GameAssets* assets = UI::GameAssets::Instance();
+        const UI::NoLifeCanvas* templ =
+            assets != nullptr ? assets->NoLifeCanvasTemplate(Utils::GameSettings::IsWeb())
+                              : nullptr;
+        if (templ == nullptr) {
+            engine::Log::Error("No no-lives notice to show: the game assets are missing");
+            return;
+        }
+        m_NoLifeCanvas =
+            engine::Instantiate(templ->GetGameObject(), {}).GetComponent<UI::NoLifeCanvas>();
+    } else {
+        m_NoLifeCanvas->GetGameObject().SetActive(true);
+    }
+    m_NoLifeCanvas->closerDelegate.Add(this, &GameOverMenu::NoLifeCanvasClosed);
+    if (m_GameOverUi) {
+        m_GameOverUi->GetGameObject().SetActive(false);
+    }
+    engine::Log::Error("Don't have enough lifes");
+}
+
+void GameOverMenu::NoLifeCanvasClosed() {
+    if (m_GameOverUi) {
+        m_GameOverUi->GetGameObject().SetActive(true);
+    }
+    if (m_NoLifeCanvas && m_NoLifeCanvas->closerDelegate.HasHandlers()) {
+        m_NoLifeCanvas->closerDelegate.Remove(this, &GameOverMenu::NoLifeCanvasClosed);
+    }
+}
+
+void GameOverMenu::GoToMenu() {
+    if (GameController::instance != nullptr) {
+        GameController::instance->GoToMainMenu();
+    }
+}
+
+void GameOverMenu::ShareResults() {
+    StartRoutine(Share());
+}
+
+std::string GameOverMenu::ShareText(const std::string& storePageUrl,
+                                    const std::optional<std::string>& referralCode) {
+    std::string text = "Can you beat my result? \n" + storePageUrl;
+    if (referralCode) {
+        text += "\nReferral code for registration: " + *referralCode;
+    }
+    return text;
+}
+
+engine::Routine GameOverMenu::Share() {
+    co_await engine::EndOfFrame{};
+    const std::filesystem::path file = engine::Paths::TemporaryCachePath() / SharedImageName;
+    {
+        const engine::Image screen = engine::ScreenCapture::CaptureRgb();
+        if (screen.IsEmpty() || !screen.SavePng(file)) {
+            engine::Log::Error("The screenshot to share could not be made");
+            co_return;
+        }
+    }
+    const Utils::ClientSettings* settings = Utils::ClientSettings::Current();
+    const auto user = Stored(UserManager::GetUserData(), "The account record");
+    std::optional<std::string> referralCode;
+    if (user) {
+        referralCode = user->referralCode.value_or("");
+    }
+    engine::Share::File(file, ShareSubject,
+                        ShareText(settings != nullptr ? settings->storePageUrl : "", referralCode));
+}
+
+} // namespace Gameplay

@@ -1,0 +1,93 @@
+#include "UI/MenuScripts/LeaderboardMenu.h"
+
+#include "UI/MenuScripts/LeaderboardResult.h"
+#include "UI/MenuScripts/LoaderWithSpinner.h"
+#include "Utils/GameSettings.h"
+#include "Utils/NetworkinManager/GameNetworkManager.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace UI {
+
+using Utils::NetworkinManager::ResponseType;
+
+LeaderboardMenu::LeaderboardMenu(const Authored& authored)
+    : m_Content(authored.content), m_ResultTemplate(authored.resultTemplate),
+      m_Loader(authored.loader), m_CantLoadLeaderboardText(authored.cantLoadLeaderboardText),
+      m_BackButton(authored.backButton) {}
+
+void LeaderboardMenu::Awake() {
+    if (m_CantLoadLeaderboardText) {
+        m_CantLoadLeaderboardText->GetGameObject().SetActive(false);
+    }
+    if (m_BackButton) {
+        m_BackButton->onClick.Add(this, &LeaderboardMenu::GoToMainMenu);
+    }
+}
+
+void LeaderboardMenu::GoToMainMenu() {
+    GetGameObject().SetActive(false);
+    if (closeMenuDelegate.HasHandlers()) {
+        closeMenuDelegate.Invoke();
+    }
+}
+
+void LeaderboardMenu::OnEnable() {
+    if (m_IsLoadingData || m_IsLeaderBoardLoader) {
+        return;
+    }
+    m_IsLoadingData = true;
+    if (m_CantLoadLeaderboardText) {
+        m_CantLoadLeaderboardText->GetGameObject().SetActive(false);
+    }
+    if (m_Loader) {
+        m_Loader->AnimateLoader();
+    }
+    engine::Ref<LeaderboardMenu> self(this);
+    StartRoutine(Utils::NetworkinManager::GameNetworkManager::GetLeaderboard(
+        Utils::GameSettings::GetPlatformName(),
+        [self](ResponseType type, const std::string& message,
+               const std::optional<LeaderboardResponse>& response) {
+            if (self) {
+                self->LeaderboardAnswered(type, message, response);
+            }
+        }));
+}
+
+void LeaderboardMenu::LeaderboardAnswered(ResponseType type, const std::string& message,
+                                          const std::optional<LeaderboardResponse>& response) {
+    if (type == ResponseType::Success) {
+        if (response) {
+            FillList(*response);
+        }
+        m_IsLeaderBoardLoader = true;
+    } else {
+        engine::Log::Error("Error message " + message);
+        if (m_CantLoadLeaderboardText) {
+            m_CantLoadLeaderboardText->GetGameObject().SetActive(true);
+        }
+    }
+    m_IsLoadingData = false;
+    if (m_Loader) {
+        m_Loader->HideLoader();
+    }
+}
+
+void LeaderboardMenu::FillList(const LeaderboardResponse& response) {
+    if (!m_Content || !m_ResultTemplate || !response.data || !response.data->leaderboard) {
+        return;
+    }
+    const auto& entries = *response.data->leaderboard;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        engine::GameObject& row = engine::Instantiate(m_ResultTemplate->GetGameObject(), {}, 0,
+                                                      &m_Content->GetTransform());
+        row.GetComponent<LeaderboardResult>()->SetupLabels(
+            static_cast<int>(i) + 1, entries[i].sLogin.value_or(""), entries[i].iPoints);
+    }
+}
+
+} // namespace UI

@@ -1,0 +1,112 @@
+#include "Scenes/MenuScreensBuilder.h"
+#include "UI/MenuScripts/LeaderboardMenu.h"
+#include "UI/MenuScripts/LeaderboardResult.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "tests/screens/ServerFixture.h"
+
+namespace {
+
+using engine::Log;
+
+// The leaderboard screen of the mobile layout, hidden until a test shows it.
+class LeaderboardTest : public screenstest::ServerFixture {
+  protected:
+    LeaderboardTest() {
+        engine::GameObject& root = Scene().CreateObject("MobileCanvases");
+        menu = &Scenes::MenuScreensBuilder::Leaderboard(Scene(), root, true);
+        menu->closeMenuDelegate += [this] { ++closings; };
+        Frame();
+    }
+
+    void Show() { menu->GetGameObject().SetActive(true); }
+    void Hide() { menu->GetGameObject().SetActive(false); }
+
+    static engine::Transform& List() {
+        return engine::FindObject("LeaderboardCanvas/SafeAreaPanel/Panel/ScrollView/Content")
+            ->GetTransform();
+    }
+    // Each row as "place and login | points".
+    static std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        engine::Transform& list = List();
+        for (int i = 0; i < list.ChildCount(); ++i) {
+            engine::Transform& row = *list.GetChild(i);
+            rows.push_back(Text(row, "PlaceAndNameText") + " | " + Text(row, "ScoreText"));
+        }
+        return rows;
+    }
+    static std::string Text(engine::Transform& row, const char* name) {
+        return row.Find(name)->GetGameObject().GetComponent<engine::Text>()->GetText();
+    }
+    static bool NoticeShown() {
+        return engine::FindObject("LeaderboardCanvas/SafeAreaPanel/Panel/CantLoadLeaderboardText")
+            ->ActiveSelf();
+    }
+
+    UI::LeaderboardMenu* menu = nullptr;
+    int closings = 0;
+};
+
+TEST_F(LeaderboardTest, RowsArePlacedInTheServersOrderFromOneRequest) {
+    Answer("getLeaderboard", Ok(R"({"platform":"mobile","leaderboard":[)"
+                                R"({"sLogin":"carl","iPoints":50},{"sLogin":"bob","iPoints":900},)"
+                                R"({"sLogin":"anna","iPoints":900}]})"));
+    Show();
+    Hide();
+    Show();
+    Answered();
+    Hide();
+    Show();
+    Answered();
+
+    ASSERT_EQ(Calls(), std::vector<std::string>{"getLeaderboard"});
+    EXPECT_EQ(Requests().front().target, "/api/zarvocar/getLeaderboard?platform=mobile");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1. carl | 50", "2. bob | 900", "3. anna | 900"}));
+    EXPECT_FALSE(NoticeShown());
+}
+
+TEST_F(LeaderboardTest, AnEmptyListCountsAsLoaded) {
+    Answer("getLeaderboard", Ok(R"({"platform":"mobile","leaderboard":[]})"));
+    Show();
+    Answered();
+    Hide();
+    Show();
+    Answered();
+    EXPECT_EQ(Calls().size(), 1u);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(NoticeShown());
+}
+
+TEST_F(LeaderboardTest, AFailedLoadShowsTheNoticeAndTheNextShowingRetries) {
+    Answer("getLeaderboard", Refused("Unknown platform"));
+    Show();
+    Answered();
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_TRUE(Log::Contains(Log::Level::Error, "Error message Unknown platform"));
+    EXPECT_FALSE(engine::FindObject("LeaderboardCanvas/LoaderShield")->ActiveSelf());
+
+    Answer("getLeaderboard", Ok(R"({"platform":"mobile","leaderboard":[{"sLogin":"bob"}]})"));
+    Hide();
+    Show();
+    EXPECT_FALSE(NoticeShown());
+    Answered();
+    EXPECT_EQ(Calls().size(), 2u);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"1. bob | 0"});
+}
+
+TEST_F(LeaderboardTest, BackHidesTheScreenThenTellsTheOpener) {
+    Show();
+    ASSERT_TRUE(engine::FindObject("LeaderboardCanvas/SafeAreaPanel/Panel/BackButton")
+                    ->GetComponent<engine::Button>()
+                    ->Press());
+    EXPECT_FALSE(menu->GetGameObject().ActiveSelf());
+    EXPECT_EQ(closings, 1);
+    Answered(); // the answer still lands on the hidden screen
+}
+
+} // namespace

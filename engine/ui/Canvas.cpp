@@ -21,31 +21,30 @@ void PaintTree(GameObject& object, UiPainter& painter) {
         return;
     }
     const RectTransform* rect = object.GetComponent<RectTransform>();
-    int pops = 0;
+    static const UiParts none;
+    const UiParts& parts = rect != nullptr ? rect->Parts() : none;
+    bool scaled = false;
     bool alpha = false;
     bool clip = false;
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
-        group != nullptr && group->IsEnabled()) {
+    if (const CanvasGroup* group = parts.group; group != nullptr && group->IsEnabled()) {
         if (group->Alpha() <= 0.0f) {
             return;
         }
         painter.PushAlpha(group->Alpha());
         alpha = true;
     }
-    if (const Selectable* selectable = object.GetComponent<Selectable>();
-        selectable != nullptr && rect != nullptr && selectable->DrawScale() != 1.0f) {
+    if (const Selectable* selectable = parts.selectable;
+        selectable != nullptr && selectable->DrawScale() != 1.0f) {
         const float s = selectable->DrawScale();
         painter.PushAffine(UiAffine::ScaleAbout(rect->Rect().Center(), {s, s}));
-        ++pops;
+        scaled = true;
     }
-    for (const auto& component : object.Components()) {
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-            graphic != nullptr && graphic->IsActiveAndEnabled()) {
+    for (Graphic* graphic : parts.graphics) {
+        if (graphic->IsActiveAndEnabled()) {
             graphic->Paint(painter);
         }
     }
-    if (const RectMask* mask = object.GetComponent<RectMask>();
-        mask != nullptr && mask->IsEnabled() && rect != nullptr) {
+    if (const RectMask* mask = parts.mask; mask != nullptr && mask->IsEnabled()) {
         painter.PushClip(rect->Rect());
         clip = true;
     }
@@ -55,13 +54,13 @@ void PaintTree(GameObject& object, UiPainter& painter) {
     if (clip) {
         painter.PopClip();
     }
-    for (const auto& component : object.Components()) {
-        if (auto* overlay = dynamic_cast<UiOverlay*>(component.get());
-            overlay != nullptr && component->IsActiveAndEnabled()) {
+    for (UiOverlay* overlay : parts.overlays) {
+        if (const auto* component = dynamic_cast<const Component*>(overlay);
+            component != nullptr && component->IsActiveAndEnabled()) {
             overlay->PaintOverChildren(painter);
         }
     }
-    for (; pops > 0; --pops) {
+    if (scaled) {
         painter.PopAffine();
     }
     if (alpha) {

@@ -21,14 +21,14 @@ GameObject* HitIn(GameObject& object, Vector2 point) {
     if (!object.ActiveSelf()) {
         return nullptr;
     }
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
-        group != nullptr && group->IsEnabled() && !group->BlocksRaycasts()) {
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    static const UiParts none;
+    const UiParts& parts = rect != nullptr ? rect->Parts() : none;
+    if (parts.group != nullptr && parts.group->IsEnabled() && !parts.group->BlocksRaycasts()) {
         return nullptr;
     }
-    const RectTransform* rect = object.GetComponent<RectTransform>();
-    const RectMask* mask = object.GetComponent<RectMask>();
     const bool maskedOut =
-        mask != nullptr && mask->IsEnabled() && rect != nullptr && !rect->Rect().Contains(point);
+        parts.mask != nullptr && parts.mask->IsEnabled() && !rect->Rect().Contains(point);
     if (!maskedOut) {
         const auto& children = object.GetTransform().Children();
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
@@ -37,10 +37,9 @@ GameObject* HitIn(GameObject& object, Vector2 point) {
             }
         }
     }
-    for (const auto& component : object.Components()) {
-        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (graphic != nullptr && graphic->IsActiveAndEnabled() && graphic->RaycastTarget() &&
-            graphic->Rect().Contains(point)) {
+    for (const Graphic* graphic : parts.graphics) {
+        if (graphic->IsActiveAndEnabled() && graphic->RaycastTarget() &&
+            rect->Rect().Contains(point)) {
             return &object;
         }
     }

@@ -26,8 +26,8 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> children;
     for (const Transform* child : GetTransform().Children()) {
         const GameObject& object = child->GetGameObject();
-        const LayoutElement* element = object.GetComponent<LayoutElement>();
         RectTransform* rect = object.GetComponent<RectTransform>();
+        const LayoutElement* element = rect != nullptr ? rect->Parts().element : nullptr;
         if (object.ActiveSelf() && rect != nullptr &&
             !(element != nullptr && element->IsEnabled() && element->IgnoreLayout())) {
             children.push_back(rect);
@@ -38,17 +38,15 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
 
 Vector2 LayoutGroup::PreferredSizeOf(const RectTransform& child) {
     Vector2 size = child.LayoutRect().Size();
-    const GameObject& object = child.GetGameObject();
-    if (const LayoutGroup* group = object.GetComponent<LayoutGroup>();
-        group != nullptr && group->IsEnabled()) {
+    const UiParts& parts = child.Parts();
+    if (const LayoutGroup* group = parts.layout; group != nullptr && group->IsEnabled()) {
         size = group->PreferredSize();
-    } else if (const Graphic* graphic = object.GetComponent<Graphic>()) {
-        if (const auto preferred = graphic->PreferredSize()) {
+    } else if (!parts.graphics.empty()) {
+        if (const auto preferred = parts.graphics.front()->PreferredSize()) {
             size = *preferred;
         }
     }
-    if (const LayoutElement* element = object.GetComponent<LayoutElement>();
-        element != nullptr && element->IsEnabled()) {
+    if (const LayoutElement* element = parts.element; element != nullptr && element->IsEnabled()) {
         size.x = element->PreferredWidth() >= 0.0f ? element->PreferredWidth() : size.x;
         size.y = element->PreferredHeight() >= 0.0f ? element->PreferredHeight() : size.y;
     }

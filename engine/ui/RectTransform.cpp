@@ -2,6 +2,17 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiOverlay.h"
+
+#include <type_traits>
 
 namespace engine {
 
@@ -50,6 +61,43 @@ const RectTransform::Links& RectTransform::CurrentLinks() const {
         links.valid = true;
     }
     return links;
+}
+
+const UiParts& RectTransform::Parts() const {
+    const auto& components = GetGameObject().Components();
+    bool stale = m_PartsOf.size() != components.size();
+    for (std::size_t i = 0; !stale && i < components.size(); ++i) {
+        stale = m_PartsOf[i].Get() != components[i].get();
+    }
+    if (!stale) {
+        return m_Parts;
+    }
+    m_PartsOf.clear();
+    m_Parts = {};
+    for (const auto& component : components) {
+        Component* c = component.get();
+        m_PartsOf.emplace_back(c);
+        const auto take = [c](auto*& field) {
+            using T = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
+            if (field == nullptr) {
+                field = dynamic_cast<T*>(c);
+            }
+        };
+        take(m_Parts.group);
+        take(m_Parts.mask);
+        take(m_Parts.selectable);
+        take(m_Parts.layout);
+        take(m_Parts.element);
+        take(m_Parts.fitter);
+        take(m_Parts.safeArea);
+        if (auto* graphic = dynamic_cast<Graphic*>(c)) {
+            m_Parts.graphics.push_back(graphic);
+        }
+        if (auto* overlay = dynamic_cast<UiOverlay*>(c)) {
+            m_Parts.overlays.push_back(overlay);
+        }
+    }
+    return m_Parts;
 }
 
 RectTransform* RectTransform::ParentRect() const {

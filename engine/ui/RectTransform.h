@@ -6,9 +6,12 @@
 #include "engine/animation/AnimationTarget.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiAffine.h"
+#include "engine/ui/UiParts.h"
 #include "engine/ui/UiRect.h"
+#include <vector>
 
 namespace engine {
 
@@ -53,6 +56,9 @@ class RectTransform : public ComponentOf<RectTransform>, public AnimationTarget 
     // An animation's position tracks move the anchored position.
     bool SetAnimatedPosition(std::optional<float> x, std::optional<float> y) override;
 
+    // The UI components on this object.
+    const UiParts& Parts() const;
+
     // The rectangle of the parent object, or nullptr at the top of a UI tree.
     RectTransform* ParentRect() const;
     // The outermost canvas above this object (through objects with rectangles), or nullptr.
@@ -78,6 +84,8 @@ class RectTransform : public ComponentOf<RectTransform>, public AnimationTarget 
 
     RectPlacement m_Placement;
     mutable Links m_Links;
+    mutable std::vector<Ref<Component>> m_PartsOf;
+    mutable UiParts m_Parts;
 };
 
 } // namespace engine

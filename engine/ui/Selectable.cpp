@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,9 @@ bool Selectable::IsInteractable() const {
     if (!m_Interactable || !IsActiveAndEnabled()) {
         return false;
     }
-    for (const Transform* at = &GetTransform(); at != nullptr; at = at->Parent()) {
-        const CanvasGroup* group = at->GetGameObject().GetComponent<CanvasGroup>();
+    for (const RectTransform* at = GetComponent<RectTransform>(); at != nullptr;
+         at = at->ParentRect()) {
+        const CanvasGroup* group = at->Parts().group;
         if (group != nullptr && group->IsEnabled() && !group->Interactable()) {
             return false;
         }

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 
 namespace engine {
@@ -12,18 +13,19 @@ void LayOut(GameObject& object) {
     if (!object.ActiveSelf()) {
         return;
     }
-    if (SafeArea* safe = object.GetComponent<SafeArea>(); safe != nullptr && safe->IsEnabled()) {
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    static const UiParts none;
+    const UiParts& parts = rect != nullptr ? rect->Parts() : none;
+    if (SafeArea* safe = parts.safeArea; safe != nullptr && safe->IsEnabled()) {
         safe->Apply();
     }
     for (const Transform* child : object.GetTransform().Children()) {
         LayOut(child->GetGameObject());
     }
-    if (ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>();
-        fitter != nullptr && fitter->IsEnabled()) {
+    if (ContentSizeFitter* fitter = parts.fitter; fitter != nullptr && fitter->IsEnabled()) {
         fitter->Fit();
     }
-    if (LayoutGroup* group = object.GetComponent<LayoutGroup>();
-        group != nullptr && group->IsEnabled()) {
+    if (LayoutGroup* group = parts.layout; group != nullptr && group->IsEnabled()) {
         group->Arrange();
     }
 }

@@ -161,9 +161,9 @@ float b2Timer::GetMilliseconds() const {
     unsigned long long seconds = 0;
     unsigned long long microseconds = 0;
     ReadCoarseClock(seconds, microseconds);
-    const double elapsed =
-        static_cast<double>(seconds - m_start_sec) * 1000.0 +
-        (static_cast<double>(microseconds) - static_cast<double>(m_start_usec)) / 1000.0;
-    return static_cast<float>(elapsed);
+    const long long elapsed = static_cast<long long>(seconds - m_start_sec) * 1000000LL +
+                              static_cast<long long>(microseconds) -
+                              static_cast<long long>(m_start_usec);
+    return static_cast<float>(elapsed) * 0.001f;
 }
 #endif

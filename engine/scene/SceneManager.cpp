@@ -198,8 +198,11 @@ void SceneManager::ApplyPendingLoad() {
         Log::Error("Building scene '" + name + "' failed: " + error.what());
     }
     m_Active->m_Building = false;
-    for (GameObject* root : m_Active->Roots()) {
-        root->SyncTree();
+    // The builder may have kept some of its objects across loads already.
+    for (Scene* scene : {m_Active.get(), m_Persistent.get()}) {
+        for (GameObject* root : scene->Roots()) {
+            root->SyncTree();
+        }
     }
 }
 

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int MaxSide = 8192;
 
+int g_FailureCode = 0;
+
 bool ParseSize(std::string_view text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string_view::npos) {
@@ -98,11 +100,19 @@ int AppLauncher::Run(int argc, const char* const* argv, const std::function<void
             }
         });
     }
+    g_FailureCode = 0;
     setup(engine);
     engine.Run();
-    const int code = runner ? runner->ExitCode() : 0;
+    const int code = g_FailureCode != 0 ? g_FailureCode : runner ? runner->ExitCode() : 0;
     engine.SetPresenter(nullptr);
     return code;
+}
+
+void AppLauncher::Fail(int exitCode) {
+    g_FailureCode = exitCode != 0 ? exitCode : 1;
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->Quit();
+    }
 }
 
 } // namespace engine

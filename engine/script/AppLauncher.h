@@ -29,6 +29,9 @@ class AppLauncher {
     // then the frame loop with the script, if any. Returns the process exit code.
     static int Run(int argc, const char* const* argv, const std::function<void(Engine&)>& setup,
                    const std::string& title);
+    // Ends the run started by Run with a failure exit code (e.g. a set-up that cannot go on),
+    // so the failure is not reported as success.
+    static void Fail(int exitCode = 1);
 };
 
 } // namespace engine

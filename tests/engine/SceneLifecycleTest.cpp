@@ -159,12 +159,17 @@ TEST_F(SceneLifecycle, LoadingReplacesTheSceneButKeepsSurvivorsAndTheirTemplates
         };
         scene.CreateTemplate("Notice", &keeper).AddComponent<Recorder>(journal, "notice");
         scene.CreateTemplate("SceneTemplate");
+        GameObject& early = scene.CreateObject("Early");
+        early.AddComponent<Recorder>(journal, "early");
+        engine::DontDestroyOnLoad(early);
     });
     scenes.Register("Two", [&](engine::Scene& scene) {
         scene.CreateObject("Fresh").AddComponent<Recorder>(journal, "fresh");
     });
     scenes.LoadScene("One");
     TheEngine().RunFrame();
+    EXPECT_EQ(Only(journal, "Start"), (Journal{"local.Start", "keeper.Start", "early.Start"}))
+        << "kept while being built, yet set up like the rest";
     Ref<GameObject> keeper(engine::FindObject("Keeper"));
     EXPECT_EQ(&keeper->GetScene(), &scenes.PersistentScene());
 

@@ -192,6 +192,17 @@ TEST_F(ScriptedRunTest, WaitCommandsPassOnceTheConditionHoldsAndFailAfterTheLimi
                                       "true within 0 s, found no object"));
 }
 
+TEST_F(ScriptedRunTest, SetUpThatFailsEndsTheRunWithItsCode) {
+    const fs::path script = m_Dir / "run.script";
+    std::ofstream(script) << "wait 1\n";
+    const std::string path = script.string();
+    const char* argv[] = {"zarvo", "--headless", "--script", path.c_str()};
+    EXPECT_EQ(AppLauncher::Run(
+                  4, argv, [](engine::Engine&) { AppLauncher::Fail(3); }, "test"),
+              3);
+    EXPECT_EQ(RunScript("quit\n"), 0); // the next run starts clean
+}
+
 TEST(AppLauncher, ParsesTheCommandLine) {
     std::string error;
     const char* full[] = {"zarvo", "--window", "1280x720", "--script", "a.script", "--headless"};

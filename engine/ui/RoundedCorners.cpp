@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -55,6 +56,19 @@ SDL_Texture* Corner(const Renderer& renderer, int radius) {
     return found->second;
 }
 
+// Opaque fills need no blending, which a software target does much faster.
+void FillPlain(Renderer& renderer, std::initializer_list<SDL_FRect> rects, Color color) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer.SDL(), &mode);
+    if (Color::Byte(color.a) == 255) {
+        SDL_SetRenderDrawBlendMode(renderer.SDL(), SDL_BLENDMODE_NONE);
+    }
+    for (const SDL_FRect& rect : rects) {
+        renderer.FillRect(rect, color);
+    }
+    SDL_SetRenderDrawBlendMode(renderer.SDL(), mode);
+}
+
 } // namespace
 
 void RoundedCorners::Fill(Renderer& renderer, const SDL_FRect& pixels, float radius, Color color) {
@@ -65,13 +79,10 @@ void RoundedCorners::Fill(Renderer& renderer, const SDL_FRect& pixels, float rad
     const float y1 = std::round(pixels.y + pixels.h);
     const int r = static_cast<int>(
         std::min({std::round(radius), std::floor((x1 - x0) / 2), std::floor((y1 - y0) / 2)}));
-    if (r < 1) {
-        renderer.FillRect({x0, y0, x1 - x0, y1 - y0}, color);
-        return;
-    }
-    SDL_Texture* corner = Corner(renderer, r);
+    SDL_Texture* corner = r >= 1 ? Corner(renderer, r) : nullptr;
     if (corner == nullptr) {
-        renderer.FillRect({x0, y0, x1 - x0, y1 - y0}, color);
+        // Square corners keep the exact (unrounded) edges.
+        FillPlain(renderer, {pixels}, color);
         return;
     }
     const float f = static_cast<float>(r);
@@ -90,9 +101,11 @@ void RoundedCorners::Fill(Renderer& renderer, const SDL_FRect& pixels, float rad
         SDL_RenderCopyExF(renderer.SDL(), corner, nullptr, &target, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(c.flip));
     }
-    renderer.FillRect({x0 + f, y0, x1 - x0 - 2 * f, f}, color);
-    renderer.FillRect({x0, y0 + f, x1 - x0, y1 - y0 - 2 * f}, color);
-    renderer.FillRect({x0 + f, y1 - f, x1 - x0 - 2 * f, f}, color);
+    FillPlain(renderer,
+              {{x0 + f, y0, x1 - x0 - 2 * f, f},
+               {x0, y0 + f, x1 - x0, y1 - y0 - 2 * f},
+               {x0 + f, y1 - f, x1 - x0 - 2 * f, f}},
+              color);
 }
 
 } // namespace engine

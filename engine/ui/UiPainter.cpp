@@ -39,10 +39,6 @@ void UiPainter::FillRect(const UiRect& rect, Color color, float cornerRadius) {
     }
     const SDL_FRect px = ToPixels(rect);
     const float radius = std::min({cornerRadius * PixelsPerUnit(), px.w * 0.5f, px.h * 0.5f});
-    if (radius < 0.5f) {
-        m_Renderer->FillRect(px, faded);
-        return;
-    }
     RoundedCorners::Fill(*m_Renderer, px, radius, faded);
 }
 

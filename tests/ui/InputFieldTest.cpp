@@ -4,6 +4,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +136,29 @@ TEST_F(InputFieldTest, ScriptTypeReplacesTheTextWithItsEvents) {
     login->SetInteractable(false);
     EXPECT_FALSE(login->ScriptType("eve"));
     EXPECT_EQ(login->GetText(), "bob");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputFieldTest, CtrlVPastesTheClipboardAsOneLine) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_SetClipboardText("line one\nline two"), 0) << SDL_GetError();
+    login->SetText("> ");
+    engine::EventSystem::Current().SetFocus(login);
+    engine::Input::SetSource(nullptr); // real key events from here on
+    engine::Input::BeginFrame(1.0f / 60.0f);
+    SDL_Event paste{};
+    paste.type = SDL_KEYDOWN;
+    paste.key.keysym.sym = SDLK_v;
+    paste.key.keysym.mod = KMOD_LCTRL;
+    engine::Input::HandleEvent(paste);
+    FrameWithoutSource();
+    EXPECT_EQ(login->GetText(), "> line oneline two");
+    EXPECT_EQ(changes.back(), "> line oneline two");
+    EndEngine();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace

@@ -68,6 +68,8 @@ class UiTest : public ::testing::Test {
         engine::Input::BeginFrame(1.0f / 60.0f);
         m_Engine->RunFrame();
     }
+    // One frame with the input already given to Input (no scripted source step).
+    void FrameWithoutSource() { m_Engine->RunFrame(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             Frame();

@@ -75,8 +75,8 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
     std::optional<RaycastHit> best;
     for (BoxCollider* box : FindObjectsOfType<BoxCollider>()) {
         const int layer = box->GetGameObject().Layer();
-        if (!box->IsActiveAndEnabled() || layer < 0 || layer > 31 ||
-            (layerMask & (1 << layer)) == 0) {
+        // Enabled and on an active object counts, even before its set-up has run.
+        if (!box->IsEnabled() || layer < 0 || layer > 31 || (layerMask & (1 << layer)) == 0) {
             continue;
         }
         const std::optional<float> distance = Hit(*box, ray, direction);

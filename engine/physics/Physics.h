@@ -25,8 +25,8 @@ class Physics {
     static constexpr int AllLayers = ~0;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    // The nearest active and enabled box collider on a layer in the mask (bit 1 << layer)
-    // that the ray meets within maxDistance. A ray starting inside a box hits it at once.
+    // The nearest enabled box collider (on an active object) on a layer in the mask (bit 1 <<
+    // layer) that the ray meets within maxDistance. A ray starting inside a box hits it at once.
     static bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit);
 };
 

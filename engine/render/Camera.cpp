@@ -2,6 +2,7 @@
 
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
 
 #include <cmath>
 #include <numbers>
@@ -58,13 +59,26 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::Main() {
-    const std::vector<Camera*>& live = Live();
-    for (Camera* camera : live) {
+    for (Camera* camera : Live()) {
         if (camera->GetGameObject().CompareTag("MainCamera")) {
             return camera;
         }
     }
-    return live.empty() ? nullptr : live.front();
+    // Objects made by a scene's builder are set up one after the other, so while they awake a
+    // camera built later is not live yet; it still counts.
+    Camera* fallback = Live().empty() ? nullptr : Live().front();
+    for (Camera* camera : FindObjectsOfType<Camera>()) {
+        if (!camera->IsEnabled()) {
+            continue;
+        }
+        if (camera->GetGameObject().CompareTag("MainCamera")) {
+            return camera;
+        }
+        if (fallback == nullptr) {
+            fallback = camera;
+        }
+    }
+    return fallback;
 }
 
 } // namespace engine

@@ -36,7 +36,7 @@ class Camera : public ComponentOf<Camera> {
     Ray ScreenPointToRay(Vector2 screen) const;
 
     // The first active and enabled camera tagged "MainCamera", else the first active one.
-    // Cheap enough to ask every step: only live cameras are looked at.
+    // Cheap enough to ask every step while a tagged camera is live.
     static Camera* Main();
 
     void OnEnable() override;

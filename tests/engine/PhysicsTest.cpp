@@ -239,5 +239,33 @@ TEST_F(Raycast, CameraScreenAndWorldPointsRoundTripAndMeetTheRayCast) {
     EXPECT_NEAR(hit.point.y, corner.y, 1e-3f);
 }
 
+// Looks for the camera and the backdrop from its Awake, as a scene's controller does.
+class ViewProbe : public engine::ComponentOf<ViewProbe> {
+  public:
+    engine::Camera* camera = nullptr;
+    bool hit = false;
+    void Awake() override {
+        camera = engine::Camera::Main();
+        engine::RaycastHit found;
+        hit = engine::Physics::Raycast({{0, 0, -10}, {0, 0, 1}}, engine::Physics::Infinity,
+                                       engine::Physics::AllLayers, &found);
+    }
+};
+
+TEST_F(Raycast, AwakeSeesTheCameraAndBoxesBuiltAfterItInTheSameScene) {
+    TheEngine().Scenes().Register("Game", [](engine::Scene& scene) {
+        scene.CreateObject("Controller").AddComponent<ViewProbe>();
+        GameObject& view = scene.CreateObject("Main Camera");
+        view.SetTag("MainCamera");
+        view.AddComponent<engine::Camera>();
+        scene.CreateObject("Background").AddComponent<engine::BoxCollider>();
+    });
+    TheEngine().Scenes().LoadScene("Game");
+    TheEngine().RunFrame();
+    auto* probe = engine::FindObject("Controller")->GetComponent<ViewProbe>();
+    EXPECT_EQ(probe->camera, engine::FindObject("Main Camera")->GetComponent<engine::Camera>());
+    EXPECT_TRUE(probe->hit);
+}
+
 } // namespace
 } // namespace enginetest

@@ -267,8 +267,13 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
     }
     auto account = m_Storage.Begin()->FindAccountByLoginKey(loginKey);
     const std::string_view typed = Text(password);
-    if (account && (m_Cache.Contains(loginKey, typed, account->passwordHash, now) ||
-                    m_Hasher.Verify(account->passwordHash, typed))) {
+    if (account && m_Cache.Contains(loginKey, typed, account->passwordHash, now)) {
+        return {std::move(account), {}};
+    }
+    if (account && m_Hasher.Verify(account->passwordHash, typed)) {
+        if (m_Hasher.NeedsRehash(account->passwordHash)) {
+            UpgradeHash(*account, typed);
+        }
         m_Cache.Remember(loginKey, typed, account->passwordHash, now);
         m_Attempts.Forget(loginSlot);
         return {std::move(account), {}};
@@ -276,6 +281,19 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
     m_Attempts.RecordFailure(loginSlot, now);
     m_Attempts.RecordFailure(addressSlot, now);
     return {std::nullopt, WrongCredentials};
+}
+
+// Hashes made with an older cost are replaced at the next sign-in, the one moment the
+// password is known.
+void GameService::UpgradeHash(Account& account, std::string_view password) {
+    const std::string hash = m_Hasher.Hash(password);
+    auto tx = m_Storage.Begin();
+    const auto stored = tx->FindAccountByLoginKey(account.loginKey);
+    if (stored && stored->passwordHash == account.passwordHash) {
+        tx->UpdatePasswordHash(account.id, hash);
+        tx->Commit();
+        account.passwordHash = hash;
+    }
 }
 
 beans::UserInfoBean GameService::ToBean(const Account& account) const {

@@ -71,6 +71,7 @@ class GameService {
 
     SignIn Verify(const std::optional<std::string>& login,
                   const std::optional<std::string>& password, const std::string& address);
+    void UpgradeHash(Account& account, std::string_view password);
     beans::UserInfoBean ToBean(const Account& account) const;
     static bool KnownPlatform(std::string_view platform);
 

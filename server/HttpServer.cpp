@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -28,6 +29,8 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr std::size_t MaxHeaderBytes = 8 * 1024;
+// How long a stop waits for the requests being worked on to be answered.
+constexpr auto DrainTime = std::chrono::seconds(10);
 
 bool IsHttpParseError(const beast::error_code& ec) {
     return ec.category() == http::make_error_code(http::error::bad_target).category();
@@ -41,10 +44,14 @@ struct HttpServer::Impl {
     Metrics& metrics;
     std::optional<ssl::context> tls; // outlives the connections that use it
     net::io_context ioc;
-    tcp::acceptor acceptor{ioc};
+    tcp::acceptor acceptor{net::make_strand(ioc)}; // its handlers and Stop() take turns
+    // Keeps the network threads running while every connection waits for a worker.
+    net::executor_work_guard<net::io_context::executor_type> busy{ioc.get_executor()};
     net::thread_pool workers;
     std::vector<std::thread> threads;
     bool running = false;
+    std::atomic<bool> stopping{false}; // answers close their connections
+    std::atomic<int> inFlight{0};      // requests read but not yet answered
 
     Impl(const HttpSettings& s, ApiRouter& r, Metrics& m)
         : settings(s), router(r), metrics(m), ioc(std::max(1, s.networkThreads)),
@@ -130,7 +137,9 @@ template <class Derived> class Session {
         }
         m_Started = std::chrono::steady_clock::now();
         auto request = m_Parser->release();
-        m_KeepAlive = request.keep_alive();
+        m_KeepAlive = request.keep_alive() && !m_Server.stopping;
+        m_Answering = true;
+        ++m_Server.inFlight;
         m_Version = request.version();
         m_Method = std::string(request.method_string());
         ApiRequest api{m_Method, std::string(request.target()), std::move(request.body()),
@@ -153,7 +162,7 @@ template <class Derived> class Session {
         if (!answer.allow.empty()) {
             m_Response.set(http::field::allow, answer.allow);
         }
-        m_Response.keep_alive(m_KeepAlive);
+        m_Response.keep_alive(m_KeepAlive && !m_Server.stopping);
         m_Response.body() = std::move(answer.body);
         m_Response.prepare_payload();
         m_Call = std::move(answer.call);
@@ -172,6 +181,10 @@ template <class Derived> class Session {
                       m_Method.empty() ? "-" : m_Method.c_str(), m_Call.c_str(),
                       m_Response.result_int(), m_Outcome.c_str(), seconds * 1000.0);
         ServerLog::Info(line);
+        if (m_Answering) {
+            m_Answering = false;
+            --m_Server.inFlight;
+        }
         if (ec) {
             return;
         }
@@ -190,6 +203,7 @@ template <class Derived> class Session {
     http::response<http::string_body> m_Response;
     std::chrono::steady_clock::time_point m_Started;
     bool m_KeepAlive = false;
+    bool m_Answering = false; // counted in the server's requests in flight
     unsigned m_Version = 11;
     std::string m_Method;
     std::string m_Call;
@@ -336,13 +350,21 @@ void HttpServer::Stop() {
         return;
     }
     impl.running = false;
+    // No new connections; requests already read are still answered, for a while.
+    impl.stopping = true;
+    net::post(impl.acceptor.get_executor(), [&impl] {
+        beast::error_code ignored;
+        impl.acceptor.close(ignored);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + DrainTime;
+    while (impl.inFlight > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     impl.ioc.stop();
     for (auto& thread : impl.threads) {
         thread.join();
     }
     impl.threads.clear();
-    beast::error_code ignored;
-    impl.acceptor.close(ignored);
     impl.workers.join();
 }
 

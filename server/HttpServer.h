@@ -33,7 +33,8 @@ class HttpServer {
     // Binds and starts serving on background threads; throws std::runtime_error when the
     // address cannot be bound or the TLS files cannot be loaded.
     void Start();
-    // Stops accepting, drops open connections and joins all threads.
+    // Stops accepting, answers the requests already being worked on (for up to ten
+    // seconds), drops the other connections and joins all threads.
     void Stop();
 
     unsigned short Port() const;

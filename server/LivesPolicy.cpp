@@ -33,10 +33,6 @@ void LivesPolicy::Refresh(Account& account, std::int64_t nowMs) const {
         account.appLives >= cap ? nowMs : account.appLivesSinceMs + regained * intervalMs;
 }
 
-std::int32_t LivesPolicy::Available(const Account& account) {
-    return account.wallet.empty() ? account.appLives : account.lives;
-}
-
 bool LivesPolicy::Spend(Account& account, std::int64_t nowMs) const {
     if (!account.wallet.empty()) {
         if (account.lives <= 0) {

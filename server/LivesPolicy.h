@@ -15,8 +15,6 @@ class LivesPolicy {
 
     // Adds the app lives regained up to `nowMs`.
     void Refresh(Account& account, std::int64_t nowMs) const;
-    // The lives count that applies to the account: `lives` with a wallet, else `appLives`.
-    static std::int32_t Available(const Account& account);
     // Spends one life of a refreshed account; false when it has none.
     bool Spend(Account& account, std::int64_t nowMs) const;
     // Grants extra app lives to a refreshed account.

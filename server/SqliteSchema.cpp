@@ -50,6 +50,14 @@ CREATE TABLE best_results (
 );
 CREATE INDEX best_results_rank ON best_results(platform, points DESC, game_id);
 )sql",
+        // 2: ties are ranked by when the result was reported, not when its game started
+        R"sql(
+ALTER TABLE best_results ADD COLUMN reached_ms INTEGER NOT NULL DEFAULT 0;
+UPDATE best_results SET reached_ms = COALESCE(
+    (SELECT ended_ms FROM games WHERE games.id = best_results.game_id), 0);
+DROP INDEX best_results_rank;
+CREATE INDEX best_results_rank ON best_results(platform, points DESC, reached_ms, game_id);
+)sql",
     };
     return steps;
 }

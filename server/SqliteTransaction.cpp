@@ -107,6 +107,11 @@ void SqliteTransaction::UpdateAccount(const Account& account) {
     statement.Run();
 }
 
+void SqliteTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string& hash) {
+    auto statement = m_Connection.Prepare("UPDATE accounts SET password_hash = ?2 WHERE id = ?1");
+    statement.Bind(1, accountId).Bind(2, hash).Run();
+}
+
 std::int64_t SqliteTransaction::StartGame(std::int64_t accountId, std::int64_t startedMs) {
     auto abandon = m_Connection.Prepare(
         "UPDATE games SET state = 'abandoned' WHERE account_id = ?1 AND state = 'open'");
@@ -136,10 +141,12 @@ void SqliteTransaction::FinishGame(std::int64_t accountId, std::int64_t gameId,
         "WHERE id = ?1 AND state = 'open'");
     close.Bind(1, gameId).Bind(2, endedMs).Bind(3, platform).Bind(4, std::int64_t{points}).Run();
     auto best = m_Connection.Prepare(
-        "INSERT INTO best_results (account_id, platform, points, game_id) VALUES (?1, ?2, ?3, ?4) "
-        "ON CONFLICT (account_id, platform) DO UPDATE SET points = excluded.points, "
-        "game_id = excluded.game_id WHERE excluded.points > best_results.points");
-    best.Bind(1, accountId).Bind(2, platform).Bind(3, std::int64_t{points}).Bind(4, gameId).Run();
+        "INSERT INTO best_results (account_id, platform, points, game_id, reached_ms) "
+        "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (account_id, platform) DO UPDATE SET "
+        "points = excluded.points, game_id = excluded.game_id, reached_ms = excluded.reached_ms "
+        "WHERE excluded.points > best_results.points");
+    best.Bind(1, accountId).Bind(2, platform).Bind(3, std::int64_t{points}).Bind(4, gameId);
+    best.Bind(5, endedMs).Run();
 }
 
 std::int32_t SqliteTransaction::BestResult(std::int64_t accountId, std::string_view platform) {
@@ -159,7 +166,7 @@ std::int32_t SqliteTransaction::TopResult(std::string_view platform) {
 std::vector<LeaderboardEntry> SqliteTransaction::Leaderboard(std::string_view platform, int limit) {
     auto statement = m_Connection.Prepare(
         "SELECT a.login, b.points FROM best_results b JOIN accounts a ON a.id = b.account_id "
-        "WHERE b.platform = ?1 ORDER BY b.points DESC, b.game_id ASC LIMIT ?2");
+        "WHERE b.platform = ?1 ORDER BY b.points DESC, b.reached_ms, b.game_id LIMIT ?2");
     statement.Bind(1, platform).Bind(2, std::int64_t{limit});
     std::vector<LeaderboardEntry> entries;
     while (statement.Step()) {

@@ -20,6 +20,7 @@ class SqliteTransaction final : public StorageTransaction {
     bool ReferralCodeTaken(std::string_view code) override;
     std::int64_t InsertAccount(const Account& account) override;
     void UpdateAccount(const Account& account) override;
+    void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) override;
 
     std::int64_t StartGame(std::int64_t accountId, std::int64_t startedMs) override;
     std::optional<OpenGame> FindOpenGame(std::int64_t accountId) override;

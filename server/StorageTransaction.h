@@ -35,6 +35,7 @@ class StorageTransaction {
     virtual std::int64_t InsertAccount(const Account& account) = 0;
     // Writes the lives, totals, wallet and referral of an existing account.
     virtual void UpdateAccount(const Account& account) = 0;
+    virtual void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) = 0;
 
     // Opens a game for the account; earlier games of the account left open are abandoned.
     virtual std::int64_t StartGame(std::int64_t accountId, std::int64_t startedMs) = 0;

@@ -40,7 +40,6 @@ class Display : public FramePresenter {
     static Display* Current();
     Renderer& GetRenderer() { return *m_Renderer; }
     bool IsHeadless() const { return m_Window == nullptr; }
-    SDL_Window* Window() const { return m_Window; }
     // The colour behind the world when there is no main camera (which has its own).
     void SetBackground(Color color) { m_Background = color; }
 

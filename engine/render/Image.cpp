@@ -28,14 +28,6 @@ Image::Rgb Image::Pixel(int x, int y) const {
     return {p[0], p[1], p[2]};
 }
 
-void Image::SetPixel(int x, int y, Rgb colour) {
-    assert(x >= 0 && x < m_Width && y >= 0 && y < m_Height);
-    std::uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * m_Width + x) * 3];
-    p[0] = colour.r;
-    p[1] = colour.g;
-    p[2] = colour.b;
-}
-
 bool Image::SavePng(const std::filesystem::path& path) const {
     if (IsEmpty()) {
         Log::Error("Image: nothing to save to " + path.string());

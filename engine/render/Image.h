@@ -26,7 +26,6 @@ class Image {
     bool IsEmpty() const { return m_Width == 0 || m_Height == 0; }
     // (0, 0) is the top left pixel.
     Rgb Pixel(int x, int y) const;
-    void SetPixel(int x, int y, Rgb colour);
     std::uint8_t* Data() { return m_Pixels.data(); }
 
     // Writes a PNG (the folder must exist); false with a logged reason on failure.

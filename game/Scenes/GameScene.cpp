@@ -8,6 +8,7 @@
 #include "Gameplay/BackdropScroll.h"
 #include "Gameplay/CameraFollow.h"
 #include "Gameplay/GameController.h"
+#include "Gameplay/LevelGenerator.h"
 #include "Scenes/GameOverCanvasBuilder.h"
 #include "Themes/ThemeAssets.h"
 #include "engine/audio/AudioMixer.h"
@@ -48,6 +49,8 @@ constexpr float BottomAspect = 540.0f / 240.0f;
 constexpr int BackdropOrder = -100;
 constexpr float BackdropParallax = 0.25f;
 constexpr int BottomOrder = -50;
+// Start platforms this far apart leave a little air between them.
+constexpr float StartPlatformSpacing = 0.5f;
 
 const engine::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
 const engine::Color LabelColor{0.15f, 0.12f, 0.1f, 1.0f};
@@ -255,6 +258,10 @@ void GameScene::Build(engine::Scene& scene) {
     authored.mobileCanvas = mobile.GetTransform();
     authored.webCanvas = web.GetTransform();
     controllerObject.AddComponent<GameController>(std::move(authored));
+
+    // After the controller: the generator reads the view it has measured.
+    scene.CreateObject("LevelGenerator")
+        .AddComponent<Gameplay::LevelGenerator>(StartPlatformSpacing, 1.5f);
 }
 
 } // namespace Scenes

@@ -38,7 +38,6 @@ template <class T> class RecordCodec {
             return std::nullopt;
         }
         T record;
-        std::size_t matched = 0;
         T::VisitFields(record, [&](const char* name, auto& field) {
             const NrbfObject::Member* member = Find(object, name);
             if (!error.empty()) {
@@ -48,13 +47,14 @@ template <class T> class RecordCodec {
                 error = "has no member '" + std::string(name) + "'";
                 return;
             }
-            ++matched;
             if (!FromValue(member->value, field)) {
                 error = "member '" + std::string(name) + "' has the wrong type";
             }
         });
-        if (error.empty() && matched != object.members.size()) {
-            error = "has members that " + std::string(T::TypeName) + " does not have";
+        for (const auto& member : object.members) {
+            if (error.empty() && !IsField(member.name)) {
+                error = "has a member '" + member.name + "' that " + T::TypeName + " does not have";
+            }
         }
         return error.empty() ? std::optional<T>(std::move(record)) : std::nullopt;
     }
@@ -87,6 +87,13 @@ template <class T> class RecordCodec {
             return true;
         }
         return std::holds_alternative<std::monostate>(value);
+    }
+
+    static bool IsField(const std::string& name) {
+        bool found = false;
+        T record;
+        T::VisitFields(record, [&](const char* field, auto&) { found = found || name == field; });
+        return found;
     }
 
     static const NrbfObject::Member* Find(const NrbfObject& object, const char* name) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Gameplay/GameController.h"
+#include "Gameplay/LevelGenerator.h"
 #include "Player/PlayerController.h"
 #include "Scenes/GameScene.h"
 #include "Themes/SkinManager.h"
@@ -72,8 +73,10 @@ class GameTest : public testing::Test {
         Scenes().Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
     }
 
-    // Boots if needed, creates the theme holder and opens "Game".
-    void StartGame() {
+    // Boots if needed, creates the theme holder and opens "Game". Unless asked for, the level
+    // generator is taken out before it makes its first platform, so only the start platform is
+    // there.
+    void StartGame(bool withLevel = false) {
         if (!m_Engine) {
             Boot();
         }
@@ -83,6 +86,9 @@ class GameTest : public testing::Test {
         Scenes().LoadScene(Scenes::GameScene::Name);
         Scenes().ApplyPendingLoad(); // the scene is set up; its objects wait for their first frame
         ASSERT_NE(Gameplay::GameController::instance, nullptr);
+        if (!withLevel) {
+            engine::Destroy(*engine::FindObject("LevelGenerator"));
+        }
         engine::Time::SetTargetFrameRate(FrameRate);
     }
 

@@ -151,6 +151,32 @@ TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
     EXPECT_THROW(config.ResolveClientKey(), ConfigError);
 }
 
+TEST(GameService, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
+    TempFolder folder;
+    auto storage = Storage::Open("sqlite:" + folder.File("zarvo.sqlite"));
+    ManualClock clock;
+    const auto storedHash = [&] {
+        return storage->Begin()->FindAccountByLoginKey("kim")->passwordHash;
+    };
+    GameService before(*storage, TestServer::Settings({}), clock);
+    beans::RegistrationBean registration{"kim@b", "kim", "secret1"};
+    ASSERT_EQ(before.Register(registration).status, "ok");
+    const std::string oldHash = storedHash();
+    EXPECT_NE(oldHash.find(",t=1,"), std::string::npos) << oldHash;
+
+    auto settings = TestServer::Settings({});
+    settings.passwordHash.opsLimit = 2;
+    GameService after(*storage, settings, clock);
+    beans::AuthorizationBean wrong{"kim", "secret2", "", ""};
+    EXPECT_EQ(after.Authenticate(wrong, "a").status, "error");
+    EXPECT_EQ(storedHash(), oldHash) << "a wrong password changes nothing";
+    beans::AuthorizationBean right{"kim", "secret1", "", ""};
+    EXPECT_EQ(after.Authenticate(right, "a").status, "ok");
+    EXPECT_NE(storedHash().find(",t=2,"), std::string::npos) << storedHash();
+    EXPECT_EQ(after.Authenticate(right, "a").status, "ok");
+    EXPECT_EQ(before.Authenticate(right, "b").status, "ok");
+}
+
 // A database that has gone away.
 class BrokenStorage final : public Storage {
   public:

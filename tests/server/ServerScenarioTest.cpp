@@ -256,6 +256,15 @@ TEST_F(ServerScenario, LeaderboardRanksBestResultsWithTiesByWhoWasFirst) {
     EXPECT_EQ(report.json["data"]["points"]["topResult"], 900);
     EXPECT_EQ(Board("mobile")[1], (std::pair<std::string, int>{"ben", 800}));
 
+    // A tie goes to whoever reported it first, even from a game started later.
+    ASSERT_EQ(Start("eve").Status(), "ok");
+    ASSERT_EQ(Start("dan").Status(), "ok");
+    clock.Advance(1000);
+    ASSERT_EQ(End("dan", "web", 6000).Status(), "ok");
+    clock.Advance(1000);
+    ASSERT_EQ(End("eve", "web", 6000).Status(), "ok");
+    EXPECT_EQ(Board("web"), (Rows{{"dan", 6000}, {"eve", 6000}}));
+
     const HttpResult unknown = client->Leaderboard("desktop");
     EXPECT_EQ(unknown.status, 200);
     EXPECT_EQ(unknown.Message(), GameService::UnknownPlatform);

@@ -1,0 +1,71 @@
+// Keeps the space above the car filled with platforms as the view climbs: the start platforms,
+// then batches of ten whenever the highest one comes too close to the top of the view, chosen
+// by the theme's chances, each within the car's reach of the latest platform that can carry
+// it (a rescue platform is added below one that is not).
+#pragma once
+
+#include <vector>
+
+#include "Themes/PlatformWeightInfo.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace Gameplay {
+
+class Platform;
+
+class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
+  public:
+    // Margin between a platform's x and the left or right edge of the view.
+    static constexpr float SideOffset = 0.4f;
+    // The chances are rewritten once more platforms than this were made since the last time.
+    static constexpr int ShouldRecalculateTreshold = 15;
+    static constexpr int BatchSize = 10;
+
+    // The live generator, or none.
+    static inline LevelGenerator* instance = nullptr;
+
+    LevelGenerator() = default;
+    // The scene's own spacing of the start platforms and reach above the view.
+    LevelGenerator(float currentOffset, float cameraOffset)
+        : m_CurrentOffset(currentOffset), m_CameraOffset(cameraOffset) {}
+
+    // The main choice: the first entry whose chance is above `roll`, or -1 for the plain
+    // platform.
+    static int ChooseByRoll(const std::vector<Themes::PlatformWeightInfo>& entries, int roll);
+
+    engine::Ref<Platform> staticPlatform;
+    // The theme's own list, not a copy: the rewritten chances stay for the next game.
+    std::vector<Themes::PlatformWeightInfo>* otherPlatforms = nullptr;
+
+    void GenerateInitialPlatforms(int numberOfPlatforms);
+    void GeneratePlatforms(int numberOfPlatforms);
+    engine::Vector3 GenerateRandomPositionForPlatform();
+    void GenerateNonCrackablePlatform(Platform* platform);
+
+    float CurrentOffset() const { return m_CurrentOffset; }
+    float CurrentHeight() const { return m_CurrentHeight; }
+    int InitialNumberOfPlatforms() const { return m_InitialNumberOfPlatforms; }
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+  private:
+    Platform& Clone(const Platform& original, engine::Vector3 position);
+    void GenerateOne();
+    void AfterBatch();
+    void RewriteChances(float logHeight);
+
+    int m_InitialNumberOfPlatforms = 0;
+    float m_CurrentOffset = 0.3f;
+    float m_CameraOffset = 1.5f;
+    float m_CurrentHeight = 0;
+    int m_RecalculateWeightsCounter = 0;
+    float m_LastNonCrackablePlatformHeight = 0;
+    float m_LastNonCrackablePlatformJumpHeight = 0;
+};
+
+} // namespace Gameplay

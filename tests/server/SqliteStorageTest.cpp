@@ -1,0 +1,93 @@
+// The SQLite file itself: journal mode, schema versions and upgrading a database that an
+// earlier server wrote.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "TestServer.h"
+#include "server/SqliteSchema.h"
+#include "server/Storage.h"
+
+using namespace server;
+
+namespace {
+
+// A second, plain connection to the file, to look at it from outside.
+class Inspect {
+  public:
+    explicit Inspect(const std::string& path) { sqlite3_open(path.c_str(), &m_Db); }
+    ~Inspect() { sqlite3_close(m_Db); }
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(m_Db, sql.c_str(), -1, &statement, nullptr);
+        std::string value;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(statement, 0);
+            value = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(statement);
+        return value;
+    }
+    void Exec(const std::string& sql) {
+        ASSERT_EQ(sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+
+  private:
+    sqlite3* m_Db = nullptr;
+};
+
+Account Player(const std::string& login) {
+    Account account;
+    account.login = account.loginKey = account.referralCode = login;
+    account.email = account.emailKey = login + "@b";
+    account.passwordHash = "not a hash";
+    return account;
+}
+
+TEST(SqliteStorage, NewFileIsInWalModeAtTheLatestVersion) {
+    TempFolder folder;
+    const std::string path = folder.File("zarvo.sqlite");
+    Storage::Open("sqlite:" + path);
+    Inspect file(path);
+    EXPECT_EQ(file.Text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(file.Text("PRAGMA user_version"), std::to_string(SqliteSchema::LatestVersion()));
+}
+
+TEST(SqliteStorage, AFileFromANewerServerIsRefusedAndLeftAlone) {
+    TempFolder folder;
+    const std::string path = folder.File("zarvo.sqlite");
+    Storage::Open("sqlite:" + path);
+    const std::string newer = std::to_string(SqliteSchema::LatestVersion() + 1);
+    Inspect(path).Exec("PRAGMA user_version = " + newer);
+    EXPECT_THROW(Storage::Open("sqlite:" + path), StorageError);
+    EXPECT_EQ(Inspect(path).Text("PRAGMA user_version"), newer);
+}
+
+TEST(SqliteStorage, UpgradeRanksExistingTiesByReportTime) {
+    TempFolder folder;
+    const std::string path = folder.File("zarvo.sqlite");
+    {
+        auto storage = Storage::Open("sqlite:" + path);
+        auto tx = storage->Begin();
+        const auto early = tx->InsertAccount(Player("early"));
+        const auto late = tx->InsertAccount(Player("late"));
+        const auto earlyGame = tx->StartGame(early, 100);
+        const auto lateGame = tx->StartGame(late, 200);
+        tx->FinishGame(late, lateGame, "web", 50, 300);
+        tx->FinishGame(early, earlyGame, "web", 50, 400);
+        tx->Commit();
+    }
+    // Turn the file back into what the first schema version wrote.
+    Inspect old(path);
+    old.Exec("DROP INDEX best_results_rank; ALTER TABLE best_results DROP COLUMN reached_ms; "
+             "CREATE INDEX best_results_rank ON best_results(platform, points DESC, game_id); "
+             "PRAGMA user_version = 1");
+
+    auto storage = Storage::Open("sqlite:" + path);
+    const auto board = storage->Begin()->Leaderboard("web", 10);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].login, "late") << "reported first";
+    EXPECT_EQ(board[1].login, "early");
+}
+
+} // namespace

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Scenes/GameAssetsBuilder.h"
+#include "Scenes/GameApp.h"
 #include "Scenes/GameScene.h"
-#include "Themes/ThemeBuilder.h"
 #include "Themes/ThemeLoader.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Assets.h"
 #include "engine/scene/SceneManager.h"
@@ -33,30 +30,19 @@ bool ThemesLoad() {
     return true;
 }
 
-// The music sits a little under the effects; the clips carry their own levels.
-constexpr float MusicLevel = 0.8f;
-constexpr float EffectsLevel = 1.0f;
-
-// False, with the reason printed and the engine told to quit, when the game cannot start.
-bool SetUp(engine::Engine& engine, const std::string& scene) {
-    engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
-    engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
-    engine::SceneManager& scenes = engine.Scenes();
-    scenes.Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
-    const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
+// Prepares the app and opens the first scene; when the game cannot start it prints why and
+// makes the run end with exit code 1.
+void SetUp(engine::Engine& engine, const std::string& scene) {
+    const std::string error = Scenes::GameApp::Prepare(engine);
     if (!error.empty()) {
         std::fprintf(stderr, "zarvo: %s\n", error.c_str());
-        engine.Quit();
-        return false;
+        engine::AppLauncher::Fail();
+        return;
     }
-    Scenes::GameAssetsBuilder::Create(scenes.ActiveScene());
-    engine.RunFrame(); // the theme holder takes its place before any scene asks for it
-    if (!scenes.LoadScene(scene)) {
+    if (!engine.Scenes().LoadScene(scene)) {
         std::fprintf(stderr, "zarvo: there is no scene \"%s\"\n", scene.c_str());
-        engine.Quit();
-        return false;
+        engine::AppLauncher::Fail();
     }
-    return true;
 }
 
 } // namespace
@@ -82,9 +68,7 @@ int main(int argc, char** argv) {
     if (!ThemesLoad()) {
         return 1;
     }
-    bool started = true;
-    const int code = engine::AppLauncher::Run(
+    return engine::AppLauncher::Run(
         static_cast<int>(launcherArgs.size()), launcherArgs.data(),
-        [&](engine::Engine& engine) { started = SetUp(engine, scene); }, "Zarvo Car Jump");
-    return started ? code : 1;
+        [&scene](engine::Engine& engine) { SetUp(engine, scene); }, "Zarvo Car Jump");
 }

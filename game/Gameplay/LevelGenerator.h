@@ -52,7 +52,10 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     float CurrentOffset() const { return m_CurrentOffset; }
     float CurrentHeight() const { return m_CurrentHeight; }
     int InitialNumberOfPlatforms() const { return m_InitialNumberOfPlatforms; }
-    // How many boosters and enemies were placed on platforms so far.
+    // Counts for simulations: every platform made, the rescue platforms among them, and the
+    // boosters and enemies placed on platforms.
+    int PlatformsCreated() const { return m_PlatformsCreated; }
+    int RescuePlatforms() const { return m_RescuePlatforms; }
     int BoostersCreated() const { return m_BoostersCreated; }
     int EnemiesCreated() const { return m_EnemiesCreated; }
 
@@ -76,6 +79,8 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     int m_RecalculateWeightsCounter = 0;
     float m_LastNonCrackablePlatformHeight = 0;
     float m_LastNonCrackablePlatformJumpHeight = 0;
+    int m_PlatformsCreated = 0;
+    int m_RescuePlatforms = 0;
     int m_BoostersCreated = 0;
     int m_EnemiesCreated = 0;
 };

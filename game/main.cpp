@@ -1,5 +1,6 @@
-// Zarvo Car Jump: the game's entry point. Opens the "Game" scene with the stored theme
-// (`--scene NAME` opens another registered scene); the window, --headless and --script
+// Zarvo Car Jump: the game's entry point. Opens the launch scene, which creates the holders
+// every later scene uses and then opens the menu (`--scene NAME` opens another registered
+// scene straight away, with the holders made here); the window, --headless and --script
 // options are the engine launcher's.
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "Scenes/GameAssetsBuilder.h"
 #include "Scenes/GameScene.h"
+#include "Scenes/LaunchScene.h"
 #include "Themes/ThemeBuilder.h"
 #include "Themes/ThemeLoader.h"
 #include "engine/audio/AudioMixer.h"
@@ -42,15 +44,18 @@ bool SetUp(engine::Engine& engine, const std::string& scene) {
     engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
     engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
     engine::SceneManager& scenes = engine.Scenes();
+    scenes.Register(Scenes::LaunchScene::Name, Scenes::LaunchScene::Build);
     scenes.Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
-    const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
-    if (!error.empty()) {
-        std::fprintf(stderr, "zarvo: %s\n", error.c_str());
-        engine.Quit();
-        return false;
+    if (scene != Scenes::LaunchScene::Name) {
+        const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
+        if (!error.empty()) {
+            std::fprintf(stderr, "zarvo: %s\n", error.c_str());
+            engine.Quit();
+            return false;
+        }
+        Scenes::GameAssetsBuilder::Create(scenes.ActiveScene());
+        engine.RunFrame(); // the theme holder takes its place before any scene asks for it
     }
-    Scenes::GameAssetsBuilder::Create(scenes.ActiveScene());
-    engine.RunFrame(); // the theme holder takes its place before any scene asks for it
     if (!scenes.LoadScene(scene)) {
         std::fprintf(stderr, "zarvo: there is no scene \"%s\"\n", scene.c_str());
         engine.Quit();
@@ -66,7 +71,7 @@ int main(int argc, char** argv) {
         std::printf("zarvo %s\n", ZARVO_VERSION);
         return 0;
     }
-    std::string scene = Scenes::GameScene::Name;
+    std::string scene = Scenes::LaunchScene::Name;
     std::vector<const char*> launcherArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0) {

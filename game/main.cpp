@@ -1,19 +1,16 @@
-// Zarvo Car Jump: the game's entry point. Opens the launch scene, which creates the holders
+// Zarvo Car Jump: the game's entry point. Opens the launch scene, which makes the holders
 // every later scene uses and then opens the menu (`--scene NAME` opens another registered
-// scene straight away, with the holders made here); the window, --headless and --script
+// scene straight away, with the holders made first); the window, --headless and --script
 // options are the engine launcher's.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "Scenes/GameAssetsBuilder.h"
+#include "Scenes/GameApp.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/LaunchScene.h"
-#include "Themes/ThemeBuilder.h"
 #include "Themes/ThemeLoader.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Assets.h"
 #include "engine/scene/SceneManager.h"
@@ -35,33 +32,19 @@ bool ThemesLoad() {
     return true;
 }
 
-// The music sits a little under the effects; the clips carry their own levels.
-constexpr float MusicLevel = 0.8f;
-constexpr float EffectsLevel = 1.0f;
-
-// False, with the reason printed and the engine told to quit, when the game cannot start.
-bool SetUp(engine::Engine& engine, const std::string& scene) {
-    engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
-    engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
-    engine::SceneManager& scenes = engine.Scenes();
-    scenes.Register(Scenes::LaunchScene::Name, Scenes::LaunchScene::Build);
-    scenes.Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
-    if (scene != Scenes::LaunchScene::Name) {
-        const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
-        if (!error.empty()) {
-            std::fprintf(stderr, "zarvo: %s\n", error.c_str());
-            engine.Quit();
-            return false;
-        }
-        Scenes::GameAssetsBuilder::Create(scenes.ActiveScene());
-        engine.RunFrame(); // the theme holder takes its place before any scene asks for it
+// Prepares the app and opens the first scene; when the game cannot start it prints why and
+// makes the run end with exit code 1.
+void SetUp(engine::Engine& engine, const std::string& scene) {
+    const std::string error = Scenes::GameApp::Prepare(engine, scene != Scenes::LaunchScene::Name);
+    if (!error.empty()) {
+        std::fprintf(stderr, "zarvo: %s\n", error.c_str());
+        engine::AppLauncher::Fail();
+        return;
     }
-    if (!scenes.LoadScene(scene)) {
+    if (!engine.Scenes().LoadScene(scene)) {
         std::fprintf(stderr, "zarvo: there is no scene \"%s\"\n", scene.c_str());
-        engine.Quit();
-        return false;
+        engine::AppLauncher::Fail();
     }
-    return true;
 }
 
 } // namespace
@@ -87,9 +70,7 @@ int main(int argc, char** argv) {
     if (!ThemesLoad()) {
         return 1;
     }
-    bool started = true;
-    const int code = engine::AppLauncher::Run(
+    return engine::AppLauncher::Run(
         static_cast<int>(launcherArgs.size()), launcherArgs.data(),
-        [&](engine::Engine& engine) { started = SetUp(engine, scene); }, "Zarvo Car Jump");
-    return started ? code : 1;
+        [&scene](engine::Engine& engine) { SetUp(engine, scene); }, "Zarvo Car Jump");
 }

@@ -42,6 +42,15 @@ std::string DecodeProblem(const std::string& error, const char* typeName) {
     return error;
 }
 
+// Decodes the body as the call's record and answers with what the call returns, or 400.
+template <class Bean, class Call> ApiAnswer WithBody(const std::string& body, Call call) {
+    auto decoded = BeanJson::Decode<Bean>(body);
+    if (!decoded) {
+        return ApiRouter::Failure(400, DecodeProblem(decoded.error, Bean::TypeName));
+    }
+    return Answer(call(*decoded.value));
+}
+
 } // namespace
 
 ApiRouter::ApiRouter(GameService& service, Storage& storage, Metrics& metrics)
@@ -133,34 +142,27 @@ ApiAnswer ApiRouter::Call(const std::string& name, const ApiRequest& request,
         return name == "checkLogin" ? Answer(m_Service.CheckLogin(value))
                                     : Answer(m_Service.Leaderboard(value));
     }
-    const auto decode = [&](auto&& call, auto type) -> ApiAnswer {
-        using Bean = typename decltype(type)::type;
-        auto decoded = BeanJson::Decode<Bean>(request.body);
-        if (!decoded) {
-            return Failure(400, DecodeProblem(decoded.error, Bean::TypeName));
-        }
-        return Answer(call(*decoded.value));
-    };
-    const auto& address = request.address;
-    using Auth = std::type_identity<beans::AuthorizationBean>;
+    const std::string& body = request.body;
+    const std::string& address = request.address;
     if (name == "register") {
-        return decode([&](const auto& bean) { return m_Service.Register(bean); },
-                      std::type_identity<beans::RegistrationBean>{});
+        return WithBody<beans::RegistrationBean>(
+            body, [&](const auto& bean) { return m_Service.Register(bean); });
     }
     if (name == "endGame") {
-        return decode([&](const auto& bean) { return m_Service.EndGame(bean, address); },
-                      std::type_identity<beans::EndGameBean>{});
+        return WithBody<beans::EndGameBean>(
+            body, [&](const auto& bean) { return m_Service.EndGame(bean, address); });
     }
     if (name == "authenticate") {
-        return decode([&](const auto& bean) { return m_Service.Authenticate(bean, address); },
-                      Auth{});
+        return WithBody<beans::AuthorizationBean>(
+            body, [&](const auto& bean) { return m_Service.Authenticate(bean, address); });
     }
     if (name == "activateReferralCode") {
-        return decode(
-            [&](const auto& bean) { return m_Service.ActivateReferralCode(bean, address); },
-            Auth{});
+        return WithBody<beans::AuthorizationBean>(
+            body, [&](const auto& bean) { return m_Service.ActivateReferralCode(bean, address); });
     }
-    return decode([&](const auto& bean) { return m_Service.StartGame(bean, address); }, Auth{});
+    // The table of calls leaves only this one.
+    return WithBody<beans::AuthorizationBean>(
+        body, [&](const auto& bean) { return m_Service.StartGame(bean, address); });
 }
 
 } // namespace server

@@ -10,6 +10,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
@@ -47,6 +48,7 @@ struct HttpServer::Impl {
     tcp::acceptor acceptor{net::make_strand(ioc)}; // its handlers and Stop() take turns
     // Keeps the network threads running while every connection waits for a worker.
     net::executor_work_guard<net::io_context::executor_type> busy{ioc.get_executor()};
+    net::steady_timer retry{acceptor.get_executor()}; // after a failed accept
     net::thread_pool workers;
     std::vector<std::thread> threads;
     bool running = false;
@@ -59,6 +61,7 @@ struct HttpServer::Impl {
 
     std::chrono::seconds Timeout() const { return std::chrono::seconds(settings.timeoutSeconds); }
     void Accept();
+    void Serve(tcp::socket socket);
 };
 
 namespace {
@@ -272,25 +275,36 @@ void HttpServer::Impl::Accept() {
         if (ec == net::error::operation_aborted || !acceptor.is_open()) {
             return;
         }
-        if (!ec) {
-            if (metrics.OpenConnections() >= settings.maxConnections) {
-                metrics.ConnectionRefused();
-                socket.close(ec);
-            } else {
-                beast::error_code ignored;
-                const auto remote = socket.remote_endpoint(ignored);
-                std::string address = ignored ? "-" : remote.address().to_string();
-                if (tls) {
-                    std::make_shared<TlsSession>(std::move(socket), *tls, *this, std::move(address))
-                        ->Run();
-                } else {
-                    std::make_shared<PlainSession>(std::move(socket), *this, std::move(address))
-                        ->Run();
+        if (ec) {
+            // Out of file descriptors or memory: wait a little instead of spinning.
+            ServerLog::Error("accepting a connection failed: " + ec.message());
+            retry.expires_after(std::chrono::milliseconds(100));
+            retry.async_wait([this](beast::error_code waited) {
+                if (!waited) {
+                    Accept();
                 }
-            }
+            });
+            return;
+        }
+        if (metrics.OpenConnections() >= settings.maxConnections) {
+            metrics.ConnectionRefused();
+            socket.close(ec);
+        } else {
+            Serve(std::move(socket));
         }
         Accept();
     });
+}
+
+void HttpServer::Impl::Serve(tcp::socket socket) {
+    beast::error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    std::string address = ec ? "-" : remote.address().to_string();
+    if (tls) {
+        std::make_shared<TlsSession>(std::move(socket), *tls, *this, std::move(address))->Run();
+    } else {
+        std::make_shared<PlainSession>(std::move(socket), *this, std::move(address))->Run();
+    }
 }
 
 HttpServer::HttpServer(const HttpSettings& settings, ApiRouter& router, Metrics& metrics)

@@ -20,6 +20,14 @@ std::uint64_t NextId() {
     return next++;
 }
 
+// Edges on whole pixels, rounded each on its own: rectangles that share an edge in the world
+// share it on screen, with no seam between tiles placed on fractional pixels.
+SDL_FRect Snapped(const SDL_FRect& rect) {
+    const float left = SDL_roundf(rect.x);
+    const float top = SDL_roundf(rect.y);
+    return {left, top, SDL_roundf(rect.x + rect.w) - left, SDL_roundf(rect.y + rect.h) - top};
+}
+
 void SetDrawColor(SDL_Renderer* renderer, Color color) {
     SDL_SetRenderDrawColor(renderer, Color::Byte(color.r), Color::Byte(color.g),
                            Color::Byte(color.b), Color::Byte(color.a));
@@ -101,14 +109,16 @@ void Renderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& target, Color 
     SDL_SetTextureColorMod(texture, Color::Byte(color.r), Color::Byte(color.g),
                            Color::Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Color::Byte(color.a));
+    const SDL_FRect snapped = Snapped(target);
     // SDL turns clockwise on a screen whose y grows downwards.
-    SDL_RenderCopyExF(m_Renderer, texture, nullptr, &target, -rotation, nullptr,
+    SDL_RenderCopyExF(m_Renderer, texture, nullptr, &snapped, -rotation, nullptr,
                       flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void Renderer::FillRect(const SDL_FRect& target, Color color) {
     SetDrawColor(m_Renderer, color);
-    SDL_RenderFillRectF(m_Renderer, &target);
+    const SDL_FRect snapped = Snapped(target);
+    SDL_RenderFillRectF(m_Renderer, &snapped);
 }
 
 int Renderer::AddPass(int order, Pass pass) {

@@ -44,7 +44,8 @@ class Renderer {
     SDL_Renderer* SDL() const { return m_Renderer; }
     TextureCache& Textures() { return *m_Textures; }
 
-    // `rotation` is in degrees counter-clockwise about the rectangle's centre.
+    // `rotation` is in degrees counter-clockwise about the rectangle's centre. Edges are
+    // rounded to whole pixels, so neighbouring rectangles meet without a seam.
     void DrawSprite(const Sprite& sprite, const SDL_FRect& target, Color color,
                     float rotation = 0.0f, bool flipX = false);
     void DrawTexture(SDL_Texture* texture, const SDL_FRect& target, Color color,

@@ -81,6 +81,7 @@ void LevelGenerator::OnDestroy() {
 
 Platform& LevelGenerator::Clone(const Platform& original, engine::Vector3 position) {
     engine::GameObject& clone = engine::Instantiate(original.GetGameObject(), position);
+    ++m_PlatformsCreated;
     return *clone.GetComponent<Platform>();
 }
 
@@ -142,6 +143,7 @@ void LevelGenerator::GenerateNonCrackablePlatform(Platform* platform) {
     const Platform& original =
         platform == nullptr || IsCracking(*platform) ? *staticPlatform : *platform;
     const Platform& clone = Clone(original, {x, y, 0});
+    ++m_RescuePlatforms;
     ++m_RecalculateWeightsCounter;
     m_LastNonCrackablePlatformHeight = y;
     m_LastNonCrackablePlatformJumpHeight = clone.JumpHeight();

@@ -47,6 +47,9 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     float CurrentOffset() const { return m_CurrentOffset; }
     float CurrentHeight() const { return m_CurrentHeight; }
     int InitialNumberOfPlatforms() const { return m_InitialNumberOfPlatforms; }
+    // Counts for simulations: every platform made, and the rescue platforms among them.
+    int PlatformsCreated() const { return m_PlatformsCreated; }
+    int RescuePlatforms() const { return m_RescuePlatforms; }
 
     void Awake() override;
     void Start() override;
@@ -66,6 +69,8 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     int m_RecalculateWeightsCounter = 0;
     float m_LastNonCrackablePlatformHeight = 0;
     float m_LastNonCrackablePlatformJumpHeight = 0;
+    int m_PlatformsCreated = 0;
+    int m_RescuePlatforms = 0;
 };
 
 } // namespace Gameplay

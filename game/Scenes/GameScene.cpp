@@ -36,9 +36,10 @@ using engine::GameObject;
 using engine::Vector2;
 using Gameplay::GameController;
 
-// The start view, as the camera placement above shows it.
-const float HalfHeight =
-    GameScene::CameraDistance * std::tan(GameScene::FieldOfView * 0.5f * 3.1415927f / 180.0f);
+// Half the height of the start view seen from `distance`.
+float HalfHeightAt(float distance) {
+    return distance * std::tan(GameScene::FieldOfView * 0.5f * 3.1415927f / 180.0f);
+}
 
 // Backdrop and bottom decoration are rows of seamless tiles, wide enough for a landscape view.
 constexpr int TileCount = 5;
@@ -201,10 +202,17 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
 
 } // namespace
 
+float GameScene::ViewDistance() {
+    // The same rule as the layout's: wider than tall is the web layout.
+    const bool wide = engine::Screen::Width() > engine::Screen::Height();
+    return wide ? WebCameraDistance : CameraDistance;
+}
+
 void GameScene::Build(engine::Scene& scene) {
+    const float distance = ViewDistance();
     GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPosition({0, 0, -CameraDistance});
+    cameraObject.GetTransform().SetPosition({0, 0, -distance});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.SetFieldOfView(FieldOfView);
     camera.SetNearClipPlane(0.3f);
@@ -214,7 +222,7 @@ void GameScene::Build(engine::Scene& scene) {
     // Two rows of backdrop tiles, so the view stays covered while they drift down.
     const Vector2 backdropTile{BackdropTileWidth, BackdropTileWidth / BackdropAspect};
     GameObject& backdrop = scene.CreateObject("Backdrop", &cameraObject.GetTransform());
-    backdrop.GetTransform().SetLocalPosition({0, 0, CameraDistance});
+    backdrop.GetTransform().SetLocalPosition({0, 0, distance});
     auto& backdropTiles = TileRow(scene, backdrop, backdropTile, BackdropOrder);
     GameObject& upper = scene.CreateObject("Backdrop upper", &backdrop.GetTransform());
     upper.GetTransform().SetLocalPosition({0, backdropTile.y, 0});
@@ -228,11 +236,12 @@ void GameScene::Build(engine::Scene& scene) {
     backgroundBox.SetSize({1000, 1000, 0.02f});
     backgroundBox.SetCenter({0, 0, 0.01f});
 
-    const float bottom = -HalfHeight;
-    const float bottomHeight = BottomTileWidth / BottomAspect;
+    const float bottom = -HalfHeightAt(distance);
+    const float bottomWidth = BottomTileWidth * distance / CameraDistance;
+    const float bottomHeight = bottomWidth / BottomAspect;
     GameObject& accessories = scene.CreateObject("BottomAccessories");
     accessories.GetTransform().SetPosition({0, bottom + bottomHeight * 0.5f, 0});
-    auto& bottomTiles = TileRow(scene, accessories, {BottomTileWidth, bottomHeight}, BottomOrder);
+    auto& bottomTiles = TileRow(scene, accessories, {bottomWidth, bottomHeight}, BottomOrder);
 
     GameObject& platformStart = scene.CreateObject("StartingPlatformPos");
     platformStart.GetTransform().SetPosition({0, bottom + bottomHeight + 0.5f, 0});

@@ -14,8 +14,13 @@ class GameScene {
     static constexpr const char* Name = "Game";
     // Physics layer of the view-measuring background collider.
     static constexpr int BackgroundLayer = 8;
-    // Camera placement: the gameplay plane z = 0 is this far in front of it.
+    // Camera placement: the gameplay plane z = 0 is this far in front of it. A landscape
+    // window (the web layout) comes closer, so the car reads as large in a wide view.
     static constexpr float CameraDistance = 10;
+    static constexpr float WebCameraDistance = 7;
+
+    // The camera distance for the window the game runs in.
+    static float ViewDistance();
     static constexpr float FieldOfView = 60;
 
     static void Build(engine::Scene& scene);

@@ -86,6 +86,21 @@ TEST_F(RendererTest, ColourTintsAndAlphaBlends) {
     EXPECT_NEAR(frame.Pixel(40, 10).g, 128, 2);
 }
 
+TEST_F(RendererTest, TilesOnFractionalPixelsMeetWithoutAGap) {
+    for (const float start : {0.3f, 0.5f, 0.7f}) {
+        SCOPED_TRACE(start);
+        const Image frame = Draw([&](Renderer& r) {
+            for (int i = 0; i < 6; ++i) {
+                r.DrawSprite(*Sprite::Solid(), {start + 10.35f * i, 4.0f, 10.35f, 8.0f},
+                             Color::White());
+            }
+        });
+        for (int x = 1; x < 62; ++x) {
+            EXPECT_EQ(frame.Pixel(x, 8), (Image::Rgb{255, 255, 255})) << "column " << x;
+        }
+    }
+}
+
 TEST_F(RendererTest, PassesRunInOrderSoUiIsOnTop) {
     std::vector<int> ran;
     m_Renderer->AddPass(Renderer::UiOrder, [&](Renderer& r) {

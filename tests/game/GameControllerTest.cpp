@@ -48,6 +48,8 @@ TEST_F(Game, LandscapeWindowUsesTheWebLayout) {
     EXPECT_EQ(Find("MobileCanvas"), nullptr);
     EXPECT_NE(Find("WebCanvas/GameUICanvas/Star/ScoreText"), nullptr);
     EXPECT_NEAR(GameController::ScreenWidth(), GameController::ScreenHeight() * 1280 / 720, 1e-3);
+    EXPECT_FLOAT_EQ(GameController::DistanceFromCamera(), Scenes::GameScene::WebCameraDistance)
+        << "closer, so the car is not lost in the wide view";
 }
 
 TEST_F(Game, ScoreIsTheCeilingOfTheBestHeightTimesTheMultiplier) {

@@ -11,6 +11,7 @@
 #include "Gameplay/GameController.h"
 #include "Gameplay/LevelGenerator.h"
 #include "Player/PlayerController.h"
+#include "Scenes/GameApp.h"
 #include "Scenes/GameScene.h"
 #include "Themes/SkinManager.h"
 #include "Themes/ThemeBuilder.h"
@@ -70,7 +71,6 @@ class GameTest : public testing::Test {
         options.height = height;
         m_Engine = std::make_unique<engine::Engine>(options);
         m_Engine->SetPresenter(m_Display.get());
-        Scenes().Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
     }
 
     // Boots if needed, creates the theme holder and opens "Game". Unless asked for, the level
@@ -80,9 +80,7 @@ class GameTest : public testing::Test {
         if (!m_Engine) {
             Boot();
         }
-        const std::string error = Themes::ThemeBuilder::CreateSkinManager(Scenes().ActiveScene());
-        ASSERT_EQ(error, "");
-        m_Engine->RunFrame(); // the holder starts
+        ASSERT_EQ(Scenes::GameApp::Prepare(*m_Engine), ""); // the holders are in place
         Scenes().LoadScene(Scenes::GameScene::Name);
         Scenes().ApplyPendingLoad(); // the scene is set up; its objects wait for their first frame
         ASSERT_NE(Gameplay::GameController::instance, nullptr);

@@ -98,6 +98,16 @@ TEST_F(ButtonClickTest, CoveredOrNonInteractableButtonIsNotClicked) {
     button->SetInteractable(true);
     EXPECT_TRUE(button->ScriptClick());
     EXPECT_EQ(clicks, 1);
+
+    // A group above that forbids interaction locks the button, and the lock lifts with it.
+    auto& group = canvasObject->AddComponent<engine::CanvasGroup>();
+    group.SetInteractable(false);
+    Tap(150, 130);
+    EXPECT_FALSE(button->ScriptClick());
+    EXPECT_EQ(clicks, 1);
+    group.SetInteractable(true);
+    Tap(150, 130);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(ButtonClickTest, ReleasingAwayFromTheButtonCancelsTheClick) {

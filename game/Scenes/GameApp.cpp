@@ -1,0 +1,40 @@
+#include "Scenes/GameApp.h"
+
+#include "Scenes/GameAssetsBuilder.h"
+#include "Scenes/GameScene.h"
+#include "Scenes/LaunchScene.h"
+#include "Themes/ThemeBuilder.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Scenes {
+
+namespace {
+
+// The music sits a little under the effects; the clips carry their own levels.
+constexpr float MusicLevel = 0.8f;
+constexpr float EffectsLevel = 1.0f;
+
+} // namespace
+
+std::string GameApp::Prepare(engine::Engine& engine, bool withHolders) {
+    engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
+    engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
+    engine::SceneManager& scenes = engine.Scenes();
+    scenes.Register(LaunchScene::Name, LaunchScene::Build);
+    scenes.Register(GameScene::Name, GameScene::Build);
+    if (!withHolders) {
+        return "";
+    }
+    const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
+    if (!error.empty()) {
+        return error;
+    }
+    GameAssetsBuilder::Create(scenes.ActiveScene());
+    engine.RunFrame();
+    return "";
+}
+
+} // namespace Scenes

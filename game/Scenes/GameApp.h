@@ -1,0 +1,21 @@
+// What every run of the game does before its first scene: the mixer levels, the scenes by
+// name and the holders that outlive scene loads (themes, shared screen templates).
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace Scenes {
+
+class GameApp {
+  public:
+    // Returns why the game cannot start, or "". With `withHolders` it makes the holders and
+    // runs one frame, so they are in place before the first scene asks for them; without, the
+    // first scene is the launch scene, which makes them itself.
+    static std::string Prepare(engine::Engine& engine, bool withHolders = true);
+};
+
+} // namespace Scenes

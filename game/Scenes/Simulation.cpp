@@ -1,0 +1,162 @@
+#include "Scenes/Simulation.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "Gameplay/CrackingPlatform.h"
+#include "Gameplay/GameController.h"
+#include "Gameplay/LevelGenerator.h"
+#include "Gameplay/Platform.h"
+#include "Player/PlayerController.h"
+#include "Scenes/GameApp.h"
+#include "Scenes/GameScene.h"
+#include "Themes/SkinManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Display.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Scenes {
+
+namespace {
+
+// Counts the gaps between carrying platforms that the one below cannot bridge. Platforms are
+// kept by height until they are well below the view, so the memory does not grow with the game.
+class ReachWatch {
+  public:
+    void Look() {
+        for (Gameplay::Platform* platform : engine::FindObjectsOfType<Gameplay::Platform>()) {
+            if (platform->GetGameObject().GetComponent<Gameplay::CrackingPlatform>() == nullptr) {
+                m_Platforms.emplace(platform->GetTransform().Position().y, platform->JumpHeight());
+            }
+        }
+        const float settled = Gameplay::GameController::BottomLeftCorner().y - 10;
+        while (m_Platforms.size() > 1 && std::next(m_Platforms.begin())->first < settled) {
+            Count(*m_Platforms.begin(), *std::next(m_Platforms.begin()));
+            m_Platforms.erase(m_Platforms.begin());
+        }
+    }
+
+    int Finish() {
+        for (auto below = m_Platforms.begin(); below != m_Platforms.end(); ++below) {
+            if (std::next(below) != m_Platforms.end()) {
+                Count(*below, *std::next(below));
+            }
+        }
+        m_Platforms.clear();
+        return m_Gaps;
+    }
+
+  private:
+    void Count(const std::pair<const float, float>& below,
+               const std::pair<const float, float>& above) {
+        if (above.first - below.first > below.second + 1e-4f) {
+            ++m_Gaps;
+        }
+    }
+
+    std::map<float, float> m_Platforms;
+    int m_Gaps = 0;
+};
+
+} // namespace
+
+Simulation::Result Simulation::Run(const Options& options) {
+    const auto start = std::chrono::steady_clock::now();
+    Result result;
+    result.seed = options.seed;
+    result.theme = std::string(Themes::SkinName(options.theme));
+    result.layout = options.web ? "web" : "mobile";
+    // A folder of its own, so a simulation never touches the player's preferences.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("zarvo-sim-" + std::to_string(options.seed) + "-" +
+                                          std::to_string(start.time_since_epoch().count()));
+    engine::Paths::SetRoot(folder);
+    engine::PlayerPrefs::Reload();
+    {
+        const int width = options.web ? 1280 : 540;
+        const int height = options.web ? 720 : 960;
+        auto display = engine::Display::Open({true, width, height, "Zarvo Car Jump"});
+        engine::Engine::Options engineOptions;
+        engineOptions.headless = true;
+        engineOptions.seed = options.seed;
+        engineOptions.width = width;
+        engineOptions.height = height;
+        engine::Engine engine(engineOptions);
+        engine.SetPresenter(display.get());
+        result.error = GameApp::Prepare(engine);
+        if (result.error.empty()) {
+            Themes::SkinManager::instance->selectedSkin = options.theme;
+            engine.Scenes().LoadScene(GameScene::Name);
+            ReachWatch reach;
+            while (engine::Time::TimeSinceStart() < options.seconds) {
+                engine.RunFrame();
+                ++result.frames;
+                const Gameplay::GameController* controller = Gameplay::GameController::instance;
+                if (controller == nullptr) {
+                    continue;
+                }
+                reach.Look();
+                result.maxLiveObjects =
+                    std::max(result.maxLiveObjects, engine.Scenes().ActiveScene().Objects().size());
+                result.maxHeight = controller->maxPlayerHeight;
+                result.score = controller->userScore;
+                if (!controller->player) {
+                    result.endedBy = "fall";
+                    break;
+                }
+            }
+            if (result.endedBy.empty()) {
+                result.endedBy = "time";
+            }
+            if (const Gameplay::LevelGenerator* generator = Gameplay::LevelGenerator::instance) {
+                result.platformsCreated = generator->PlatformsCreated();
+                result.rescuePlatforms = generator->RescuePlatforms();
+            }
+            result.unreachableGaps = reach.Finish();
+            result.simulatedSeconds = engine::Time::TimeSinceStart();
+            if (!options.screenshot.empty() && display) {
+                engine::ScreenCapture::CaptureToPng(options.screenshot);
+            }
+        }
+        engine.SetPresenter(nullptr);
+    }
+    engine::Paths::SetRoot({});
+    engine::PlayerPrefs::Reload();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    result.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+std::string Simulation::ToJson(const Result& result) {
+    nlohmann::ordered_json line;
+    line["seed"] = result.seed;
+    line["theme"] = result.theme;
+    line["layout"] = result.layout;
+    line["frames"] = result.frames;
+    line["simulatedSeconds"] = result.simulatedSeconds;
+    line["maxHeight"] = result.maxHeight;
+    line["score"] = result.score;
+    line["platformsCreated"] = result.platformsCreated;
+    line["rescuePlatforms"] = result.rescuePlatforms;
+    line["maxLiveObjects"] = result.maxLiveObjects;
+    line["unreachableGaps"] = result.unreachableGaps;
+    line["endedBy"] = result.endedBy;
+    line["wallMs"] = result.wallMs;
+    if (!result.error.empty()) {
+        line["error"] = result.error;
+    }
+    return line.dump();
+}
+
+} // namespace Scenes

@@ -1,0 +1,45 @@
+// A headless run of the real Game scene on the fixed step with a seeded random source, as
+// fast as the machine allows, with the figures that tell whether the level stays playable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Themes/AvailableSkins.h"
+
+namespace Scenes {
+
+class Simulation {
+  public:
+    struct Options {
+        std::uint32_t seed = 1;
+        float seconds = 60;
+        Themes::AvailableSkins theme = Themes::AvailableSkins::Pies;
+        bool web = false;
+        std::string screenshot; // a PNG of the last frame, when set
+    };
+
+    struct Result {
+        std::uint32_t seed = 0;
+        std::string theme, layout;
+        std::int64_t frames = 0;
+        double simulatedSeconds = 0;
+        float maxHeight = 0;
+        int score = 0;
+        int platformsCreated = 0;
+        int rescuePlatforms = 0;
+        std::size_t maxLiveObjects = 0;
+        // Carrying platforms further above the one below than it can throw the car.
+        int unreachableGaps = 0;
+        std::string endedBy; // "fall" or "time"
+        double wallMs = 0;
+        std::string error; // set when the run could not start
+    };
+
+    static Result Run(const Options& options);
+    // The result as one JSON line.
+    static std::string ToJson(const Result& result);
+};
+
+} // namespace Scenes

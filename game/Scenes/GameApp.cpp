@@ -3,6 +3,7 @@
 #include "Scenes/GameAssetsBuilder.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/LaunchScene.h"
+#include "Scenes/MenuScene.h"
 #include "Themes/ThemeBuilder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
@@ -25,6 +26,7 @@ std::string GameApp::Prepare(engine::Engine& engine, bool withHolders) {
     engine::SceneManager& scenes = engine.Scenes();
     scenes.Register(LaunchScene::Name, LaunchScene::Build);
     scenes.Register(GameScene::Name, GameScene::Build);
+    scenes.Register(MenuScene::Name, MenuScene::Build);
     if (!withHolders) {
         return "";
     }

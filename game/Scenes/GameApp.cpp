@@ -2,6 +2,7 @@
 
 #include "Scenes/GameAssetsBuilder.h"
 #include "Scenes/GameScene.h"
+#include "Scenes/MenuScene.h"
 #include "Themes/ThemeBuilder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
@@ -23,6 +24,7 @@ std::string GameApp::Prepare(engine::Engine& engine) {
     engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
     engine::SceneManager& scenes = engine.Scenes();
     scenes.Register(GameScene::Name, GameScene::Build);
+    scenes.Register(MenuScene::Name, MenuScene::Build);
     const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
     if (!error.empty()) {
         return error;

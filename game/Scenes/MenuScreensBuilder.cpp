@@ -94,7 +94,7 @@ UI::LeaderboardResult& ResultTemplate(engine::Scene& scene, GameObject& owner, f
     row.AddComponent<engine::RectTransform>(W::At({0.5f, 1}, {420 * scale, 60 * scale}));
     row.AddComponent<engine::LayoutElement>().SetPreferredHeight(60 * scale);
     auto& back = row.AddComponent<engine::UiImage>();
-    back.SetColor({1, 1, 1, 0.6f});
+    back.SetColor({0.95f, 0.88f, 0.76f, 1});
     back.SetCornerRadius(14 * scale);
     back.SetRaycastTarget(false);
     const float inset = 18 * scale;
@@ -116,7 +116,7 @@ UI::LeaderboardMenu& MenuScreensBuilder::Leaderboard(engine::Scene& scene, GameO
                                                      bool mobile) {
     const Form form = MakeForm(scene, root, "LeaderboardCanvas", mobile, 860, "Leaderboard");
     UI::LeaderboardMenu::Authored authored;
-    GameObject& view = W::Object(scene, "ScrollView", form.panel, form.Row(110, 440, 600));
+    GameObject& view = W::Object(scene, "ScrollView", form.panel, form.Row(140, 440, 580));
     view.AddComponent<engine::UiImage>().SetColor({0, 0, 0, 0});
     view.AddComponent<engine::RectMask>();
     auto& scroll = view.AddComponent<engine::ScrollRect>();
@@ -175,14 +175,14 @@ UI::AuthorizationMenu& MenuScreensBuilder::Authorization(engine::Scene& scene, G
 
 UI::RegistrationMenu& MenuScreensBuilder::Registration(engine::Scene& scene, GameObject& root,
                                                        bool mobile) {
-    const Form form = MakeForm(scene, root, "RegistrationCanvas", mobile, 880, "Create account");
+    const Form form = MakeForm(scene, root, "RegistrationCanvas", mobile, 900, "Create account");
     UI::RegistrationMenu::Authored authored;
-    authored.loginInput = &Field(scene, form, "LoginInput", "Login", 110);
-    authored.emailInput = &Field(scene, form, "EmailInput", "E-mail", 204);
-    authored.passwordInput = &Field(scene, form, "PasswordInput", "Password", 298, true);
-    authored.referralInput = &Field(scene, form, "ReferralInput", "Referral code (optional)", 392);
+    authored.loginInput = &Field(scene, form, "LoginInput", "Login", 130);
+    authored.emailInput = &Field(scene, form, "EmailInput", "E-mail", 224);
+    authored.passwordInput = &Field(scene, form, "PasswordInput", "Password", 318, true);
+    authored.referralInput = &Field(scene, form, "ReferralInput", "Referral code (optional)", 412);
 
-    GameObject& privacy = W::Object(scene, "PrivacyPolicy", form.panel, form.Row(490, 420, 60));
+    GameObject& privacy = W::Object(scene, "PrivacyPolicy", form.panel, form.Row(510, 420, 60));
     authored.privacyPolicyToggle =
         &W::Checkbox(scene, privacy, "PrivacyPolicyToggle",
                      W::At({0, 0.5f}, {52 * form.scale, 52 * form.scale}, {0, 0}));
@@ -200,12 +200,12 @@ UI::RegistrationMenu& MenuScreensBuilder::Registration(engine::Scene& scene, Gam
     linkButton.SetTargetGraphic(&linkText);
     authored.privacyPolicyLink = &linkButton;
 
-    engine::Text& error = ErrorLine(scene, form, 556);
+    engine::Text& error = ErrorLine(scene, form, 576);
     authored.look = Look(error);
     authored.registerButton =
-        &W::TextButton(scene, form.panel, "RegisterButton", "Register", form.Row(626, 340, 100));
+        &W::TextButton(scene, form.panel, "RegisterButton", "Register", form.Row(646, 340, 100));
     authored.backButton =
-        &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(752, 220, 76), true);
+        &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(772, 220, 76), true);
     authored.loader = &LoaderCanvas(scene, root, "RegistrationLoaderCanvas", mobile);
     return form.canvas.AddComponent<UI::RegistrationMenu>(authored);
 }

@@ -93,6 +93,7 @@ engine::Button& ScreenWidgets::TextButton(engine::Scene& scene, GameObject& pare
     auto& text = Label(scene, object, "Text", caption, Fill(), placement.sizeDelta.y * 0.4f,
                        secondary ? Light : Ink);
     text.SetStyle(engine::FontStyle::Bold);
+    text.SetWrap(false);
     text.SetBestFit(true, 12);
     return button;
 }

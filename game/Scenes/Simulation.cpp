@@ -14,6 +14,7 @@
 #include "Scenes/GameApp.h"
 #include "Scenes/GameScene.h"
 #include "Themes/SkinManager.h"
+#include "Utils/GameSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
@@ -81,6 +82,7 @@ Simulation::Result Simulation::Run(const Options& options) {
                                           std::to_string(start.time_since_epoch().count()));
     engine::Paths::SetRoot(folder);
     engine::PlayerPrefs::Reload();
+    Utils::GameSettings::Reset(); // each simulation is a fresh run of the app
     {
         const int width = options.web ? 1280 : 540;
         const int height = options.web ? 720 : 960;

@@ -5,6 +5,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ScrollRectTweener.h"
 
+#include <SDL.h>
+
 #include <optional>
 
 namespace {
@@ -110,6 +112,35 @@ TEST_F(ScrollRectTest, TweenScrollsToANormalisedPositionAndADragCancelsIt) {
     EXPECT_FALSE(tweener->IsTweening());
     input.ReleasePointer();
     Frame();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScrollRectTest, WheelOverASidewaysStripTurnsItAndStopsAtTheEnds) {
+    scroll->SetVertical(false);
+    input.MovePointer({250, 550});
+    Frame();
+    engine::Input::SetSource(nullptr); // real wheel events from here on
+    const auto wheel = [this](float notches) {
+        engine::Input::BeginFrame(1.0f / 60.0f);
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.preciseY = notches;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        engine::Input::HandleEvent(event);
+        FrameWithoutSource();
+    };
+    wheel(-1); // turned towards the user: the next cards come in from the right
+    EXPECT_FLOAT_EQ(scroll->Content()->AnchoredPosition().x, -scroll->ScrollSensitivity());
+    for (int i = 0; i < 40; ++i) {
+        wheel(-1);
+    }
+    EXPECT_FLOAT_EQ(scroll->HorizontalNormalizedPosition(), 1.0f) << "held at the last card";
+    wheel(3);
+    EXPECT_FLOAT_EQ(scroll->Content()->AnchoredPosition().x,
+                    -900 + 3 * scroll->ScrollSensitivity());
 }
 
 } // namespace

@@ -85,6 +85,8 @@ void LeaderboardMenu::FillList(const LeaderboardResponse& response) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         engine::GameObject& row = engine::Instantiate(m_ResultTemplate->GetGameObject(), {}, 0,
                                                       &m_Content->GetTransform());
+        // Named by place, so each row can be found by its path.
+        row.SetName("LeaderboardResult" + std::to_string(i + 1));
         row.GetComponent<LeaderboardResult>()->SetupLabels(
             static_cast<int>(i) + 1, entries[i].sLogin.value_or(""), entries[i].iPoints);
     }

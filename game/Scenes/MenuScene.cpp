@@ -1,0 +1,82 @@
+#include "Scenes/MenuScene.h"
+
+#include "Scenes/MenuScreensBuilder.h"
+#include "Scenes/ScreenWidgets.h"
+#include "UI/MenuScripts/MainMenuSelector.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+
+namespace Scenes {
+
+using engine::GameObject;
+using W = ScreenWidgets;
+
+namespace {
+
+// The main menu screen: the title art behind, the lives counter and the sign-in / sign-out
+// button at the top, play and the leaderboard below.
+void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
+    GameObject& canvas = W::LayoutCanvas(scene, "MenuCanvas", root, mobile, 0);
+    auto& backdrop = W::Object(scene, "Background", canvas, W::Fill())
+                         .AddComponent<engine::UiImage>(
+                             W::UiSprite(mobile ? "launch_portrait_7" : "launch_landscape_7"));
+    backdrop.SetRaycastTarget(false);
+    GameObject* controls = &canvas;
+    GameObject* lives = &canvas;
+    if (mobile) {
+        controls = &W::Object(scene, "SafeAreaPanel", canvas, W::Fill());
+        controls->AddComponent<engine::SafeArea>();
+        lives =
+            &W::Object(scene, "LifeCounterCanvas", *controls, W::At({0, 1}, {170, 80}, {20, -20}));
+    }
+    const float k = mobile ? 1.0f : 1.3f;
+    GameObject& heart =
+        W::Object(scene, "HeartImage", *lives,
+                  mobile ? W::At({0, 0.5f}, {64, 64}) : W::At({0, 1}, {64 * k, 64 * k}, {30, -30}));
+    heart.AddComponent<engine::UiImage>(W::UiSprite("heart")).SetPreserveAspect(true);
+    auto& count = W::Label(scene, heart, "NumberOfLifes", "0",
+                           {{1, 0}, {1, 1}, {0, 0.5f}, {90 * k, 0}, {10 * k, 0}}, 40 * k, W::Light,
+                           engine::TextAnchor::MiddleLeft);
+    count.SetStyle(engine::FontStyle::Bold);
+
+    const engine::RectPlacement account = W::At({1, 1}, {200 * k, 76 * k}, {-20 * k, -22 * k});
+    W::TextButton(scene, *controls, "Authorization", "Sign in", account, true);
+    W::TextButton(scene, *controls, "LogoutButton", "Sign out", account, true)
+        .GetGameObject()
+        .SetActive(false);
+    const float bottom = mobile ? 150.0f : 120.0f;
+    W::TextButton(scene, *controls, "PlayButton", "Play",
+                  W::At({0.5f, 0}, {320 * k, 110 * k}, {0, (bottom + 100) * k}));
+    W::TextButton(scene, *controls, "LeaderboardButton", "Leaderboard",
+                  W::At({0.5f, 0}, {280 * k, 84 * k}, {0, bottom * k}), true);
+}
+
+GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
+    GameObject& root = scene.CreateObject(name);
+    MenuCanvas(scene, root, mobile);
+    MenuScreensBuilder::Authorization(scene, root, mobile);
+    MenuScreensBuilder::Leaderboard(scene, root, mobile);
+    MenuScreensBuilder::LoaderCanvas(scene, root, "LoaderCanvas", mobile);
+    root.SetActive(false);
+    return root;
+}
+
+} // namespace
+
+void MenuScene::Build(engine::Scene& scene) {
+    GameObject& camera = scene.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition({0, 0, -10});
+    camera.AddComponent<engine::Camera>().SetBackgroundColor({0.16f, 0.14f, 0.3f, 1});
+    GameObject& mobile = Layout(scene, "MobileCanvases", true);
+    GameObject& web = Layout(scene, "WebCanvases", false);
+    scene.CreateObject("MainMenuSelector")
+        .AddComponent<UI::MainMenuSelector>(&mobile.GetTransform(), &web.GetTransform());
+}
+
+} // namespace Scenes

@@ -1,0 +1,267 @@
+#include "UI/MenuScripts/MainMenuSelector.h"
+
+#include "UI/MenuScripts/AuthorizationMenu.h"
+#include "UI/MenuScripts/GameAssets.h"
+#include "UI/MenuScripts/LeaderboardMenu.h"
+#include "UI/MenuScripts/Loader.h"
+#include "UI/MenuScripts/NoLifeCanvas.h"
+#include "Utils/GameSettings.h"
+#include "Utils/NetworkinManager/AuthorizationNetworkManager.h"
+#include "Utils/NetworkinManager/GameNetworkManager.h"
+#include "Utils/UserManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+namespace UI {
+
+using Utils::UserManager;
+using Utils::NetworkinManager::ResponseType;
+
+namespace {
+
+template <class T> T* Part(engine::Transform& root, const std::string& path) {
+    engine::Transform* found = root.Find(path);
+    T* part = found != nullptr ? found->GetGameObject().GetComponent<T>() : nullptr;
+    if (part == nullptr) {
+        engine::Log::Error("MainMenuSelector: nothing at " + path);
+    }
+    return part;
+}
+
+// A record file that exists but cannot be read counts as none; the reason is logged.
+template <class T> std::optional<T> Stored(Utils::RecordRead<T> read, const char* what) {
+    if (read.Failed()) {
+        engine::Log::Error(std::string(what) +
+                           " cannot be read, treated as signed out: " + read.error);
+    }
+    return read.value;
+}
+
+} // namespace
+
+MainMenuSelector::MainMenuSelector(engine::Transform* mobileCanvases,
+                                   engine::Transform* webCanvases)
+    : m_MobileCanvases(mobileCanvases), m_WebCanvases(webCanvases) {}
+
+void MainMenuSelector::Awake() {
+    const bool isWeb = Utils::GameSettings::IsWeb();
+    engine::Transform* chosen = isWeb ? m_WebCanvases.Get() : m_MobileCanvases.Get();
+    engine::Transform* other = isWeb ? m_MobileCanvases.Get() : m_WebCanvases.Get();
+    if (chosen == nullptr) {
+        engine::Log::Error("MainMenuSelector: the layout root is missing");
+        return;
+    }
+    chosen->GetGameObject().SetActive(true);
+    SetUpFields(*chosen, isWeb);
+    if (other != nullptr) {
+        engine::Destroy(other->GetGameObject());
+    }
+    if (Stored(UserManager::GetUserData(), "The account record")) {
+        ShowSignedIn();
+    }
+    ShowLives();
+    LoadUserInfo();
+}
+
+void MainMenuSelector::SetUpFields(engine::Transform& root, bool isWeb) {
+    const std::string controls = isWeb ? "MenuCanvas/" : "MenuCanvas/SafeAreaPanel/";
+    m_MainMenuCanvas = Part<engine::Canvas>(root, "MenuCanvas");
+    m_LeaderboardMenu = Part<LeaderboardMenu>(root, "LeaderboardCanvas");
+    m_AuthorizationMenu = Part<AuthorizationMenu>(root, "AuthorizationCanvas");
+    m_Loader = Part<Loader>(root, "LoaderCanvas");
+    m_NumberOfLifesText = Part<engine::Text>(root, controls + (isWeb ? "" : "LifeCounterCanvas/") +
+                                                       "HeartImage/NumberOfLifes");
+    if (auto* button = Part<engine::Button>(root, controls + "Authorization")) {
+        m_AuthorizationButton = button->GetGameObject();
+        button->onClick.Add(this, &MainMenuSelector::Authorize);
+    }
+    m_LogoutButton = Part<engine::Button>(root, controls + "LogoutButton");
+    if (m_LogoutButton) {
+        m_LogoutButton->onClick.Add(this, &MainMenuSelector::Logout);
+    }
+    if (auto* play = Part<engine::Button>(root, controls + "PlayButton")) {
+        play->onClick.Add(this, &MainMenuSelector::AttemptToPlayGame);
+    }
+    if (auto* leaderboard = Part<engine::Button>(root, controls + "LeaderboardButton")) {
+        leaderboard->onClick.Add(this, &MainMenuSelector::OpenLeaderboard);
+    }
+}
+
+void MainMenuSelector::ShowLives() {
+    if (m_NumberOfLifesText) {
+        m_NumberOfLifesText->SetText(std::to_string(UserManager::GetNumberOfLifes()));
+    }
+}
+
+void MainMenuSelector::ShowSignedIn() {
+    if (m_AuthorizationButton) {
+        m_AuthorizationButton->SetActive(false);
+    }
+    if (m_LogoutButton) {
+        m_LogoutButton->GetGameObject().SetActive(true);
+    }
+}
+
+void MainMenuSelector::SetMainMenuShown(bool shown) {
+    if (m_MainMenuCanvas) {
+        m_MainMenuCanvas->GetGameObject().SetActive(shown);
+    }
+}
+
+void MainMenuSelector::LoadUserInfo() {
+    const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    if (!auth) {
+        return;
+    }
+    engine::Log::Info("Load user info. Start Animation");
+    if (m_Loader) {
+        m_Loader->GetGameObject().SetActive(true);
+    }
+    engine::Ref<MainMenuSelector> self(this);
+    StartRoutine(Utils::NetworkinManager::AuthorizationNetworkManager::Authorize(
+        *auth,
+        [self](ResponseType type, const std::string&, const std::optional<ResponseBean>& response) {
+            if (!self) {
+                return;
+            }
+            engine::Log::Info("Load user info. Stop Animation");
+            if (self->m_Loader) {
+                self->m_Loader->StopAnimating();
+            }
+            if (type == ResponseType::Success && response && response->data &&
+                response->data->user) {
+                if (auto saved = UserManager::SaveUserData(*response->data->user); !saved) {
+                    engine::Log::Error("Account record not stored: " + saved.error);
+                }
+                self->ShowLives();
+            }
+        }));
+}
+
+void MainMenuSelector::AttemptToPlayGame() {
+    const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    if (!auth) {
+        engine::Log::Error("Not authorized");
+        Authorize();
+        return;
+    }
+    engine::Log::Info("Attempt to play game. Start Animation");
+    if (m_Loader) {
+        m_Loader->GetGameObject().SetActive(true);
+    }
+    engine::Ref<MainMenuSelector> self(this);
+    StartRoutine(Utils::NetworkinManager::GameNetworkManager::TryToStartGame(
+        *auth,
+        [self](ResponseType type, const std::string&, const std::optional<ResponseBean>& response) {
+            if (self) {
+                self->PlayAnswered(type, response);
+            }
+        }));
+}
+
+void MainMenuSelector::PlayAnswered(ResponseType type,
+                                    const std::optional<ResponseBean>& response) {
+    if (m_Loader) {
+        m_Loader->StopAnimating();
+    }
+    const bool hasUser = response && response->data && response->data->user;
+    if (type == ResponseType::Success) {
+        if (hasUser) {
+            if (auto saved = UserManager::SaveUserData(*response->data->user); !saved) {
+                engine::Log::Error("Account record not stored: " + saved.error);
+            }
+        }
+        ShowLives();
+        engine::Engine::Current().Scenes().LoadScene(GameSceneName);
+        return;
+    }
+    if (hasUser && response->data->user->lives == 0) {
+        ShowNoLifeCanvas();
+        engine::Log::Error("Don't have enough lifes");
+        return;
+    }
+    engine::Log::Error("Can't start game...");
+}
+
+void MainMenuSelector::ShowNoLifeCanvas() {
+    if (!m_NoLifeCanvas) {
+        const GameAssets* assets = GameAssets::Instance();
+        const NoLifeCanvas* templ = assets != nullptr
+                                        ? assets->NoLifeCanvasTemplate(Utils::GameSettings::IsWeb())
+                                        : nullptr;
+        if (templ == nullptr) {
+            engine::Log::Error("No no-lives notice to show: the game assets are missing");
+            return;
+        }
+        m_NoLifeCanvas =
+            engine::Instantiate(templ->GetGameObject(), {}).GetComponent<NoLifeCanvas>();
+    } else {
+        m_NoLifeCanvas->GetGameObject().SetActive(true);
+    }
+    m_NoLifeCanvas->closerDelegate.Add(this, &MainMenuSelector::NoLifesCanvasClosed);
+    SetMainMenuShown(false);
+}
+
+void MainMenuSelector::NoLifesCanvasClosed() {
+    SetMainMenuShown(true);
+    m_NoLifeCanvas->closerDelegate.Remove(this, &MainMenuSelector::NoLifesCanvasClosed);
+}
+
+void MainMenuSelector::Authorize() {
+    if (!m_AuthorizationMenu) {
+        return;
+    }
+    m_AuthorizationMenu->authorizationMenuClosedDelegate.Add(
+        this, &MainMenuSelector::AuthorizationMenuClosed);
+    SetMainMenuShown(false);
+    m_AuthorizationMenu->GetGameObject().SetActive(true);
+}
+
+void MainMenuSelector::AuthorizationMenuClosed(bool isAuthorized) {
+    SetMainMenuShown(true);
+    ShowLives();
+    m_AuthorizationMenu->authorizationMenuClosedDelegate.Remove(
+        this, &MainMenuSelector::AuthorizationMenuClosed);
+    if (isAuthorized) {
+        ShowSignedIn();
+        ShowLives();
+    }
+}
+
+void MainMenuSelector::Logout() {
+    if (m_LogoutButton) {
+        m_LogoutButton->GetGameObject().SetActive(false);
+    }
+    if (auto removed = UserManager::Logout(); !removed) {
+        engine::Log::Error("Sign-out incomplete: " + removed.error);
+    }
+    if (m_NumberOfLifesText) {
+        m_NumberOfLifesText->SetText("0");
+    }
+    if (m_AuthorizationButton) {
+        m_AuthorizationButton->SetActive(true);
+    }
+}
+
+void MainMenuSelector::OpenLeaderboard() {
+    if (!m_LeaderboardMenu) {
+        return;
+    }
+    SetMainMenuShown(false);
+    m_LeaderboardMenu->GetGameObject().SetActive(true);
+    m_LeaderboardMenu->closeMenuDelegate.Add(this, &MainMenuSelector::LeaderboardMenuClosed);
+}
+
+void MainMenuSelector::LeaderboardMenuClosed() {
+    m_LeaderboardMenu->closeMenuDelegate.Remove(this, &MainMenuSelector::LeaderboardMenuClosed);
+    SetMainMenuShown(true);
+}
+
+} // namespace UI

@@ -1,0 +1,71 @@
+// The controller of the menu scene: keeps the canvases of the current layout, shows whether a
+// user is signed in and the account's lives, refreshes the account from the server, opens the
+// sign-in form and the leaderboard, signs out, and starts a game when the server grants it
+// (the no-lives notice when it refuses for lack of lives).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
+#include "Utils/NetworkinManager/ResponseType.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class GameObject;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace UI {
+
+class AuthorizationMenu;
+class LeaderboardMenu;
+class Loader;
+class NoLifeCanvas;
+
+class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
+  public:
+    static constexpr const char* GameSceneName = "Game";
+
+    MainMenuSelector(engine::Transform* mobileCanvases, engine::Transform* webCanvases);
+
+    // Play and sign in as started from the main menu screen.
+    void AttemptToPlayGame();
+    void Authorize();
+    void Logout();
+    void OpenLeaderboard();
+
+    void Awake() override;
+
+  private:
+    using ResponseBean = Utils::NetworkinManager::NetworkBeans::ResponseBean;
+
+    void SetUpFields(engine::Transform& root, bool isWeb);
+    void ShowLives();
+    void ShowSignedIn();
+    void LoadUserInfo();
+    void PlayAnswered(Utils::NetworkinManager::ResponseType type,
+                      const std::optional<ResponseBean>& response);
+    void ShowNoLifeCanvas();
+    void NoLifesCanvasClosed();
+    void AuthorizationMenuClosed(bool isAuthorized);
+    void LeaderboardMenuClosed();
+    void SetMainMenuShown(bool shown);
+
+    engine::Ref<engine::Transform> m_MobileCanvases;
+    engine::Ref<engine::Transform> m_WebCanvases;
+    engine::Ref<engine::Text> m_NumberOfLifesText;
+    engine::Ref<engine::Canvas> m_MainMenuCanvas;
+    engine::Ref<LeaderboardMenu> m_LeaderboardMenu;
+    engine::Ref<AuthorizationMenu> m_AuthorizationMenu;
+    engine::Ref<Loader> m_Loader;
+    engine::Ref<engine::GameObject> m_AuthorizationButton;
+    engine::Ref<engine::Button> m_LogoutButton;
+    engine::Ref<NoLifeCanvas> m_NoLifeCanvas;
+};
+
+} // namespace UI

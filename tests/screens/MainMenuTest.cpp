@@ -1,0 +1,114 @@
+#include "Scenes/GameAssetsBuilder.h"
+#include "Scenes/MenuScene.h"
+#include "UI/MenuScripts/NoLifeCanvas.h"
+#include "Utils/UserManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "tests/screens/ServerFixture.h"
+
+namespace {
+
+using engine::Log;
+
+// The menu scene of the mobile layout with the holders the app creates at start-up.
+class MainMenuTest : public screenstest::ServerFixture {
+  protected:
+    void Open() {
+        Scenes::GameAssetsBuilder::Create(Scene());
+        Engine().Scenes().Register(Scenes::MenuScene::Name, Scenes::MenuScene::Build);
+        Engine().Scenes().Register("Game", [](engine::Scene&) {});
+        Frame();
+        Engine().Scenes().LoadScene(Scenes::MenuScene::Name);
+        Frames(2);
+    }
+    void SignIn(int lives) {
+        Utils::UserManager::AuthorizationBean credentials;
+        credentials.login = "anna";
+        credentials.password = "pw";
+        ASSERT_TRUE(Utils::UserManager::SaveUserAuthData(credentials));
+        Utils::UserManager::UserInfoBean user;
+        user.login = "anna";
+        user.lives = lives;
+        ASSERT_TRUE(Utils::UserManager::SaveUserData(user));
+    }
+    static engine::GameObject& Control(const std::string& name) {
+        return *engine::FindObject("MobileCanvases/MenuCanvas/SafeAreaPanel/" + name);
+    }
+    static bool Press(const std::string& name) {
+        return Control(name).GetComponent<engine::Button>()->Press();
+    }
+    static std::string Lives() {
+        return Control("LifeCounterCanvas/HeartImage/NumberOfLifes")
+            .GetComponent<engine::Text>()
+            ->GetText();
+    }
+    static bool MenuShown() {
+        return engine::FindObject("MobileCanvases/MenuCanvas")->ActiveSelf();
+    }
+};
+
+TEST_F(MainMenuTest, WithoutAUserTheMenuAsksNothingAndPlayOpensTheSignInForm) {
+    Open();
+    Answered();
+    EXPECT_EQ(Lives(), "0");
+    EXPECT_TRUE(Control("Authorization").ActiveSelf());
+    EXPECT_FALSE(Control("LogoutButton").ActiveSelf());
+    EXPECT_EQ(engine::FindObject("WebCanvases"), nullptr) << "the other layout is gone";
+    ASSERT_TRUE(Press("PlayButton"));
+    EXPECT_TRUE(Log::Contains(Log::Level::Error, "Not authorized"));
+    EXPECT_TRUE(engine::FindObject("MobileCanvases/AuthorizationCanvas")->ActiveSelf());
+    EXPECT_FALSE(MenuShown());
+    Answered();
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(MainMenuTest, TheStoredAccountIsRefreshedAndSigningOutClearsIt) {
+    SignIn(2);
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":4}})"));
+    Open();
+    EXPECT_FALSE(Control("Authorization").ActiveSelf());
+    Answered();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"authenticate"});
+    EXPECT_EQ(Lives(), "4");
+    EXPECT_FALSE(engine::FindObject("MobileCanvases/LoaderCanvas")->ActiveSelf());
+
+    ASSERT_TRUE(Press("LogoutButton"));
+    EXPECT_EQ(Lives(), "0");
+    EXPECT_TRUE(Control("Authorization").ActiveSelf());
+    EXPECT_FALSE(Utils::UserManager::GetUserAuthData());
+}
+
+TEST_F(MainMenuTest, PlayingWithoutLivesShowsOneNoticeAndOtherRefusalsOnlyLog) {
+    SignIn(0);
+    Answer("authenticate", Refused("offline"));
+    Open();
+    Answered();
+    Answer("startGame",
+           Refused("You have no lives left", R"({"user":{"login":"anna","lives":0}})"));
+    for (int refusal = 1; refusal <= 2; ++refusal) {
+        ASSERT_TRUE(Press("PlayButton"));
+        Answered();
+        const auto notices = engine::FindObjectsOfType<UI::NoLifeCanvas>();
+        ASSERT_EQ(notices.size(), 1u) << refusal;
+        EXPECT_FALSE(MenuShown());
+        notices.front()->OnBackPressed();
+        EXPECT_TRUE(MenuShown());
+    }
+    Log::Clear();
+    Answer("startGame", Refused("Try later"));
+    ASSERT_TRUE(Press("PlayButton"));
+    Answered();
+    EXPECT_TRUE(Log::Contains(Log::Level::Error, "Can't start game..."));
+    EXPECT_TRUE(MenuShown());
+
+    Answer("startGame", Ok(R"({"user":{"login":"anna","lives":3}})"));
+    ASSERT_TRUE(Press("PlayButton"));
+    Answered();
+    EXPECT_EQ(Engine().Scenes().ActiveSceneName(), "Game");
+    EXPECT_EQ(Utils::UserManager::GetUserData()->lives, 3) << "stored before the game loads";
+}
+
+} // namespace

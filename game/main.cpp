@@ -1,5 +1,6 @@
-// Zarvo Car Jump: the game's entry point. Opens the "Game" scene with the stored theme
-// (`--scene NAME` opens another registered scene); the window, --headless and --script
+// Zarvo Car Jump: the game's entry point. Opens the launch scene, which makes the holders
+// every later scene uses and then opens the menu (`--scene NAME` opens another registered
+// scene straight away, with the holders made first); the window, --headless and --script
 // options are the engine launcher's.
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "Scenes/GameApp.h"
 #include "Scenes/GameScene.h"
+#include "Scenes/LaunchScene.h"
 #include "Themes/ThemeLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Assets.h"
@@ -33,7 +35,7 @@ bool ThemesLoad() {
 // Prepares the app and opens the first scene; when the game cannot start it prints why and
 // makes the run end with exit code 1.
 void SetUp(engine::Engine& engine, const std::string& scene) {
-    const std::string error = Scenes::GameApp::Prepare(engine);
+    const std::string error = Scenes::GameApp::Prepare(engine, scene != Scenes::LaunchScene::Name);
     if (!error.empty()) {
         std::fprintf(stderr, "zarvo: %s\n", error.c_str());
         engine::AppLauncher::Fail();
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
         std::printf("zarvo %s\n", ZARVO_VERSION);
         return 0;
     }
-    std::string scene = Scenes::GameScene::Name;
+    std::string scene = Scenes::LaunchScene::Name;
     std::vector<const char*> launcherArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0) {

@@ -44,8 +44,9 @@ std::int32_t Clamp32(std::int64_t value) {
         value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+// An absent text reads as empty (and never as a null pointer, which libsodium refuses).
 std::string_view Text(const std::optional<std::string>& text) {
-    return text ? std::string_view(*text) : std::string_view();
+    return text ? std::string_view(*text) : std::string_view("");
 }
 
 } // namespace

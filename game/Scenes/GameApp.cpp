@@ -2,6 +2,7 @@
 
 #include "Scenes/GameAssetsBuilder.h"
 #include "Scenes/GameScene.h"
+#include "Scenes/LaunchScene.h"
 #include "Scenes/MenuScene.h"
 #include "Themes/ThemeBuilder.h"
 #include "engine/audio/AudioMixer.h"
@@ -19,12 +20,16 @@ constexpr float EffectsLevel = 1.0f;
 
 } // namespace
 
-std::string GameApp::Prepare(engine::Engine& engine) {
+std::string GameApp::Prepare(engine::Engine& engine, bool withHolders) {
     engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
     engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
     engine::SceneManager& scenes = engine.Scenes();
+    scenes.Register(LaunchScene::Name, LaunchScene::Build);
     scenes.Register(GameScene::Name, GameScene::Build);
     scenes.Register(MenuScene::Name, MenuScene::Build);
+    if (!withHolders) {
+        return "";
+    }
     const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
     if (!error.empty()) {
         return error;

@@ -12,9 +12,10 @@ namespace Scenes {
 
 class GameApp {
   public:
-    // Returns why the game cannot start, or "". Runs one frame, so the holders are in place
-    // before the first scene asks for them.
-    static std::string Prepare(engine::Engine& engine);
+    // Returns why the game cannot start, or "". With `withHolders` it makes the holders and
+    // runs one frame, so they are in place before the first scene asks for them; without, the
+    // first scene is the launch scene, which makes them itself.
+    static std::string Prepare(engine::Engine& engine, bool withHolders = true);
 };
 
 } // namespace Scenes

@@ -2,6 +2,7 @@
 
 #include "Scenes/MenuScreensBuilder.h"
 #include "Scenes/ScreenWidgets.h"
+#include "Scenes/SettingsCanvasBuilder.h"
 #include "UI/MenuScripts/MainMenuSelector.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -46,6 +47,8 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
 
     const engine::RectPlacement account = W::At({1, 1}, {200 * k, 76 * k}, {-20 * k, -22 * k});
     W::TextButton(scene, *controls, "Authorization", "Sign in", account, true);
+    W::TextButton(scene, *controls, "SettingsButton", "Settings",
+                  W::At({1, 0}, {200 * k, 76 * k}, {-20 * k, 24 * k}), true);
     W::TextButton(scene, *controls, "LogoutButton", "Sign out", account, true)
         .GetGameObject()
         .SetActive(false);
@@ -61,6 +64,7 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     MenuCanvas(scene, root, mobile);
     MenuScreensBuilder::Authorization(scene, root, mobile);
     MenuScreensBuilder::Leaderboard(scene, root, mobile);
+    SettingsCanvasBuilder::Build(scene, root, mobile);
     MenuScreensBuilder::LoaderCanvas(scene, root, "LoaderCanvas", mobile);
     root.SetActive(false);
     return root;

@@ -1,6 +1,7 @@
 #include "Scenes/GameAssetsBuilder.h"
 #include "Scenes/MenuScene.h"
 #include "UI/MenuScripts/NoLifeCanvas.h"
+#include "UI/MenuScripts/SettingsMenu.h"
 #include "Utils/UserManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -63,6 +64,18 @@ TEST_F(MainMenuTest, WithoutAUserTheMenuAsksNothingAndPlayOpensTheSignInForm) {
     EXPECT_FALSE(MenuShown());
     Answered();
     EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(MainMenuTest, SettingsReplaceTheMenuOnAPhoneAndReturnToIt) {
+    Open();
+    ASSERT_TRUE(Press("SettingsButton"));
+    engine::GameObject& settings = *engine::FindObject("MobileCanvases/SettingsCanvas");
+    EXPECT_TRUE(settings.ActiveSelf());
+    EXPECT_FALSE(MenuShown());
+    settings.GetComponent<UI::SettingsMenu>()->OnBackButtonPressed();
+    EXPECT_FALSE(settings.ActiveSelf());
+    EXPECT_TRUE(MenuShown());
+    EXPECT_FALSE(settings.GetComponent<UI::SettingsMenu>()->closerDelegate.HasHandlers());
 }
 
 TEST_F(MainMenuTest, TheStoredAccountIsRefreshedAndSigningOutClearsIt) {

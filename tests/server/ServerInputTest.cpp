@@ -57,6 +57,7 @@ std::vector<BadInput> BadInputs() {
          R"({"email":"a@b","login":"huge","password":")" + std::string(20000, 'p') + "\"}", 413,
          ""},
         {"deep nesting", "POST", reg, std::string(8000, '[') + std::string(8000, ']'), 400, ""},
+        {"no password", "POST", auth, R"({"login":"alice"})", 200, GameService::WrongCredentials},
         {"sql in login", "POST", auth, R"({"login":"alice' OR '1'='1","password":"x' OR '1'='1"})",
          200, GameService::WrongCredentials},
         {"sql in login check", "GET",

@@ -5,6 +5,7 @@
 #include "UI/MenuScripts/LeaderboardMenu.h"
 #include "UI/MenuScripts/Loader.h"
 #include "UI/MenuScripts/NoLifeCanvas.h"
+#include "UI/MenuScripts/SettingsMenu.h"
 #include "Utils/GameSettings.h"
 #include "Utils/NetworkinManager/AuthorizationNetworkManager.h"
 #include "Utils/NetworkinManager/GameNetworkManager.h"
@@ -76,6 +77,8 @@ void MainMenuSelector::SetUpFields(engine::Transform& root, bool isWeb) {
     m_LeaderboardMenu = Part<LeaderboardMenu>(root, "LeaderboardCanvas");
     m_AuthorizationMenu = Part<AuthorizationMenu>(root, "AuthorizationCanvas");
     m_Loader = Part<Loader>(root, "LoaderCanvas");
+    m_SettingsMenu = Part<SettingsMenu>(root, "SettingsCanvas");
+    m_IsWeb = isWeb;
     m_NumberOfLifesText = Part<engine::Text>(root, controls + (isWeb ? "" : "LifeCounterCanvas/") +
                                                        "HeartImage/NumberOfLifes");
     if (auto* button = Part<engine::Button>(root, controls + "Authorization")) {
@@ -88,6 +91,9 @@ void MainMenuSelector::SetUpFields(engine::Transform& root, bool isWeb) {
     }
     if (auto* play = Part<engine::Button>(root, controls + "PlayButton")) {
         play->onClick.Add(this, &MainMenuSelector::AttemptToPlayGame);
+    }
+    if (auto* settings = Part<engine::Button>(root, controls + "SettingsButton")) {
+        settings->onClick.Add(this, &MainMenuSelector::OpenSettings);
     }
     if (auto* leaderboard = Part<engine::Button>(root, controls + "LeaderboardButton")) {
         leaderboard->onClick.Add(this, &MainMenuSelector::OpenLeaderboard);
@@ -261,6 +267,23 @@ void MainMenuSelector::OpenLeaderboard() {
 
 void MainMenuSelector::LeaderboardMenuClosed() {
     m_LeaderboardMenu->closeMenuDelegate.Remove(this, &MainMenuSelector::LeaderboardMenuClosed);
+    SetMainMenuShown(true);
+}
+
+// In the web layout the settings open over the main menu, which stays visible.
+void MainMenuSelector::OpenSettings() {
+    if (!m_SettingsMenu) {
+        return;
+    }
+    if (!m_IsWeb) {
+        SetMainMenuShown(false);
+    }
+    m_SettingsMenu->GetGameObject().SetActive(true);
+    m_SettingsMenu->closerDelegate.Add(this, &MainMenuSelector::SettingsMenuClosed);
+}
+
+void MainMenuSelector::SettingsMenuClosed() {
+    m_SettingsMenu->closerDelegate.Remove(this, &MainMenuSelector::SettingsMenuClosed);
     SetMainMenuShown(true);
 }
 

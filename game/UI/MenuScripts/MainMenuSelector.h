@@ -1,7 +1,7 @@
 // The controller of the menu scene: keeps the canvases of the current layout, shows whether a
 // user is signed in and the account's lives, refreshes the account from the server, opens the
-// sign-in form and the leaderboard, signs out, and starts a game when the server grants it
-// (the no-lives notice when it refuses for lack of lives).
+// sign-in form, the leaderboard and the settings, signs out, and starts a game when the server
+// grants it (the no-lives notice when it refuses for lack of lives).
 #pragma once
 
 #include <optional>
@@ -26,6 +26,7 @@ class AuthorizationMenu;
 class LeaderboardMenu;
 class Loader;
 class NoLifeCanvas;
+class SettingsMenu;
 
 class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
   public:
@@ -38,6 +39,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void Authorize();
     void Logout();
     void OpenLeaderboard();
+    void OpenSettings();
 
     void Awake() override;
 
@@ -54,6 +56,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void NoLifesCanvasClosed();
     void AuthorizationMenuClosed(bool isAuthorized);
     void LeaderboardMenuClosed();
+    void SettingsMenuClosed();
     void SetMainMenuShown(bool shown);
 
     engine::Ref<engine::Transform> m_MobileCanvases;
@@ -63,6 +66,8 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     engine::Ref<LeaderboardMenu> m_LeaderboardMenu;
     engine::Ref<AuthorizationMenu> m_AuthorizationMenu;
     engine::Ref<Loader> m_Loader;
+    engine::Ref<SettingsMenu> m_SettingsMenu;
+    bool m_IsWeb = false;
     engine::Ref<engine::GameObject> m_AuthorizationButton;
     engine::Ref<engine::Button> m_LogoutButton;
     engine::Ref<NoLifeCanvas> m_NoLifeCanvas;

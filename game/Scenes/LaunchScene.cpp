@@ -1,0 +1,75 @@
+#include "Scenes/LaunchScene.h"
+
+#include <string>
+
+#include "Scenes/GameAssetsBuilder.h"
+#include "Scenes/ScreenWidgets.h"
+#include "Themes/ThemeBuilder.h"
+#include "UI/MenuScripts/LaunchCanvas.h"
+#include "UI/MenuScripts/LaunchScreenLoader.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/script/AppLauncher.h"
+#include "engine/ui/UiImage.h"
+
+namespace Scenes {
+
+using engine::GameObject;
+using W = ScreenWidgets;
+
+namespace {
+
+// The launch art's night sky, behind the art where the window is not of its shape.
+constexpr engine::Color Sky{0.13f, 0.14f, 0.36f, 1.0f};
+
+UI::LaunchCanvas& Variant(engine::Scene& scene, const char* rootName, bool mobile) {
+    GameObject& root = scene.CreateObject(rootName);
+    GameObject& canvas = W::LayoutCanvas(scene, "LaunchCanvas", root, mobile, 0);
+    auto& image = canvas.AddComponent<engine::UiImage>(
+        W::UiSprite(std::string(mobile ? "launch_portrait_0" : "launch_landscape_0")));
+    image.SetPreserveAspect(true);
+    canvas.AddComponent<engine::Animator>(LaunchScene::Animation(mobile));
+    auto& launch = canvas.AddComponent<UI::LaunchCanvas>();
+    canvas.SetActive(false);
+    return launch;
+}
+
+} // namespace
+
+std::shared_ptr<const engine::AnimatorController> LaunchScene::Animation(bool mobile) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "Launch";
+    clip->length = Frames * FrameSeconds + HoldSeconds;
+    const std::string variant = mobile ? "launch_portrait_" : "launch_landscape_";
+    for (int i = 0; i < Frames; ++i) {
+        clip->sprites.push_back({i * FrameSeconds, W::UiSprite(variant + std::to_string(i))});
+    }
+    clip->events.push_back({clip->length, UI::LaunchCanvas::AnimationEndedEvent});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->states.push_back({"Launch", std::move(clip), 1});
+    return controller;
+}
+
+void LaunchScene::Build(engine::Scene& scene) {
+    GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<engine::Camera>().SetBackgroundColor(Sky);
+
+    const std::string error = Themes::ThemeBuilder::CreateSkinManager(scene);
+    if (!error.empty()) {
+        engine::Log::Error("LaunchScene: " + error);
+        engine::AppLauncher::Fail();
+        return;
+    }
+    GameAssetsBuilder::Create(scene);
+
+    UI::LaunchCanvas& mobile = Variant(scene, "MobileCanvases", true);
+    UI::LaunchCanvas& web = Variant(scene, "WebCanvases", false);
+    scene.CreateObject("LaunchScreenLoader").AddComponent<UI::LaunchScreenLoader>(&mobile, &web);
+}
+
+} // namespace Scenes

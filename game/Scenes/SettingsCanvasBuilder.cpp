@@ -1,0 +1,127 @@
+#include "Scenes/SettingsCanvasBuilder.h"
+
+#include <string>
+
+#include "Scenes/ScreenWidgets.h"
+#include "UI/MenuScripts/SettingsMenu.h"
+#include "UI/MenuScripts/SettingsSwitcher.h"
+#include "UI/MenuScripts/Switch.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+
+namespace Scenes {
+
+using engine::AnimationClip;
+using engine::AnimatorController;
+using engine::GameObject;
+using W = ScreenWidgets;
+
+namespace {
+
+constexpr engine::Color Backdrop{0.99f, 0.95f, 0.88f, 1.0f};
+constexpr engine::Color RowTint{1, 1, 1, 0.55f};
+constexpr int SwitchFrames = 5;
+
+std::shared_ptr<const AnimationClip> Hold(const char* name, int frame) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    clip->length = 1;
+    clip->loop = true;
+    clip->sprites = {{0, W::UiSprite("switch_" + std::to_string(frame))}};
+    return clip;
+}
+
+std::shared_ptr<const AnimationClip> Slide(const char* name, bool on) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    clip->length = SettingsCanvasBuilder::SwitchSeconds;
+    const float step = clip->length / (SwitchFrames - 1);
+    for (int i = 0; i < SwitchFrames; ++i) {
+        const int frame = on ? i : SwitchFrames - 1 - i;
+        clip->sprites.push_back({step * i, W::UiSprite("switch_" + std::to_string(frame))});
+    }
+    return clip;
+}
+
+// One row: the whole row is the button, its caption left and the switch right.
+UI::SettingsSwitcher& Row(engine::Scene& scene, GameObject& panel, const char* name,
+                          const char* caption, float top, float scale) {
+    GameObject& row = W::Object(scene, name, panel,
+                                W::At({0.5f, 1}, {420 * scale, 96 * scale}, {0, -top * scale}));
+    auto& back = row.AddComponent<engine::UiImage>();
+    back.SetColor(RowTint);
+    back.SetCornerRadius(20 * scale);
+    auto& button = row.AddComponent<engine::Button>();
+    button.SetTargetGraphic(&back);
+    W::Label(scene, row, "Text", caption,
+             {{0, 0}, {1, 1}, {0, 0.5f}, {-170 * scale, 0}, {26 * scale, 0}}, 34 * scale, W::Ink,
+             engine::TextAnchor::MiddleLeft)
+        .SetStyle(engine::FontStyle::Bold);
+    // The switch art is 120 x 64.
+    GameObject& graphic = W::Object(scene, "Switch", row,
+                                    W::At({1, 0.5f}, {120 * scale, 64 * scale}, {-20 * scale, 0}));
+    graphic.AddComponent<engine::UiImage>(W::UiSprite("switch_0")).SetRaycastTarget(false);
+    graphic.AddComponent<engine::Animator>(SettingsCanvasBuilder::SwitchController());
+    auto& switchGraphic = graphic.AddComponent<UI::Switch>();
+    return row.AddComponent<UI::SettingsSwitcher>(&switchGraphic, &button);
+}
+
+} // namespace
+
+std::shared_ptr<const AnimatorController> SettingsCanvasBuilder::SwitchController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        const char* isOn = UI::Switch::IsOnParameter;
+        auto made = std::make_shared<AnimatorController>();
+        made->parameters.push_back({isOn, AnimatorController::Parameter::Type::Bool, false});
+        made->states = {{"Off", Hold("Off", 0), 1},
+                        {"TurningOn", Slide("TurningOn", true), 1},
+                        {"On", Hold("On", SwitchFrames - 1), 1},
+                        {"TurningOff", Slide("TurningOff", false), 1}};
+        made->transitions = {
+            {"Off", "TurningOn", {{isOn, true}}, false, 1},
+            {"TurningOff", "TurningOn", {{isOn, true}}, false, 1},
+            {"On", "TurningOff", {{isOn, false}}, false, 1},
+            {"TurningOn", "TurningOff", {{isOn, false}}, false, 1},
+            {"TurningOn", "On", {}, true, 1},
+            {"TurningOff", "Off", {}, true, 1},
+        };
+        return made;
+    }();
+    return controller;
+}
+
+UI::SettingsMenu& SettingsCanvasBuilder::Build(engine::Scene& scene, GameObject& root,
+                                               bool mobile) {
+    GameObject& canvas = W::LayoutCanvas(scene, CanvasName, root, mobile, CanvasOrder);
+    GameObject* content = &canvas;
+    if (mobile) {
+        W::Object(scene, "Background", canvas, W::Fill())
+            .AddComponent<engine::UiImage>()
+            .SetColor(Backdrop);
+        content = &W::Object(scene, "SafeAreaPanel", canvas, W::Fill());
+        content->AddComponent<engine::SafeArea>();
+    } else {
+        // Opens over the menu, which stays visible behind the shade.
+        W::ShadeBackdrop(scene, canvas);
+    }
+    const float scale = mobile ? 1.0f : 1.1f;
+    GameObject& panel = W::Panel(scene, *content, {500 * scale, 560 * scale});
+    W::Title(scene, panel, "Settings",
+             W::At({0.5f, 1}, {440 * scale, 64 * scale}, {0, -20 * scale}), 44 * scale);
+    auto& sounds = Row(scene, panel, "SoundsSwitcher", "Sounds", 140, scale);
+    auto& music = Row(scene, panel, "MusicSwitcher", "Music", 260, scale);
+    auto& back =
+        W::TextButton(scene, panel, "BackButton", "Back",
+                      W::At({0.5f, 1}, {220 * scale, 84 * scale}, {0, -430 * scale}), true);
+    auto& menu = canvas.AddComponent<UI::SettingsMenu>(&sounds, &music, &back);
+    canvas.SetActive(false);
+    return menu;
+}
+
+} // namespace Scenes

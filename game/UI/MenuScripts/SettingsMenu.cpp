@@ -1,0 +1,50 @@
+#include "UI/MenuScripts/SettingsMenu.h"
+
+#include "UI/MenuScripts/SettingsSwitcher.h"
+#include "Utils/GameSettings.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+
+namespace UI {
+
+SettingsMenu::SettingsMenu(SettingsSwitcher* soundsSwitcher, SettingsSwitcher* musicSwitcher,
+                           engine::Button* backButton)
+    : m_SoundsSwitcher(soundsSwitcher), m_MusicSwitcher(musicSwitcher), m_BackButton(backButton) {}
+
+void SettingsMenu::Awake() {
+    if (m_SoundsSwitcher) {
+        m_SoundsSwitcher->switcherDelegate.Add(this, &SettingsMenu::ChangeSoundsSettings);
+    }
+    if (m_MusicSwitcher) {
+        m_MusicSwitcher->switcherDelegate.Add(this, &SettingsMenu::ChangeMusicSettings);
+    }
+    if (m_BackButton) {
+        m_BackButton->onClick.Add(this, &SettingsMenu::OnBackButtonPressed);
+    }
+}
+
+void SettingsMenu::Start() {
+    if (m_SoundsSwitcher) {
+        m_SoundsSwitcher->InitializeSwitcher(Utils::GameSettings::IsWithSounds());
+    }
+    if (m_MusicSwitcher) {
+        m_MusicSwitcher->InitializeSwitcher(Utils::GameSettings::IsWithMusic());
+    }
+}
+
+void SettingsMenu::OnBackButtonPressed() {
+    GetGameObject().SetActive(false);
+    if (closerDelegate.HasHandlers()) {
+        closerDelegate.Invoke();
+    }
+}
+
+void SettingsMenu::ChangeSoundsSettings(bool isOn) {
+    Utils::GameSettings::SetSoundsSettings(isOn);
+}
+
+void SettingsMenu::ChangeMusicSettings(bool isOn) {
+    Utils::GameSettings::SetMusicSettings(isOn);
+}
+
+} // namespace UI

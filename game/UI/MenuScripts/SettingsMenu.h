@@ -1,0 +1,39 @@
+// The settings screen of the menu: a sound-effects row and a music row, each written through
+// GameSettings (and so stored) at the moment it is clicked, and a back button. Whoever opened
+// the screen hears that it closed through closerDelegate.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Button;
+}
+
+namespace UI {
+
+class SettingsSwitcher;
+
+class SettingsMenu : public engine::ComponentOf<SettingsMenu> {
+  public:
+    SettingsMenu(SettingsSwitcher* soundsSwitcher = nullptr,
+                 SettingsSwitcher* musicSwitcher = nullptr, engine::Button* backButton = nullptr);
+
+    engine::Event<> closerDelegate;
+
+    // Bound to the back button: hides the screen, then tells the opener.
+    void OnBackButtonPressed();
+    void ChangeSoundsSettings(bool isOn);
+    void ChangeMusicSettings(bool isOn);
+
+    void Awake() override;
+    void Start() override;
+
+  private:
+    engine::Ref<SettingsSwitcher> m_SoundsSwitcher;
+    engine::Ref<SettingsSwitcher> m_MusicSwitcher;
+    engine::Ref<engine::Button> m_BackButton;
+};
+
+} // namespace UI

@@ -1,0 +1,195 @@
+#include "UI/MenuScripts/SkinSelectorMenu.h"
+
+#include <string>
+
+#include "Themes/SkinManager.h"
+#include "UI/MenuScripts/SkinSelectorCircle.h"
+#include "UI/MenuScripts/SkinUiInfo.h"
+#include "Utils/GameSettings.h"
+#include "Utils/UserManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollRectTweener.h"
+#include "engine/ui/Text.h"
+
+namespace UI {
+
+SkinSelectorMenu::SkinSelectorMenu(const Authored& authored)
+    : m_Scroller(authored.scroller), m_ContentLayoutGroup(authored.contentLayoutGroup),
+      m_ScrollTweener(authored.scrollTweener), m_NumberOfLifesLeft(authored.numberOfLifesLeft),
+      m_SkinUiTemplate(authored.skinUiTemplate), m_BackButton(authored.backButton),
+      m_StartButton(authored.startButton) {
+    for (SkinSelectorCircle* circle : authored.skinSelectorCircles) {
+        m_SkinSelectorCircles.emplace_back(circle);
+    }
+}
+
+int SkinSelectorMenu::SnapTarget(int currentItem, float position, float velocityX, float skinStep,
+                                 int count) {
+    int target = currentItem;
+    if (velocityX < -SwipeSpeed) {
+        target = currentItem + 1;
+    } else if (velocityX > SwipeSpeed) {
+        target = currentItem - 1;
+    } else {
+        const float page = position / skinStep;
+        if (page > currentItem + 0.5f) {
+            target = currentItem + 1;
+        } else if (page < currentItem - 0.5f) {
+            target = currentItem - 1;
+        }
+    }
+    if (target > count - 1) {
+        target = count - 1;
+    }
+    if (target < 0) {
+        target = 0;
+    }
+    return target;
+}
+
+int SkinSelectorMenu::Count() const {
+    auto* manager = Themes::SkinManager::instance;
+    return manager ? static_cast<int>(manager->AvailableSkins().size()) : 0;
+}
+
+void SkinSelectorMenu::Awake() {
+    if (m_BackButton) {
+        m_BackButton->onClick.Add(this, &SkinSelectorMenu::BackButton);
+    }
+    if (m_StartButton) {
+        m_StartButton->onClick.Add(this, &SkinSelectorMenu::StartGame);
+    }
+    if (m_Scroller) {
+        m_Scroller->onEndDrag.Add(this, &SkinSelectorMenu::OnEndDragScroller);
+    }
+    auto* manager = Themes::SkinManager::instance;
+    const int count = Count();
+    if (Utils::GameSettings::IsWeb()) {
+        m_IsWeb = true;
+        m_AvailableSkins.resize(static_cast<std::size_t>(count));
+        if (m_ContentLayoutGroup) {
+            m_ContentLayoutGroup->SetEnabled(false);
+        }
+    }
+    NumberOfLifesUpdated(Utils::UserManager::GetNumberOfLifes());
+    m_CurrentItem = manager ? manager->GetSkinIndex() : 0;
+    m_SkinStep = count < 2 ? 1.0f : 1.0f / static_cast<float>(count - 1);
+    if (m_SkinUiTemplate && m_ContentLayoutGroup) {
+        engine::Transform& content = m_ContentLayoutGroup->GetTransform();
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject& card =
+                engine::Instantiate(m_SkinUiTemplate->GetGameObject(), {}, 0, &content);
+            card.SetName("SkinUiInfo" + std::to_string(i));
+            auto* info = card.GetComponent<SkinUiInfo>();
+            info->Show(manager->AvailableSkins()[static_cast<std::size_t>(i)]);
+            if (m_IsWeb) {
+                const float x = (i - 1.5f) * 21 + (i - 2.0f) * 303;
+                card.GetComponent<engine::RectTransform>()->SetAnchoredPosition({x, -60});
+                info->index = i;
+                info->skinClickedDelegate.Add(this, &SkinSelectorMenu::SkinClicked);
+                m_AvailableSkins[static_cast<std::size_t>(i)] = info;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < m_SkinSelectorCircles.size(); ++i) {
+        if (m_SkinSelectorCircles[i]) {
+            m_SkinSelectorCircles[i]->circleIndex = static_cast<int>(i);
+            m_SkinSelectorCircles[i]->selectorDelegate.Add(this, &SkinSelectorMenu::SelectSkin);
+        }
+    }
+}
+
+void SkinSelectorMenu::Start() {
+    if (m_IsWeb) {
+        if (m_CurrentItem < static_cast<int>(m_AvailableSkins.size()) &&
+            m_AvailableSkins[static_cast<std::size_t>(m_CurrentItem)]) {
+            m_AvailableSkins[static_cast<std::size_t>(m_CurrentItem)]->Select();
+        }
+    } else {
+        SelectSkin(m_CurrentItem, false);
+    }
+}
+
+void SkinSelectorMenu::OnEnable() {
+    NumberOfLifesUpdated(Utils::UserManager::GetNumberOfLifes());
+}
+
+void SkinSelectorMenu::NumberOfLifesUpdated(int newNumberOfLifes) {
+    if (m_NumberOfLifesLeft) {
+        m_NumberOfLifesLeft->SetText(std::to_string(newNumberOfLifes));
+    }
+}
+
+void SkinSelectorMenu::SelectSkin(int index, bool animated) {
+    const auto circle = [this](int i) -> SkinSelectorCircle* {
+        return i >= 0 && i < static_cast<int>(m_SkinSelectorCircles.size())
+                   ? m_SkinSelectorCircles[static_cast<std::size_t>(i)].Get()
+                   : nullptr;
+    };
+    if (auto* current = circle(m_CurrentItem)) {
+        current->Deselect();
+    }
+    m_CurrentItem = index;
+    if (auto* manager = Themes::SkinManager::instance) {
+        manager->SetupSkin(static_cast<Themes::AvailableSkins>(index));
+    }
+    if (auto* chosen = circle(index)) {
+        chosen->Select(animated);
+    }
+    const float position = m_SkinStep * static_cast<float>(index);
+    if (animated && m_ScrollTweener) {
+        m_ScrollTweener->ScrollHorizontal(position, m_ScrollingDuration);
+    } else if (m_Scroller) {
+        m_Scroller->SetHorizontalNormalizedPosition(position);
+    }
+}
+
+void SkinSelectorMenu::SkinClicked(int index) {
+    if (index == m_CurrentItem) {
+        return;
+    }
+    const auto card = [this](int i) -> SkinUiInfo* {
+        return i >= 0 && i < static_cast<int>(m_AvailableSkins.size())
+                   ? m_AvailableSkins[static_cast<std::size_t>(i)].Get()
+                   : nullptr;
+    };
+    if (auto* current = card(m_CurrentItem)) {
+        current->Deselect();
+    }
+    m_CurrentItem = index;
+    if (auto* chosen = card(index)) {
+        chosen->Select();
+    }
+    if (auto* manager = Themes::SkinManager::instance) {
+        manager->SetupSkin(static_cast<Themes::AvailableSkins>(index));
+    }
+}
+
+void SkinSelectorMenu::OnEndDragScroller() {
+    if (!m_Scroller) {
+        return;
+    }
+    const int target = SnapTarget(m_CurrentItem, m_Scroller->HorizontalNormalizedPosition(),
+                                  m_Scroller->Velocity().x, m_SkinStep, Count());
+    SelectSkin(target, true);
+}
+
+void SkinSelectorMenu::BackButton() {
+    GetGameObject().SetActive(false);
+    if (selectorClosedDelegate.HasHandlers()) {
+        selectorClosedDelegate.Invoke();
+    }
+}
+
+void SkinSelectorMenu::StartGame() {
+    if (gameStarterDelegate.HasHandlers()) {
+        gameStarterDelegate.Invoke();
+    }
+}
+
+} // namespace UI

@@ -1,0 +1,84 @@
+// The theme selector screen. Mobile: a strip of theme cards in a scroll view, one card a page,
+// that snaps card by card after a drag, with a page dot per theme. Web: the cards side by side,
+// chosen by a click. Every choice becomes the selected theme at once. It also shows the
+// account's lives and has a back and a start button; the opener listens on
+// selectorClosedDelegate and gameStarterDelegate.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Button;
+class HorizontalLayoutGroup;
+class ScrollRect;
+class ScrollRectTweener;
+class Text;
+} // namespace engine
+
+namespace UI {
+
+class SkinSelectorCircle;
+class SkinUiInfo;
+
+class SkinSelectorMenu : public engine::ComponentOf<SkinSelectorMenu> {
+  public:
+    // A quicker release than this (canvas units a second) moves on by one card.
+    static constexpr float SwipeSpeed = 150;
+
+    struct Authored {
+        engine::ScrollRect* scroller = nullptr;
+        engine::HorizontalLayoutGroup* contentLayoutGroup = nullptr;
+        engine::ScrollRectTweener* scrollTweener = nullptr;
+        engine::Text* numberOfLifesLeft = nullptr;
+        SkinUiInfo* skinUiTemplate = nullptr;
+        std::vector<SkinSelectorCircle*> skinSelectorCircles;
+        engine::Button* backButton = nullptr;
+        engine::Button* startButton = nullptr;
+    };
+    SkinSelectorMenu() = default;
+    explicit SkinSelectorMenu(const Authored& authored);
+
+    engine::Event<> gameStarterDelegate;
+    engine::Event<> selectorClosedDelegate;
+
+    // The card a drag released at normalised position `position` with horizontal speed
+    // `velocityX` ends on: one card on at most, within the strip.
+    static int SnapTarget(int currentItem, float position, float velocityX, float skinStep,
+                          int count);
+
+    void OnEndDragScroller();
+    void BackButton();
+    void StartGame();
+    void NumberOfLifesUpdated(int newNumberOfLifes);
+
+    int CurrentItem() const { return m_CurrentItem; }
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+
+  private:
+    void SelectSkin(int index, bool animated);
+    void SkinClicked(int index);
+    int Count() const;
+
+    engine::Ref<engine::ScrollRect> m_Scroller;
+    engine::Ref<engine::HorizontalLayoutGroup> m_ContentLayoutGroup;
+    engine::Ref<engine::ScrollRectTweener> m_ScrollTweener;
+    engine::Ref<engine::Text> m_NumberOfLifesLeft;
+    engine::Ref<SkinUiInfo> m_SkinUiTemplate;
+    std::vector<engine::Ref<SkinSelectorCircle>> m_SkinSelectorCircles;
+    engine::Ref<engine::Button> m_BackButton;
+    engine::Ref<engine::Button> m_StartButton;
+    float m_ScrollingDuration = 0.3f;
+    std::vector<engine::Ref<SkinUiInfo>> m_AvailableSkins;
+    bool m_IsWeb = false;
+    float m_SkinStep = 1;
+    int m_CurrentItem = 0;
+};
+
+} // namespace UI

@@ -1,0 +1,132 @@
+// The settings screen: switches start from the stored flags without writing them, every click
+// writes through at once, the screen keeps its switches while hidden, and the flags reach the
+// next game.
+#include <vector>
+
+#include "GameFixture.h"
+#include "Scenes/SettingsCanvasBuilder.h"
+#include "UI/MenuScripts/SettingsMenu.h"
+#include "UI/MenuScripts/SettingsSwitcher.h"
+#include "Utils/UserPrefsManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+using Utils::GameSettings;
+using Utils::UserPrefsManager;
+
+class SettingsScreen : public gametest::GameTest {
+  protected:
+    // The stored flags of an earlier run, then a fresh run with the screen built and shown.
+    void Open(bool storedSounds, bool storedMusic) {
+        engine::PlayerPrefs::SetInt(UserPrefsManager::IsWithSoundsKey, storedSounds ? 1 : 0);
+        engine::PlayerPrefs::SetInt(UserPrefsManager::IsWithMusicKey, storedMusic ? 1 : 0);
+        Boot();
+        engine::GameObject& root = Scenes().ActiveScene().CreateObject("Root");
+        m_Menu = &Scenes::SettingsCanvasBuilder::Build(Scenes().ActiveScene(), root, true);
+        Canvas().SetActive(true);
+        Frames(1);
+    }
+
+    engine::GameObject& Canvas() { return m_Menu->GetGameObject(); }
+    engine::GameObject& Row(const char* name) {
+        return Canvas()
+            .GetTransform()
+            .Find(std::string("SafeAreaPanel/Panel/") + name)
+            ->GetGameObject();
+    }
+    UI::SettingsSwitcher& Switcher(const char* name) {
+        return *Row(name).GetComponent<UI::SettingsSwitcher>();
+    }
+    engine::Animator& SwitchAnimator(const char* name) {
+        return *Row(name)
+                    .GetTransform()
+                    .Find("Switch")
+                    ->GetGameObject()
+                    .GetComponent<engine::Animator>();
+    }
+    void Click(const char* name) {
+        ASSERT_TRUE(Row(name).GetComponent<engine::Button>()->ScriptClick());
+    }
+
+    UI::SettingsMenu* m_Menu = nullptr;
+};
+
+TEST_F(SettingsScreen, FirstShowingShowsTheStoredFlagsAndWritesNothing) {
+    Open(false, true);
+    int told = 0;
+    for (const char* row : {"SoundsSwitcher", "MusicSwitcher"}) {
+        Switcher(row).switcherDelegate += [&](bool) { ++told; };
+    }
+    // Stored flags another process might change under us stay as they are: nothing rewrites them.
+    engine::PlayerPrefs::SetInt(UserPrefsManager::IsWithMusicKey, 7);
+    Frames(30);
+    EXPECT_FALSE(Switcher("SoundsSwitcher").IsOn());
+    EXPECT_TRUE(Switcher("MusicSwitcher").IsOn());
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(UserPrefsManager::IsWithMusicKey), 7);
+    EXPECT_EQ(SwitchAnimator("SoundsSwitcher").CurrentStateName(), "Off");
+    EXPECT_EQ(SwitchAnimator("MusicSwitcher").CurrentStateName(), "On");
+}
+
+TEST_F(SettingsScreen, EachClickFlipsTheRowAndWritesItThrough) {
+    struct Step {
+        const char* row;
+        bool sounds, music;
+    };
+    Open(true, true);
+    const std::vector<Step> steps{{"SoundsSwitcher", false, true},
+                                  {"MusicSwitcher", false, false},
+                                  {"SoundsSwitcher", true, false},
+                                  {"MusicSwitcher", true, true}};
+    for (const Step& s : steps) {
+        Click(s.row);
+        Frames(30);
+        EXPECT_EQ(GameSettings::IsWithSounds(), s.sounds) << s.row;
+        EXPECT_EQ(GameSettings::IsWithMusic(), s.music) << s.row;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(UserPrefsManager::IsWithSoundsKey), s.sounds ? 1 : 0);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(UserPrefsManager::IsWithMusicKey), s.music ? 1 : 0);
+        EXPECT_EQ(Switcher("SoundsSwitcher").IsOn(), s.sounds);
+        EXPECT_EQ(Switcher("MusicSwitcher").IsOn(), s.music);
+        EXPECT_EQ(SwitchAnimator(s.row).CurrentStateName(),
+                  (std::string(s.row) == "SoundsSwitcher" ? s.sounds : s.music) ? "On" : "Off");
+    }
+}
+
+TEST_F(SettingsScreen, BackHidesThenTellsAndReopeningKeepsTheSwitchesWithoutReplaying) {
+    Open(true, false);
+    Click("SoundsSwitcher");
+    Frames(30);
+    bool hiddenWhenTold = false;
+    m_Menu->closerDelegate += [&] { hiddenWhenTold = !Canvas().ActiveSelf(); };
+    ASSERT_TRUE(Canvas()
+                    .GetTransform()
+                    .Find("SafeAreaPanel/Panel/BackButton")
+                    ->GetGameObject()
+                    .GetComponent<engine::Button>()
+                    ->ScriptClick());
+    EXPECT_TRUE(hiddenWhenTold);
+    Canvas().SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(Switcher("SoundsSwitcher").IsOn());
+    EXPECT_EQ(SwitchAnimator("SoundsSwitcher").CurrentStateName(), "Off");
+    EXPECT_EQ(SwitchAnimator("MusicSwitcher").CurrentStateName(), "Off");
+}
+
+TEST_F(SettingsScreen, MusicSwitchedOffSilencesTheNextGameAndLastsIntoTheNextRun) {
+    Open(true, true);
+    Click("MusicSwitcher");
+    Click("SoundsSwitcher");
+    Boot(); // the next run reads what was stored
+    StartGame();
+    Frames(1);
+    EXPECT_FALSE(
+        engine::FindObject("GameController")->GetComponent<engine::AudioSource>()->IsPlaying());
+    EXPECT_FALSE(Car().GetGameObject().GetComponent<engine::AudioSource>()->IsPlaying())
+        << "the engine sound is an effect";
+}
+
+} // namespace

@@ -6,7 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Gameplay/Booster.h"
 #include "Gameplay/CrackingPlatform.h"
+#include "Gameplay/DynamicBoosts.h"
+#include "Gameplay/Enemy.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/LevelGenerator.h"
 #include "Gameplay/Platform.h"
@@ -37,6 +40,18 @@ class ReachWatch {
         for (Gameplay::Platform* platform : engine::FindObjectsOfType<Gameplay::Platform>()) {
             if (platform->GetGameObject().GetComponent<Gameplay::CrackingPlatform>() == nullptr) {
                 m_Platforms.emplace(platform->GetTransform().Position().y, platform->JumpHeight());
+            }
+        }
+        // A booster waiting on its platform decides how high the car gets from there.
+        for (Gameplay::Booster* booster : engine::FindObjectsOfType<Gameplay::Booster>()) {
+            const auto* carried = dynamic_cast<Gameplay::DynamicBoosts*>(booster);
+            if (carried != nullptr && carried->IsActivated()) {
+                continue;
+            }
+            auto platform = m_Platforms.lower_bound(booster->GetTransform().Position().y - 0.5f);
+            if (platform != m_Platforms.end() &&
+                platform->first <= booster->GetTransform().Position().y) {
+                platform->second = static_cast<float>(booster->HeightBoost());
             }
         }
         const float settled = Gameplay::GameController::BottomLeftCorner().y - 10;
@@ -99,6 +114,8 @@ Simulation::Result Simulation::Run(const Options& options) {
             Themes::SkinManager::instance->selectedSkin = options.theme;
             engine.Scenes().LoadScene(GameScene::Name);
             ReachWatch reach;
+            const int killedBefore = Gameplay::Enemy::KilledCount;
+            bool wrecked = false;
             while (engine::Time::TimeSinceStart() < options.seconds) {
                 engine.RunFrame();
                 ++result.frames;
@@ -112,9 +129,10 @@ Simulation::Result Simulation::Run(const Options& options) {
                 result.maxHeight = controller->maxPlayerHeight;
                 result.score = controller->userScore;
                 if (!controller->player) {
-                    result.endedBy = "fall";
+                    result.endedBy = wrecked ? "enemy" : "fall";
                     break;
                 }
+                wrecked = !controller->player->IsAlive();
             }
             if (result.endedBy.empty()) {
                 result.endedBy = "time";
@@ -122,7 +140,10 @@ Simulation::Result Simulation::Run(const Options& options) {
             if (const Gameplay::LevelGenerator* generator = Gameplay::LevelGenerator::instance) {
                 result.platformsCreated = generator->PlatformsCreated();
                 result.rescuePlatforms = generator->RescuePlatforms();
+                result.boostersCreated = generator->BoostersCreated();
+                result.enemiesCreated = generator->EnemiesCreated();
             }
+            result.enemiesKilled = Gameplay::Enemy::KilledCount - killedBefore;
             result.unreachableGaps = reach.Finish();
             result.simulatedSeconds = engine::Time::TimeSinceStart();
             if (!options.screenshot.empty() && display) {
@@ -151,6 +172,9 @@ std::string Simulation::ToJson(const Result& result) {
     line["score"] = result.score;
     line["platformsCreated"] = result.platformsCreated;
     line["rescuePlatforms"] = result.rescuePlatforms;
+    line["boostersCreated"] = result.boostersCreated;
+    line["enemiesCreated"] = result.enemiesCreated;
+    line["enemiesKilled"] = result.enemiesKilled;
     line["maxLiveObjects"] = result.maxLiveObjects;
     line["unreachableGaps"] = result.unreachableGaps;
     line["endedBy"] = result.endedBy;

@@ -29,10 +29,13 @@ class Simulation {
         int score = 0;
         int platformsCreated = 0;
         int rescuePlatforms = 0;
+        int boostersCreated = 0;
+        int enemiesCreated = 0;
+        int enemiesKilled = 0;
         std::size_t maxLiveObjects = 0;
         // Carrying platforms further above the one below than it can throw the car.
         int unreachableGaps = 0;
-        std::string endedBy; // "fall" or "time"
+        std::string endedBy; // "fall", "enemy" (wrecked, then fell) or "time"
         double wallMs = 0;
         std::string error; // set when the run could not start
     };

@@ -26,7 +26,10 @@ TEST(Simulation, EveryThemeKeepsItsPlatformsInReachAndTheSceneBounded) {
             EXPECT_GT(result.platformsCreated, 20) << line;
             EXPECT_LT(result.maxLiveObjects, 400u) << line;
             EXPECT_GT(result.maxHeight, 5) << line << " (the first throw alone lifts the car)";
-            EXPECT_TRUE(result.endedBy == "fall" || result.endedBy == "time") << line;
+            EXPECT_TRUE(result.endedBy == "fall" || result.endedBy == "enemy" ||
+                        result.endedBy == "time")
+                << line;
+            EXPECT_LE(result.enemiesKilled, result.enemiesCreated) << line;
             const auto json = nlohmann::json::parse(line);
             EXPECT_EQ(json.at("theme"), name);
             EXPECT_EQ(json.at("layout"), web ? "web" : "mobile");

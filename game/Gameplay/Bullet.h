@@ -1,5 +1,5 @@
-// A shot fired by the car: flies with the speed the car gives it and is removed once it has
-// left the view.
+// A shot fired by the car: flies with the speed the car gives it, takes lives from the first
+// enemy it hits and is removed then or once it has left the view.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -23,6 +23,7 @@ class Bullet : public engine::ComponentOf<Bullet> {
     int Damage() const { return m_BulletDamage; }
 
     void FixedUpdate() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
 
   private:
     int m_BulletDamage = 1;

@@ -1,5 +1,7 @@
 #include "Gameplay/GameController.h"
 
+#include "Gameplay/Enemy.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -249,6 +251,9 @@ void GameController::OnApplicationPause(bool) {
 void GameController::EndGame() {
     for (Platform* platform : engine::FindObjectsOfType<Platform>()) {
         platform->DestroyPlatform();
+    }
+    for (Enemy* enemy : engine::FindObjectsOfType<Enemy>()) {
+        enemy->Die(Enemy::DeathType::FlyOver);
     }
     if (m_CameraFollow) {
         m_CameraFollow->target = nullptr;

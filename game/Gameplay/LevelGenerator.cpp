@@ -1,8 +1,11 @@
 #include "Gameplay/LevelGenerator.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "Gameplay/Booster.h"
 #include "Gameplay/CrackingPlatform.h"
+#include "Gameplay/Enemy.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/MovingPlatform.h"
 #include "Gameplay/Platform.h"
@@ -55,6 +58,8 @@ void LevelGenerator::Awake() {
     Themes::Skin& skin = Themes::SkinManager::instance->GetSkinInfo();
     staticPlatform = skin.staticPlatform;
     otherPlatforms = &skin.otherPlatforms;
+    boosters = skin.boosters;
+    enemies = skin.enemies;
     m_CurrentHeight = GameController::BottomLeftCorner().y;
     if (staticPlatform) {
         const float height = SpriteSize(*staticPlatform).y;
@@ -133,8 +138,41 @@ void LevelGenerator::GenerateOne() {
     } else {
         m_LastNonCrackablePlatformJumpHeight = platform.JumpHeight();
         m_LastNonCrackablePlatformHeight = position.y;
+        if (plain) {
+            Decorate(platform);
+        }
     }
     ++m_RecalculateWeightsCounter;
+}
+
+void LevelGenerator::Decorate(const Platform& platform) {
+    const int boosterRoll = engine::Random::Range(1, 99);
+    const int enemyRoll = engine::Random::Range(1, 99);
+    const engine::Vector3 at = platform.GetTransform().Position();
+    const engine::Vector2 size = SpriteSize(platform);
+    if (boosterRoll < 10 && !boosters.empty()) {
+        const Booster& original =
+            *boosters[engine::Random::Range(0, static_cast<int>(boosters.size()) - 1)];
+        float x = at.x;
+        if (original.WithRandomXPos()) {
+            x = engine::Random::Range(at.x - size.x * 0.5f + size.x * 0.25f,
+                                      at.x + size.x * 0.5f - size.x * 0.25f);
+        }
+        engine::Instantiate(original.GetGameObject(), {x, at.y + size.y * 0.5f - 0.04f, 0});
+        m_LastNonCrackablePlatformJumpHeight = static_cast<float>(original.HeightBoost());
+        ++m_BoostersCreated;
+    } else if (enemyRoll < 8 && !enemies.empty()) {
+        const Enemy& original =
+            *enemies[engine::Random::Range(0, static_cast<int>(enemies.size()) - 1)];
+        const float lift = original.NumberOfLifes() > 1 ? 0.4f : 0.7f;
+        const engine::Vector3 position{at.x, at.y + size.y * 0.5f + lift, 0};
+        engine::Instantiate(original.GetGameObject(), position);
+        char line[96];
+        std::snprintf(line, sizeof line, "Enemy generated, at (%.1f, %.1f, %.1f)", position.x,
+                      position.y, position.z);
+        engine::Log::Info(line);
+        ++m_EnemiesCreated;
+    }
 }
 
 void LevelGenerator::GenerateNonCrackablePlatform(Platform* platform) {

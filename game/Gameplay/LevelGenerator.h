@@ -13,6 +13,8 @@
 
 namespace Gameplay {
 
+class Booster;
+class Enemy;
 class Platform;
 
 class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
@@ -38,6 +40,9 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     engine::Ref<Platform> staticPlatform;
     // The theme's own list, not a copy: the rewritten chances stay for the next game.
     std::vector<Themes::PlatformWeightInfo>* otherPlatforms = nullptr;
+    // Placed on some plain platforms within reach; copied from the theme.
+    std::vector<engine::Ref<Booster>> boosters;
+    std::vector<engine::Ref<Enemy>> enemies;
 
     void GenerateInitialPlatforms(int numberOfPlatforms);
     void GeneratePlatforms(int numberOfPlatforms);
@@ -47,9 +52,12 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     float CurrentOffset() const { return m_CurrentOffset; }
     float CurrentHeight() const { return m_CurrentHeight; }
     int InitialNumberOfPlatforms() const { return m_InitialNumberOfPlatforms; }
-    // Counts for simulations: every platform made, and the rescue platforms among them.
+    // Counts for simulations: every platform made, the rescue platforms among them, and the
+    // boosters and enemies placed on platforms.
     int PlatformsCreated() const { return m_PlatformsCreated; }
     int RescuePlatforms() const { return m_RescuePlatforms; }
+    int BoostersCreated() const { return m_BoostersCreated; }
+    int EnemiesCreated() const { return m_EnemiesCreated; }
 
     void Awake() override;
     void Start() override;
@@ -59,6 +67,8 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
   private:
     Platform& Clone(const Platform& original, engine::Vector3 position);
     void GenerateOne();
+    // Perhaps a booster, else perhaps an enemy, on a plain platform in reach.
+    void Decorate(const Platform& platform);
     void AfterBatch();
     void RewriteChances(float logHeight);
 
@@ -71,6 +81,8 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     float m_LastNonCrackablePlatformJumpHeight = 0;
     int m_PlatformsCreated = 0;
     int m_RescuePlatforms = 0;
+    int m_BoostersCreated = 0;
+    int m_EnemiesCreated = 0;
 };
 
 } // namespace Gameplay

@@ -4,7 +4,10 @@
 
 #include "Gameplay/Bullet.h"
 #include "Gameplay/CrackingPlatform.h"
+#include "Gameplay/DynamicBoosts.h"
+#include "Gameplay/Enemy.h"
 #include "Gameplay/GameController.h"
+#include "Player/CalculatorHelper.h"
 #include "Themes/AudioManager.h"
 #include "Utils/GameSettings.h"
 #include "engine/animation/Animator.h"
@@ -52,6 +55,10 @@ engine::Rigidbody2D* PlayerController::Rb() {
         m_Rigidbody = GetGameObject().GetComponent<engine::Rigidbody2D>();
     }
     return m_Rigidbody;
+}
+
+Gameplay::DynamicBoosts* PlayerController::CarriedBooster() const {
+    return m_DynamicBooster.Get();
 }
 
 void PlayerController::Start() {
@@ -155,8 +162,11 @@ void PlayerController::UpdateLook(float verticalVelocity) {
     } else if (verticalVelocity < -2 && m_SpriteRenderer) {
         m_SpriteRenderer->SetSprite(m_FallingDownSprite);
     }
-    if (verticalVelocity < 0 && m_Collider) {
-        m_Collider->SetEnabled(true);
+    if (verticalVelocity < 0) {
+        if (m_Collider) {
+            m_Collider->SetEnabled(true);
+        }
+        DropBooster();
     }
 }
 
@@ -172,6 +182,74 @@ void PlayerController::OnTriggerEnter2D(engine::Collider2D& other) {
         if (auto* platform = object.GetComponent<Gameplay::CrackingPlatform>()) {
             platform->CrackPlatform();
         }
+    }
+    if (!m_IsAlive) {
+        return;
+    }
+    if (object.CompareTag("DynamicBooster")) {
+        if (auto* booster = object.GetComponent<Gameplay::DynamicBoosts>()) {
+            PickUp(*booster);
+        }
+    } else if (object.CompareTag("Enemy")) {
+        MeetEnemy(object);
+    }
+}
+
+void PlayerController::PickUp(Gameplay::DynamicBoosts& booster) {
+    if (m_DynamicBooster || booster.IsActivated()) {
+        return;
+    }
+    if (booster.BoosterType() == Gameplay::DynamicBoostsType::Siren && m_SmallBoostParent) {
+        booster.GetTransform().SetParent(m_SmallBoostParent.Get(), false);
+        booster.GetTransform().SetLocalPosition({0, 0, 0});
+    }
+    m_DynamicBooster = booster;
+    booster.Activate();
+    if (engine::Rigidbody2D* body = Rb()) {
+        body->SetVelocity({body->Velocity().x, CalculatorHelper::CalculateVerticalVelocity(
+                                                   static_cast<float>(booster.HeightBoost()))});
+    }
+}
+
+void PlayerController::DropBooster() {
+    if (!m_DynamicBooster) {
+        return;
+    }
+    m_DynamicBooster->Deactivate();
+    m_DynamicBooster->GetTransform().SetParent(nullptr);
+    m_DynamicBooster = nullptr;
+}
+
+void PlayerController::MeetEnemy(engine::GameObject& object) {
+    auto* enemy = object.GetComponent<Gameplay::Enemy>();
+    // An enemy killed by a head jump falls through everything.
+    if (enemy != nullptr && (!enemy->IsAlive() || enemy->ShouldFall())) {
+        return;
+    }
+    engine::Rigidbody2D* body = Rb();
+    const float velocity = body != nullptr ? body->Velocity().y : 0.0f;
+    if (velocity > 0) {
+        if (!m_DynamicBooster) {
+            DieFromEnemy();
+        } else if (enemy != nullptr) {
+            enemy->Die(Gameplay::Enemy::DeathType::FromSiren);
+        }
+        return;
+    }
+    if (enemy == nullptr) {
+        return;
+    }
+    const float carHeight = m_SpriteRenderer ? m_SpriteRenderer->WorldSize().y : 0.0f;
+    const float bottom = GetTransform().Position().y - carHeight * 0.5f;
+    const float top = enemy->GetTransform().Position().y + enemy->Height() * 0.5f - 0.3f;
+    if (bottom < top) {
+        DieFromEnemy();
+        return;
+    }
+    enemy->Die(Gameplay::Enemy::DeathType::FromHeadJump);
+    if (body != nullptr) {
+        body->SetVelocity({body->Velocity().x,
+                           CalculatorHelper::CalculateVerticalVelocity(enemy->JumpKillHeight())});
     }
 }
 

@@ -22,7 +22,9 @@ class Transform;
 
 namespace Gameplay {
 class Bullet;
-}
+class DynamicBoosts;
+class Enemy;
+} // namespace Gameplay
 
 namespace Player {
 
@@ -52,6 +54,8 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
     engine::Rigidbody2D* Rb();
     const std::shared_ptr<engine::Sprite>& UserCarSprite() const { return m_FlyingUpSprite; }
     bool IsAlive() const { return m_IsAlive; }
+    // The booster the car carries on its way up, or none.
+    Gameplay::DynamicBoosts* CarriedBooster() const;
     float Movement() const { return m_Movement; }
 
     // The squashed look right after a bounce.
@@ -68,6 +72,9 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
     void Shoot();
     void FallOutOfView();
     void UpdateLook(float verticalVelocity);
+    void PickUp(Gameplay::DynamicBoosts& booster);
+    void DropBooster();
+    void MeetEnemy(engine::GameObject& object);
 
     float m_MovementSpeed;
     std::shared_ptr<engine::Sprite> m_FlyingUpSprite;
@@ -85,6 +92,7 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
     std::shared_ptr<engine::AudioClip> m_KickWithEnemyClip;
     float m_TimeSinceLastShot = -1;
     engine::Rigidbody2D* m_Rigidbody = nullptr;
+    engine::Ref<Gameplay::DynamicBoosts> m_DynamicBooster;
     bool m_IsAlive = true;
     float m_Movement = 0;
 };

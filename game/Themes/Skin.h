@@ -1,6 +1,6 @@
 // Everything that differs between the themes: the car, the backdrop, the platforms with their
-// chances, the look of the game UI and of the theme's card, and the music. One record per
-// theme, built once from the theme's data and shared for the whole process.
+// chances, the boosters and enemies, the look of the game UI and of the theme's card, and the
+// music. One record per theme, built once from the theme's data and shared for the whole process.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,11 @@ class AudioClip;
 class Sprite;
 } // namespace engine
 
+namespace Gameplay {
+class Booster;
+class Enemy;
+} // namespace Gameplay
+
 namespace Player {
 class PlayerController;
 }
@@ -31,6 +36,8 @@ struct Skin {
     std::shared_ptr<engine::Sprite> staticBottomBackground;
     engine::Ref<Gameplay::Platform> staticPlatform;
     std::vector<PlatformWeightInfo> otherPlatforms;
+    std::vector<engine::Ref<Gameplay::Booster>> boosters;
+    std::vector<engine::Ref<Gameplay::Enemy>> enemies;
     std::shared_ptr<engine::Sprite> playerPortrait;
     std::shared_ptr<engine::Sprite> skinSelectorBackground;
     std::shared_ptr<engine::Sprite> pauseButton;

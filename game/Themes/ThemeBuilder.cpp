@@ -2,9 +2,12 @@
 
 #include "Gameplay/Bullet.h"
 #include "Gameplay/CrackingPlatform.h"
+#include "Gameplay/DynamicBoosts.h"
+#include "Gameplay/Enemy.h"
 #include "Gameplay/MovingPlatform.h"
 #include "Gameplay/OneTouchPlatform.h"
 #include "Gameplay/Platform.h"
+#include "Gameplay/StaticBoost.h"
 #include "Player/PlayerController.h"
 #include "Themes/SkinManager.h"
 #include "Themes/ThemeAssets.h"
@@ -29,6 +32,8 @@ namespace {
 
 // Sorting orders of the world's layers.
 constexpr int PlatformOrder = 0;
+constexpr int BoosterOrder = 1;
+constexpr int EnemyOrder = 2;
 constexpr int BulletOrder = 5;
 constexpr int CarOrder = 10;
 
@@ -71,6 +76,12 @@ class TemplateBuild {
         for (const PlatformChance& chance : m_Theme.otherPlatforms) {
             skin.otherPlatforms.push_back(
                 {chance.chanceOfAppearance, platforms.at(chance.platform)});
+        }
+        for (const BoosterData& data : m_Theme.boosters) {
+            skin.boosters.push_back(Booster(data));
+        }
+        for (const EnemyData& data : m_Theme.enemies) {
+            skin.enemies.push_back(Enemy(data));
         }
         return skin;
     }
@@ -239,6 +250,89 @@ class TemplateBuild {
         }
         return object.AddComponent<Gameplay::Platform>(data.jumpHeight,
                                                        ThemeAssets::LoadClip(data.bounceClip));
+    }
+
+    // A spring pad is solid, so a falling car bounces from it; a siren hangs in place on a
+    // kinematic body and gives the car a trigger contact, so the car takes it on the way.
+    Gameplay::Booster& Booster(const BoosterData& data) {
+        const bool spring = data.kind == BoosterKind::Spring;
+        engine::GameObject& object = Template(spring ? "Spring" : "Siren");
+        const SpriteData& look = spring ? data.sprite : data.frames.front();
+        Renderer(object, look, data.size, BoosterOrder);
+        Sound(object, data.loopClip, !spring);
+        if (spring) {
+            Box(object, {{0, 0}, data.size}, false);
+            return object.AddComponent<Gameplay::StaticBoost>(
+                data.heightBoost, data.withRandomXPos, ThemeAssets::LoadClip(data.activationClip),
+                ThemeAssets::LoadSprite(data.compressed, data.size));
+        }
+        object.SetTag("DynamicBooster");
+        object.AddComponent<engine::Rigidbody2D>().SetType(
+            engine::Rigidbody2D::BodyType::Kinematic);
+        Box(object, {{0, 0}, data.size}, true);
+        std::vector<std::shared_ptr<engine::Sprite>> frames;
+        for (const SpriteData& frame : data.frames) {
+            frames.push_back(ThemeAssets::LoadSprite(frame, data.size));
+        }
+        return object.AddComponent<Gameplay::DynamicBoosts>(data.heightBoost, data.withRandomXPos,
+                                                            Gameplay::DynamicBoostsType::Siren,
+                                                            data.frameSeconds, std::move(frames));
+    }
+
+    // The enemy's animator starts in the plain look; "IsSpider" or "IsFat" switch it to the
+    // other looks, "IsDead" to the dead look of the one shown.
+    std::shared_ptr<engine::AnimatorController> EnemyController(Vec2 size) {
+        using Type = engine::AnimatorController::Parameter::Type;
+        auto controller = std::make_shared<engine::AnimatorController>();
+        for (const char* parameter : {"IsSpider", "IsFat", "IsDead"}) {
+            controller->parameters.push_back({parameter, Type::Bool, false});
+        }
+        for (const char* look : {"plain", "spider", "fat"}) {
+            const auto found = m_Theme.enemyLooks.find(look);
+            if (found == m_Theme.enemyLooks.end()) {
+                continue;
+            }
+            const std::string dead = std::string(look) + " dead";
+            controller->states.push_back({look, Clip(look, found->second.walk, size, ""), 1.0f});
+            controller->states.push_back({dead, Clip(dead, found->second.dead, size, ""), 1.0f});
+            controller->transitions.push_back({look, dead, {{"IsDead", true}}, false, 1.0f});
+        }
+        if (controller->FindState("plain") != nullptr) {
+            for (const auto& [look, parameter] :
+                 {std::pair{"spider", "IsSpider"}, {"fat", "IsFat"}}) {
+                if (controller->FindState(look) != nullptr) {
+                    controller->transitions.push_back(
+                        {"plain", look, {{parameter, true}}, false, 1.0f});
+                }
+            }
+        }
+        return controller;
+    }
+
+    Gameplay::Enemy& Enemy(const EnemyData& data) {
+        engine::GameObject& object = Template("Enemy");
+        object.SetTag("Enemy");
+        Renderer(object, m_Theme.enemyLooks.at(LookName(data)).walk.frames.front(), data.size,
+                 EnemyOrder);
+        Box(object, {{0, 0}, data.size}, true);
+        Sound(object, m_Theme.enemyClips.presence, true);
+        object.AddComponent<engine::Animator>(EnemyController(data.size));
+        Gameplay::Enemy::Authored authored;
+        authored.numberOfLifes = data.lives;
+        authored.fallSpeed = data.fallSpeed;
+        authored.horizontalMovementSpeed = data.horizontalSpeed;
+        authored.isSpider = data.isSpider;
+        authored.jumpKillHeight = data.jumpKillHeight;
+        authored.takeDamageClip = ThemeAssets::LoadClip(m_Theme.enemyClips.damage);
+        authored.dieClip = ThemeAssets::LoadClip(m_Theme.enemyClips.death);
+        return object.AddComponent<Gameplay::Enemy>(authored);
+    }
+
+    static const char* LookName(const EnemyData& data) {
+        if (data.lives > 1) {
+            return "fat";
+        }
+        return data.isSpider ? "spider" : "plain";
     }
 
     const ThemeData& m_Theme;

@@ -3,6 +3,7 @@
 #include "Scenes/MenuScreensBuilder.h"
 #include "Scenes/ScreenWidgets.h"
 #include "Scenes/SettingsCanvasBuilder.h"
+#include "Scenes/SkinSelectorCanvasBuilder.h"
 #include "UI/MenuScripts/MainMenuSelector.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -20,7 +21,7 @@ using W = ScreenWidgets;
 namespace {
 
 // The main menu screen: the title art behind, the lives counter and the sign-in / sign-out
-// button at the top, play and the leaderboard below.
+// button at the top, play and the leaderboard below, the themes and settings in the corners.
 void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     GameObject& canvas = W::LayoutCanvas(scene, "MenuCanvas", root, mobile, 0);
     auto& backdrop = W::Object(scene, "Background", canvas, W::Fill())
@@ -49,6 +50,8 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     W::TextButton(scene, *controls, "Authorization", "Sign in", account, true);
     W::TextButton(scene, *controls, "SettingsButton", "Settings",
                   W::At({1, 0}, {200 * k, 76 * k}, {-20 * k, 24 * k}), true);
+    W::TextButton(scene, *controls, "SkinSelectorButton", "Themes",
+                  W::At({0, 0}, {200 * k, 76 * k}, {20 * k, 24 * k}), true);
     W::TextButton(scene, *controls, "LogoutButton", "Sign out", account, true)
         .GetGameObject()
         .SetActive(false);
@@ -65,6 +68,7 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     MenuScreensBuilder::Authorization(scene, root, mobile);
     MenuScreensBuilder::Leaderboard(scene, root, mobile);
     SettingsCanvasBuilder::Build(scene, root, mobile);
+    SkinSelectorCanvasBuilder::Build(scene, root, mobile);
     MenuScreensBuilder::LoaderCanvas(scene, root, "LoaderCanvas", mobile);
     root.SetActive(false);
     return root;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Scenes/GameAssetsBuilder.h"
 #include "Scenes/MenuScene.h"
 #include "UI/MenuScripts/NoLifeCanvas.h"
@@ -122,6 +124,55 @@ TEST_F(MainMenuTest, PlayingWithoutLivesShowsOneNoticeAndOtherRefusalsOnlyLog) {
     Answered();
     EXPECT_EQ(Engine().Scenes().ActiveSceneName(), "Game");
     EXPECT_EQ(Utils::UserManager::GetUserData()->lives, 3) << "stored before the game loads";
+}
+
+} // namespace
+
+namespace {
+
+// The theme selector opened from the menu: its play button reaches the menu once per press
+// however often it was opened, and a no-lives refusal from it returns to it.
+class SelectorFromMenuTest : public MainMenuTest {
+  protected:
+    static engine::GameObject& Selector() {
+        return *engine::FindObject("MobileCanvases/SkinSelectorCanvas");
+    }
+    static bool SelectorPress(const std::string& name) {
+        return Selector()
+            .GetTransform()
+            .Find("SafeAreaPanel/" + name)
+            ->GetGameObject()
+            .GetComponent<engine::Button>()
+            ->Press();
+    }
+};
+
+TEST_F(SelectorFromMenuTest, ReopenedSeveralTimesItsPlaySendsOneStartAndNoLivesReturnToIt) {
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","lives":0}})"));
+    Answer("startGame", Refused("no lives", R"({"user":{"login":"anna","lives":0}})"));
+    SignIn(0);
+    Open();
+    Answered();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Press("SkinSelectorButton"));
+        EXPECT_TRUE(Selector().ActiveSelf());
+        EXPECT_FALSE(MenuShown());
+        ASSERT_TRUE(SelectorPress("BackButton"));
+        EXPECT_TRUE(MenuShown());
+    }
+    ASSERT_TRUE(Press("SkinSelectorButton"));
+    ASSERT_TRUE(SelectorPress("StartButton"));
+    Answered();
+    const std::vector<std::string> calls = Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "startGame"), 1);
+    const auto notices = engine::FindObjectsOfType<UI::NoLifeCanvas>();
+    ASSERT_EQ(notices.size(), 1u);
+    UI::NoLifeCanvas* notice = notices.front();
+    EXPECT_FALSE(Selector().ActiveSelf()) << "the notice replaces the selector";
+    EXPECT_FALSE(MenuShown());
+    notice->OnBackPressed();
+    EXPECT_TRUE(Selector().ActiveSelf());
+    EXPECT_FALSE(MenuShown());
 }
 
 } // namespace

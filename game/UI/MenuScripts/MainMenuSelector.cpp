@@ -6,6 +6,7 @@
 #include "UI/MenuScripts/Loader.h"
 #include "UI/MenuScripts/NoLifeCanvas.h"
 #include "UI/MenuScripts/SettingsMenu.h"
+#include "UI/MenuScripts/SkinSelectorMenu.h"
 #include "Utils/GameSettings.h"
 #include "Utils/NetworkinManager/AuthorizationNetworkManager.h"
 #include "Utils/NetworkinManager/GameNetworkManager.h"
@@ -78,22 +79,26 @@ void MainMenuSelector::SetUpFields(engine::Transform& root, bool isWeb) {
     m_AuthorizationMenu = Part<AuthorizationMenu>(root, "AuthorizationCanvas");
     m_Loader = Part<Loader>(root, "LoaderCanvas");
     m_SettingsMenu = Part<SettingsMenu>(root, "SettingsCanvas");
+    m_SkinSelectorCanvas = Part<SkinSelectorMenu>(root, "SkinSelectorCanvas");
     m_IsWeb = isWeb;
     m_NumberOfLifesText = Part<engine::Text>(root, controls + (isWeb ? "" : "LifeCounterCanvas/") +
                                                        "HeartImage/NumberOfLifes");
     if (auto* button = Part<engine::Button>(root, controls + "Authorization")) {
         m_AuthorizationButton = button->GetGameObject();
-        button->onClick.Add(this, &MainMenuSelector::Authorize);
+        button->onClick.Add(this, &MainMenuSelector::AuthorizeFromMainMenu);
     }
     m_LogoutButton = Part<engine::Button>(root, controls + "LogoutButton");
     if (m_LogoutButton) {
         m_LogoutButton->onClick.Add(this, &MainMenuSelector::Logout);
     }
     if (auto* play = Part<engine::Button>(root, controls + "PlayButton")) {
-        play->onClick.Add(this, &MainMenuSelector::AttemptToPlayGame);
+        play->onClick.Add(this, &MainMenuSelector::PlayFromMainMenu);
     }
     if (auto* settings = Part<engine::Button>(root, controls + "SettingsButton")) {
         settings->onClick.Add(this, &MainMenuSelector::OpenSettings);
+    }
+    if (auto* themes = Part<engine::Button>(root, controls + "SkinSelectorButton")) {
+        themes->onClick.Add(this, &MainMenuSelector::OpenSkinSelector);
     }
     if (auto* leaderboard = Part<engine::Button>(root, controls + "LeaderboardButton")) {
         leaderboard->onClick.Add(this, &MainMenuSelector::OpenLeaderboard);
@@ -151,11 +156,11 @@ void MainMenuSelector::LoadUserInfo() {
         }));
 }
 
-void MainMenuSelector::AttemptToPlayGame() {
+void MainMenuSelector::AttemptToPlayGame(bool isFromMainMenu) {
     const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
     if (!auth) {
         engine::Log::Error("Not authorized");
-        Authorize();
+        Authorize(isFromMainMenu);
         return;
     }
     engine::Log::Info("Attempt to play game. Start Animation");
@@ -164,16 +169,16 @@ void MainMenuSelector::AttemptToPlayGame() {
     }
     engine::Ref<MainMenuSelector> self(this);
     StartRoutine(Utils::NetworkinManager::GameNetworkManager::TryToStartGame(
-        *auth,
-        [self](ResponseType type, const std::string&, const std::optional<ResponseBean>& response) {
+        *auth, [self, isFromMainMenu](ResponseType type, const std::string&,
+                                      const std::optional<ResponseBean>& response) {
             if (self) {
-                self->PlayAnswered(type, response);
+                self->PlayAnswered(type, response, isFromMainMenu);
             }
         }));
 }
 
-void MainMenuSelector::PlayAnswered(ResponseType type,
-                                    const std::optional<ResponseBean>& response) {
+void MainMenuSelector::PlayAnswered(ResponseType type, const std::optional<ResponseBean>& response,
+                                    bool isFromMainMenu) {
     if (m_Loader) {
         m_Loader->StopAnimating();
     }
@@ -189,14 +194,14 @@ void MainMenuSelector::PlayAnswered(ResponseType type,
         return;
     }
     if (hasUser && response->data->user->lives == 0) {
-        ShowNoLifeCanvas();
+        ShowNoLifeCanvas(isFromMainMenu);
         engine::Log::Error("Don't have enough lifes");
         return;
     }
     engine::Log::Error("Can't start game...");
 }
 
-void MainMenuSelector::ShowNoLifeCanvas() {
+void MainMenuSelector::ShowNoLifeCanvas(bool isFromMainMenu) {
     if (!m_NoLifeCanvas) {
         const GameAssets* assets = GameAssets::Instance();
         const NoLifeCanvas* templ = assets != nullptr
@@ -211,8 +216,14 @@ void MainMenuSelector::ShowNoLifeCanvas() {
     } else {
         m_NoLifeCanvas->GetGameObject().SetActive(true);
     }
-    m_NoLifeCanvas->closerDelegate.Add(this, &MainMenuSelector::NoLifesCanvasClosed);
-    SetMainMenuShown(false);
+    if (isFromMainMenu) {
+        m_NoLifeCanvas->closerDelegate.Add(this, &MainMenuSelector::NoLifesCanvasClosed);
+        SetMainMenuShown(false);
+    } else {
+        m_NoLifeCanvas->closerDelegate.Add(this,
+                                           &MainMenuSelector::NoLifesCanvasFromSkinManagerClosed);
+        SetSkinSelectorShown(false);
+    }
 }
 
 void MainMenuSelector::NoLifesCanvasClosed() {
@@ -220,14 +231,39 @@ void MainMenuSelector::NoLifesCanvasClosed() {
     m_NoLifeCanvas->closerDelegate.Remove(this, &MainMenuSelector::NoLifesCanvasClosed);
 }
 
-void MainMenuSelector::Authorize() {
+void MainMenuSelector::NoLifesCanvasFromSkinManagerClosed() {
+    SetSkinSelectorShown(true);
+    m_NoLifeCanvas->closerDelegate.Remove(this,
+                                          &MainMenuSelector::NoLifesCanvasFromSkinManagerClosed);
+}
+
+void MainMenuSelector::Authorize(bool isFromMainMenu) {
     if (!m_AuthorizationMenu) {
         return;
     }
-    m_AuthorizationMenu->authorizationMenuClosedDelegate.Add(
-        this, &MainMenuSelector::AuthorizationMenuClosed);
-    SetMainMenuShown(false);
+    if (isFromMainMenu) {
+        m_AuthorizationMenu->authorizationMenuClosedDelegate.Add(
+            this, &MainMenuSelector::AuthorizationMenuClosed);
+        SetMainMenuShown(false);
+    } else {
+        m_AuthorizationMenu->authorizationMenuClosedDelegate.Add(
+            this, &MainMenuSelector::AuthorizationMenuForSkinManagerClosed);
+        SetSkinSelectorShown(false);
+    }
     m_AuthorizationMenu->GetGameObject().SetActive(true);
+}
+
+void MainMenuSelector::AuthorizationMenuForSkinManagerClosed(bool isAuthorized) {
+    SetSkinSelectorShown(true);
+    m_AuthorizationMenu->authorizationMenuClosedDelegate.Remove(
+        this, &MainMenuSelector::AuthorizationMenuForSkinManagerClosed);
+    if (isAuthorized) {
+        ShowSignedIn();
+        ShowLives();
+        if (m_SkinSelectorCanvas) {
+            m_SkinSelectorCanvas->NumberOfLifesUpdated(UserManager::GetNumberOfLifes());
+        }
+    }
 }
 
 void MainMenuSelector::AuthorizationMenuClosed(bool isAuthorized) {
@@ -285,6 +321,31 @@ void MainMenuSelector::OpenSettings() {
 void MainMenuSelector::SettingsMenuClosed() {
     m_SettingsMenu->closerDelegate.Remove(this, &MainMenuSelector::SettingsMenuClosed);
     SetMainMenuShown(true);
+}
+
+void MainMenuSelector::OpenSkinSelector() {
+    if (!m_SkinSelectorCanvas) {
+        return;
+    }
+    SetMainMenuShown(false);
+    SetSkinSelectorShown(true);
+    m_SkinSelectorCanvas->selectorClosedDelegate.Add(this, &MainMenuSelector::SkinSelectorClosed);
+    m_SkinSelectorCanvas->gameStarterDelegate.Add(
+        this, &MainMenuSelector::AttemptToPlayGameFromSkinManager);
+}
+
+void MainMenuSelector::SkinSelectorClosed() {
+    m_SkinSelectorCanvas->selectorClosedDelegate.Remove(this,
+                                                        &MainMenuSelector::SkinSelectorClosed);
+    m_SkinSelectorCanvas->gameStarterDelegate.Remove(
+        this, &MainMenuSelector::AttemptToPlayGameFromSkinManager);
+    SetMainMenuShown(true);
+}
+
+void MainMenuSelector::SetSkinSelectorShown(bool shown) {
+    if (m_SkinSelectorCanvas) {
+        m_SkinSelectorCanvas->GetGameObject().SetActive(shown);
+    }
 }
 
 } // namespace UI

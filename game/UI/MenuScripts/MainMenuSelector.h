@@ -1,7 +1,7 @@
 // The controller of the menu scene: keeps the canvases of the current layout, shows whether a
 // user is signed in and the account's lives, refreshes the account from the server, opens the
-// sign-in form, the leaderboard and the settings, signs out, and starts a game when the server
-// grants it (the no-lives notice when it refuses for lack of lives).
+// sign-in form, the leaderboard, the settings and the theme selector, signs out, and starts a game
+// when the server grants it (the no-lives notice when it refuses for lack of lives).
 #pragma once
 
 #include <optional>
@@ -27,6 +27,7 @@ class LeaderboardMenu;
 class Loader;
 class NoLifeCanvas;
 class SettingsMenu;
+class SkinSelectorMenu;
 
 class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
   public:
@@ -34,12 +35,14 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
 
     MainMenuSelector(engine::Transform* mobileCanvases, engine::Transform* webCanvases);
 
-    // Play and sign in as started from the main menu screen.
-    void AttemptToPlayGame();
-    void Authorize();
+    // Play and sign in, started from the main menu screen (true) or the theme selector (false):
+    // the sign-in form and the no-lives notice return to that screen.
+    void AttemptToPlayGame(bool isFromMainMenu);
+    void Authorize(bool isFromMainMenu);
     void Logout();
     void OpenLeaderboard();
     void OpenSettings();
+    void OpenSkinSelector();
 
     void Awake() override;
 
@@ -50,11 +53,18 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void ShowLives();
     void ShowSignedIn();
     void LoadUserInfo();
+    void PlayFromMainMenu() { AttemptToPlayGame(true); }
+    void AuthorizeFromMainMenu() { Authorize(true); }
+    void AttemptToPlayGameFromSkinManager() { AttemptToPlayGame(false); }
     void PlayAnswered(Utils::NetworkinManager::ResponseType type,
-                      const std::optional<ResponseBean>& response);
-    void ShowNoLifeCanvas();
+                      const std::optional<ResponseBean>& response, bool isFromMainMenu);
+    void ShowNoLifeCanvas(bool isFromMainMenu);
     void NoLifesCanvasClosed();
+    void NoLifesCanvasFromSkinManagerClosed();
     void AuthorizationMenuClosed(bool isAuthorized);
+    void AuthorizationMenuForSkinManagerClosed(bool isAuthorized);
+    void SkinSelectorClosed();
+    void SetSkinSelectorShown(bool shown);
     void LeaderboardMenuClosed();
     void SettingsMenuClosed();
     void SetMainMenuShown(bool shown);
@@ -67,6 +77,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     engine::Ref<AuthorizationMenu> m_AuthorizationMenu;
     engine::Ref<Loader> m_Loader;
     engine::Ref<SettingsMenu> m_SettingsMenu;
+    engine::Ref<SkinSelectorMenu> m_SkinSelectorCanvas;
     bool m_IsWeb = false;
     engine::Ref<engine::GameObject> m_AuthorizationButton;
     engine::Ref<engine::Button> m_LogoutButton;

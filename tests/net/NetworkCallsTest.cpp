@@ -2,6 +2,7 @@
 #include "Utils/NetworkinManager/AuthorizationNetworkManager.h"
 #include "Utils/NetworkinManager/GameNetworkManager.h"
 #include "engine/core/Log.h"
+#include "tests/net/CallOutcome.h"
 #include "tests/net/RoutineHarness.h"
 #include "tests/net/TestHttpServer.h"
 
@@ -16,27 +17,11 @@ namespace {
 using namespace Utils::NetworkinManager;
 using namespace Utils::NetworkinManager::NetworkBeans;
 using engine::Log;
+using nettest::Outcome;
+using nettest::Record;
 using nettest::TestHttpServer;
 
 constexpr const char* ClientKey = "0123456789abcdefABCDEF0123456789";
-
-// What a callback received, and how often it was called.
-template <class T> struct Outcome {
-    int calls = 0;
-    ResponseType type = ResponseType::Success;
-    std::string message;
-    std::optional<T> record;
-};
-
-template <class T> ApiResponseCallback<T> Record(Outcome<T>& outcome) {
-    return
-        [&outcome](ResponseType type, const std::string& message, const std::optional<T>& record) {
-            ++outcome.calls;
-            outcome.type = type;
-            outcome.message = message;
-            outcome.record = record;
-        };
-}
 
 // A scripted server behind the client settings; each test sets the answer it gives.
 class NetworkCalls : public testing::Test {

@@ -3,6 +3,7 @@
 #include "Utils/NetworkinManager/AuthorizationNetworkManager.h"
 #include "Utils/NetworkinManager/GameNetworkManager.h"
 #include "engine/core/Log.h"
+#include "tests/net/CallOutcome.h"
 #include "tests/net/ChildProcess.h"
 #include "tests/net/RoutineHarness.h"
 
@@ -19,6 +20,8 @@ namespace {
 
 using namespace Utils::NetworkinManager;
 using namespace Utils::NetworkinManager::NetworkBeans;
+using nettest::Outcome;
+using nettest::Record;
 using Json = nlohmann::json;
 
 // A login with a blank, an ampersand and a non-ASCII letter: it must arrive as typed.
@@ -30,23 +33,6 @@ std::string ReadFile(const std::filesystem::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-template <class T> struct Outcome {
-    int calls = 0;
-    ResponseType type = ResponseType::Error;
-    std::string message;
-    std::optional<T> record;
-};
-
-template <class T> ApiResponseCallback<T> Record(Outcome<T>& outcome) {
-    return
-        [&outcome](ResponseType type, const std::string& message, const std::optional<T>& record) {
-            ++outcome.calls;
-            outcome.type = type;
-            outcome.message = message;
-            outcome.record = record;
-        };
 }
 
 class RealServer : public testing::Test {

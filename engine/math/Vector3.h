@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -37,6 +38,13 @@ struct Vector3 {
     static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
         return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
+    // This vector turned counter-clockwise about the z axis; z stays as it is.
+    Vector3 RotatedZ(float degrees) const {
+        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        return {x * c - y * s, x * s + y * c, z};
     }
 };
 

@@ -5,18 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace engine {
 namespace {
-
-Vector3 RotateZ(Vector3 v, float degrees) {
-    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
 
 float Axis(Vector3 v, int axis) {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
@@ -60,8 +52,8 @@ std::optional<float> Hit(const BoxCollider& box, const Ray& ray, Vector3 directi
     const Vector3 half = {std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f,
                           std::abs(size.z) * 0.5f};
     // Rotation is about z only, so undoing it keeps distances.
-    const Vector3 origin = RotateZ(ray.origin - centre, -transform.Rotation());
-    const Vector3 along = RotateZ(direction, -transform.Rotation());
+    const Vector3 origin = (ray.origin - centre).RotatedZ(-transform.Rotation());
+    const Vector3 along = direction.RotatedZ(-transform.Rotation());
     return Enter(origin, along, -half, half);
 }
 

@@ -5,17 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace engine {
 namespace {
-
-Vector3 Rotate(Vector3 v, float degrees) {
-    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
 
 float SafeDivide(float value, float by) {
     return by == 0.0f ? 0.0f : value / by;
@@ -44,19 +36,19 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::Up() const {
-    return Rotate({0.0f, 1.0f, 0.0f}, Rotation());
+    return Vector3{0.0f, 1.0f, 0.0f}.RotatedZ(Rotation());
 }
 
 Vector3 Transform::Right() const {
-    return Rotate({1.0f, 0.0f, 0.0f}, Rotation());
+    return Vector3{1.0f, 0.0f, 0.0f}.RotatedZ(Rotation());
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Position() + Rotate(Vector3::Scale(LossyScale(), local), Rotation());
+    return Position() + Vector3::Scale(LossyScale(), local).RotatedZ(Rotation());
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const Vector3 unrotated = Rotate(world - Position(), -Rotation());
+    const Vector3 unrotated = (world - Position()).RotatedZ(-Rotation());
     const Vector3 scale = LossyScale();
     return {SafeDivide(unrotated.x, scale.x), SafeDivide(unrotated.y, scale.y),
             SafeDivide(unrotated.z, scale.z)};

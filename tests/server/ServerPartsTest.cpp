@@ -133,6 +133,7 @@ TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
         {R"({"listen":8443})", "listen must be a string"},
         {R"({"rules":{"startAppLifes":5}})", "startAppLifes"},
         {R"({"workerThreads":0})", "workerThreads is out of range"},
+        {R"({"passwordHash":{"parallel":0}})", "parallel is out of range"},
         {R"({"rules":{"leaderboardSize":99999999999}})", "leaderboardSize is out of range"},
         {R"({"listen":"host-without-port"})", "HOST:PORT"},
         {R"([1])", "must be a JSON object"},
@@ -183,6 +184,7 @@ TEST(GameService, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
 class BrokenStorage final : public Storage {
   public:
     std::unique_ptr<StorageTransaction> Begin() override { throw StorageError("disk I/O error"); }
+    std::unique_ptr<StorageTransaction> Read() override { throw StorageError("disk I/O error"); }
     bool Healthy() override { return false; }
 };
 

@@ -9,6 +9,7 @@
 
 #include "server/ApiRouter.h"
 #include "server/Metrics.h"
+#include "server/TrustedProxies.h"
 
 namespace server {
 
@@ -20,7 +21,8 @@ struct HttpSettings {
     int networkThreads = 2;
     int workerThreads = 4;
     int maxConnections = 1000;
-    int timeoutSeconds = 30; // for a whole request, an answer, a TLS handshake, or idling
+    int timeoutSeconds = 30;       // for a whole request, an answer, a TLS handshake, or idling
+    TrustedProxies trustedProxies; // peers whose X-Forwarded-For names the client
 };
 
 class HttpServer {

@@ -137,6 +137,8 @@ TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
         {R"({"listen":"host-without-port"})", "HOST:PORT"},
         {R"([1])", "must be a JSON object"},
         {R"({"clientKey": )", "not valid JSON"},
+        {R"({"trustedProxies":"127.0.0.1"})", "trustedProxies must be a list of strings"},
+        {R"({"trustedProxies":["127.0.0.1","nginx"]})", "\"nginx\""},
     };
     for (const auto& c : cases) {
         try {

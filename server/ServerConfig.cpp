@@ -140,6 +140,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
         Fields h(*hash, "passwordHash");
         h.Number("opsLimit", config.passwordHash.opsLimit, 1);
         h.Number("memLimitBytes", config.passwordHash.memLimitBytes, 1);
+        h.Number("parallel", config.passwordHash.parallel, 1);
         h.RejectUnknown();
     }
     if (const Json* rules = f.Object("rules")) {

@@ -16,9 +16,9 @@ class StorageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Another transaction got in the way (a deadlock, a serialisation failure, or a unique key
-// taken at the same moment): nothing was changed, and running the same work again in a new
-// transaction may well succeed.
+// Two transactions got in each other's way (a deadlock, a serialisation failure, or a race
+// for a unique key). Nothing of the failed one was kept; running the same work again may
+// succeed.
 class StorageConflict : public StorageError {
   public:
     using StorageError::StorageError;
@@ -30,6 +30,8 @@ class Storage {
 
     // Starts a transaction that may write; concurrent writers are serialised.
     virtual std::unique_ptr<StorageTransaction> Begin() = 0;
+    // Starts a transaction that only reads; it neither waits for nor holds up the writers.
+    virtual std::unique_ptr<StorageTransaction> Read() = 0;
     // A cheap round trip to the database, for /healthz.
     virtual bool Healthy() = 0;
 

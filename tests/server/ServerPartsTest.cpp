@@ -139,6 +139,7 @@ TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
         {R"({"rules":{"startAppLifes":5}})", "startAppLifes"},
         {R"({"workerThreads":0})", "workerThreads is out of range"},
         {R"({"databasePoolSize":0})", "databasePoolSize is out of range"},
+        {R"({"passwordHash":{"parallel":0}})", "parallel is out of range"},
         {R"({"rules":{"leaderboardSize":99999999999}})", "leaderboardSize is out of range"},
         {R"({"listen":"host-without-port"})", "HOST:PORT"},
         {R"([1])", "must be a JSON object"},
@@ -189,6 +190,7 @@ TEST(GameService, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
 class BrokenStorage final : public Storage {
   public:
     std::unique_ptr<StorageTransaction> Begin() override { throw StorageError("disk I/O error"); }
+    std::unique_ptr<StorageTransaction> Read() override { throw StorageError("disk I/O error"); }
     bool Healthy() override { return false; }
 };
 

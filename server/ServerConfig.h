@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "server/GameService.h"
 #include "server/HttpServer.h"
@@ -34,8 +35,11 @@ struct ServerConfig {
     // else the one of the source tree this binary was built from; none when neither exists.
     static std::optional<std::string> DefaultPath();
 
-    // ZARVO_SERVER_LISTEN, _DB, _DATA_DIR, _TLS_CERT, _TLS_KEY, _CLIENT_KEY, _CLIENT_KEY_FILE.
+    // ZARVO_SERVER_LISTEN, _DB, _DATA_DIR, _TLS_CERT, _TLS_KEY, _CLIENT_KEY, _CLIENT_KEY_FILE,
+    // _TRUSTED_PROXIES (comma-separated).
     void ApplyEnvironment(const std::function<const char*(const char*)>& lookup);
+    // Replaces the trusted proxy addresses or networks; throws ConfigError on a bad entry.
+    void SetTrustedProxies(const std::vector<std::string>& proxies);
     // "HOST:PORT" or "[IPv6]:PORT".
     void ApplyListen(const std::string& listen);
 

@@ -16,12 +16,22 @@ class StorageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Two transactions got in each other's way (a deadlock, a serialisation failure, or a race
+// for a unique key). Nothing of the failed one was kept; running the same work again may
+// succeed.
+class StorageConflict : public StorageError {
+  public:
+    using StorageError::StorageError;
+};
+
 class Storage {
   public:
     virtual ~Storage() = default;
 
     // Starts a transaction that may write; concurrent writers are serialised.
     virtual std::unique_ptr<StorageTransaction> Begin() = 0;
+    // Starts a transaction that only reads; it neither waits for nor holds up the writers.
+    virtual std::unique_ptr<StorageTransaction> Read() = 0;
     // A cheap round trip to the database, for /healthz.
     virtual bool Healthy() = 0;
 

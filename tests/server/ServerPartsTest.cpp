@@ -133,10 +133,13 @@ TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
         {R"({"listen":8443})", "listen must be a string"},
         {R"({"rules":{"startAppLifes":5}})", "startAppLifes"},
         {R"({"workerThreads":0})", "workerThreads is out of range"},
+        {R"({"passwordHash":{"parallel":0}})", "parallel is out of range"},
         {R"({"rules":{"leaderboardSize":99999999999}})", "leaderboardSize is out of range"},
         {R"({"listen":"host-without-port"})", "HOST:PORT"},
         {R"([1])", "must be a JSON object"},
         {R"({"clientKey": )", "not valid JSON"},
+        {R"({"trustedProxies":"127.0.0.1"})", "trustedProxies must be a list of strings"},
+        {R"({"trustedProxies":["127.0.0.1","nginx"]})", "\"nginx\""},
     };
     for (const auto& c : cases) {
         try {
@@ -181,6 +184,7 @@ TEST(GameService, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
 class BrokenStorage final : public Storage {
   public:
     std::unique_ptr<StorageTransaction> Begin() override { throw StorageError("disk I/O error"); }
+    std::unique_ptr<StorageTransaction> Read() override { throw StorageError("disk I/O error"); }
     bool Healthy() override { return false; }
 };
 

@@ -35,8 +35,12 @@ class Storage {
     // A cheap round trip to the database, for /healthz.
     virtual bool Healthy() = 0;
 
-    // Opens the backend a database setting names ("sqlite:PATH"); throws StorageError.
-    static std::unique_ptr<Storage> Open(const std::string& address);
+    // Opens the backend a database setting names: "sqlite:PATH", or a PostgreSQL address
+    // ("postgresql://..." or "postgres://...") served by up to `poolSize` connections.
+    // Throws StorageError.
+    static std::unique_ptr<Storage> Open(const std::string& address, int poolSize = 8);
+    // The setting with any password in it replaced by "***", fit for a log.
+    static std::string Redacted(const std::string& address);
 };
 
 } // namespace server

@@ -19,7 +19,7 @@ struct HttpSettings {
     std::string certificateFile; // TLS when both files are set
     std::string keyFile;
     int networkThreads = 2;
-    int workerThreads = 4;
+    int workerThreads = 64; // mostly waiting for their group commit
     int maxConnections = 1000;
     int timeoutSeconds = 30;       // for a whole request, an answer, a TLS handshake, or idling
     TrustedProxies trustedProxies; // peers whose X-Forwarded-For names the client

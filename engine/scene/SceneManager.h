@@ -92,9 +92,15 @@ template <class F> void SceneManager::ForEachOpenObject(F&& visit) const {
 template <class T> std::vector<T*> SceneManager::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
     ForEachOpenObject([&](const GameObject& object) {
-        if (includeInactive || object.ActiveInHierarchy()) {
-            for (T* component : object.GetComponents<T>()) {
-                found.push_back(component);
+        // Whether the object is active is asked only of objects that have a T.
+        bool admitted = includeInactive;
+        for (const auto& component : object.Components()) {
+            if (T* typed = ComponentCast<T>(component.get())) {
+                if (!admitted && !object.ActiveInHierarchy()) {
+                    return;
+                }
+                admitted = true;
+                found.push_back(typed);
             }
         }
     });

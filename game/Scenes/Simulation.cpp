@@ -101,7 +101,8 @@ Simulation::Result Simulation::Run(const Options& options) {
     {
         const int width = options.web ? 1280 : 540;
         const int height = options.web ? 720 : 960;
-        auto display = engine::Display::Open({true, width, height, "Zarvo Car Jump"});
+        // Nobody listens: no audio device (sounds are still timed).
+        auto display = engine::Display::Open({true, width, height, "Zarvo Car Jump", false});
         engine::Engine::Options engineOptions;
         engineOptions.headless = true;
         engineOptions.seed = options.seed;

@@ -268,6 +268,46 @@ TEST_F(SceneLifecycle, FindsObjectsByPathPreferringActiveOnes) {
     EXPECT_EQ(engine::FindObjectsOfType<Platform>(true).size(), 1u);
 }
 
+// An interface that two component classes carry at different places in their layout.
+struct Labelled {
+    virtual ~Labelled() = default;
+    virtual std::string Label() const = 0;
+};
+class LabelFirst : public Labelled, public engine::ComponentOf<LabelFirst> {
+  public:
+    std::string Label() const override { return "first"; }
+};
+class LabelLater : public engine::ComponentOf<LabelLater>, public Labelled {
+  public:
+    std::string Label() const override { return "later"; }
+
+  private:
+    double m_Padding[3] = {};
+};
+
+TEST_F(SceneLifecycle, LookupByInterfaceFindsThePartOfEachClass) {
+    GameObject& a = Active().CreateObject("A");
+    a.AddComponent<Platform>();
+    auto& later = a.AddComponent<LabelLater>();
+    GameObject& b = Active().CreateObject("B");
+    auto& first = b.AddComponent<LabelFirst>();
+    GameObject& c = Active().CreateObject("C");
+    auto& laterAgain = c.AddComponent<LabelLater>();
+    // Asked twice: the second answer comes from what the first lookup learnt.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(a.GetComponent<Labelled>(), static_cast<Labelled*>(&later));
+        EXPECT_EQ(b.GetComponent<Labelled>(), static_cast<Labelled*>(&first));
+        EXPECT_EQ(c.GetComponent<Labelled>(), static_cast<Labelled*>(&laterAgain));
+        EXPECT_EQ(a.GetComponent<Labelled>()->Label(), "later");
+        EXPECT_EQ(b.GetComponent<Labelled>()->Label(), "first");
+        EXPECT_EQ(b.GetComponent<Platform>(), nullptr);
+        EXPECT_EQ(a.GetComponent<LabelFirst>(), nullptr);
+        EXPECT_EQ(a.GetComponent<engine::Component>(), a.Components()[0].get());
+        EXPECT_EQ(engine::FindObjectsOfType<Labelled>(),
+                  (std::vector<Labelled*>{&later, &first, &laterAgain}));
+    }
+}
+
 TEST_F(SceneLifecycle, ParentingUnderOwnChildIsRefused) {
     GameObject& parent = Active().CreateObject("Parent");
     GameObject& child = Active().CreateObject("Child", &parent.GetTransform());

@@ -28,8 +28,9 @@ PgConnectionPool::Lease::~Lease() {
     }
 }
 
-PgConnectionPool::PgConnectionPool(std::string address, int size)
-    : m_Address(std::move(address)), m_Size(size < 1 ? 1 : size) {}
+PgConnectionPool::PgConnectionPool(std::string address, int size,
+                                   std::function<void(pqxx::connection&)> setUp)
+    : m_Address(std::move(address)), m_Size(size < 1 ? 1 : size), m_SetUp(std::move(setUp)) {}
 
 PgConnectionPool::Lease PgConnectionPool::Acquire() {
     std::unique_lock lock(m_Mutex);
@@ -46,7 +47,11 @@ PgConnectionPool::Lease PgConnectionPool::Acquire() {
     ++m_Open;
     lock.unlock();
     try {
-        return Lease(*this, std::make_unique<pqxx::connection>(m_Address));
+        auto connection = std::make_unique<pqxx::connection>(m_Address);
+        if (m_SetUp) {
+            m_SetUp(*connection);
+        }
+        return Lease(*this, std::move(connection));
     } catch (const std::exception& e) {
         lock.lock();
         --m_Open;

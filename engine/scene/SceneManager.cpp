@@ -7,10 +7,22 @@
 #include <exception>
 
 namespace engine {
+namespace {
+
+std::uint64_t NextStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+} // namespace
 
 SceneManager::SceneManager()
     : m_Active(std::make_unique<Scene>(*this, "")),
-      m_Persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
+      m_Persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")), m_Stamp(NextStamp()) {}
+
+void SceneManager::NoteStructureChange() {
+    m_Stamp = NextStamp();
+}
 
 SceneManager::~SceneManager() {
     // Every object gets its OnDisable and OnDestroy calls, as at a scene change.
@@ -51,6 +63,7 @@ GameObject& SceneManager::Instantiate(const GameObject& original, Vector3 positi
     }
     clone.GetTransform().SetPosition(position);
     clone.GetTransform().SetRotation(rotation);
+    NoteStructureChange();
     --m_SyncHold;
     clone.SyncTree();
     return clone;
@@ -94,6 +107,7 @@ void SceneManager::Destroy(GameObject& object) {
 }
 
 void SceneManager::MarkDestroyed(GameObject& root) {
+    NoteStructureChange();
     for (GameObject* object : Subtree(root)) {
         object->m_Destroying = true;
         for (const auto& component : object->Components()) {
@@ -191,6 +205,7 @@ void SceneManager::ApplyPendingLoad() {
     }
     FlushDestroys();
     m_Active = std::make_unique<Scene>(*this, name);
+    NoteStructureChange();
     m_Active->m_Building = true;
     try {
         m_Builders.find(name)->second(*m_Active);
@@ -253,6 +268,7 @@ void SceneManager::FlushDestroys() {
             }
         }
         std::erase_if(m_Components, [](const Component* c) { return c->m_Destroying; });
+        NoteStructureChange();
         for (const Ref<Component>& component : components) {
             if (Component* alive = component.Get()) {
                 auto& list = alive->GetGameObject().m_Components;

@@ -154,22 +154,37 @@ GameObject* SceneManager::FindObject(std::string_view path) const {
 
 void SceneManager::RunStarts() {
     // Components created during this pass start in the next frame.
-    const std::size_t count = m_Components.size();
+    const std::size_t count = m_Unstarted.size();
+    bool started = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = m_Components[i];
+        Component* component = m_Unstarted[i];
         if (component->m_IsLive && !component->m_Started && !component->m_Destroying) {
             component->m_Started = true;
+            started = true;
             component->Start();
         }
     }
+    if (started) {
+        std::erase_if(m_Unstarted, [](const Component* c) { return c->m_Started; });
+    }
 }
 
-void SceneManager::Call(void (Component::*hook)()) {
-    const std::size_t count = m_Components.size();
+void SceneManager::Call(FrameHook hook) {
+    std::vector<Component*>* callers = &m_Callers[0];
+    void (Component::*method)() = &Component::FixedUpdate;
+    if (hook == UpdateHook) {
+        callers = &m_Callers[1];
+        method = &Component::Update;
+    } else if (hook == LateUpdateHook) {
+        callers = &m_Callers[2];
+        method = &Component::LateUpdate;
+    }
+    // Components created during this pass are called from the next one on.
+    const std::size_t count = callers->size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = m_Components[i];
+        Component* component = (*callers)[i];
         if (component->m_IsLive && component->m_Started && !component->m_Destroying) {
-            (component->*hook)();
+            (component->*method)();
         }
     }
 }
@@ -223,6 +238,14 @@ void SceneManager::ApplyPendingLoad() {
 
 void SceneManager::Track(Component& component) {
     m_Components.push_back(&component);
+    m_Unstarted.push_back(&component);
+    const std::uint8_t hooks = component.FrameHooks();
+    const FrameHook order[] = {FixedUpdateHook, UpdateHook, LateUpdateHook};
+    for (std::size_t i = 0; i < m_Callers.size(); ++i) {
+        if ((hooks & order[i]) != 0) {
+            m_Callers[i].push_back(&component);
+        }
+    }
 }
 
 void SceneManager::End(Component& component) {
@@ -267,7 +290,12 @@ void SceneManager::FlushDestroys() {
                 MarkDestroyed(*alive);
             }
         }
-        std::erase_if(m_Components, [](const Component* c) { return c->m_Destroying; });
+        const auto destroying = [](const Component* c) { return c->m_Destroying; };
+        std::erase_if(m_Components, destroying);
+        std::erase_if(m_Unstarted, destroying);
+        for (std::vector<Component*>& callers : m_Callers) {
+            std::erase_if(callers, destroying);
+        }
         NoteStructureChange();
         for (const Ref<Component>& component : components) {
             if (Component* alive = component.Get()) {

@@ -51,7 +51,8 @@ class SceneManager {
 
     // Steps of the frame, run by the engine.
     void RunStarts();
-    void Call(void (Component::*hook)());
+    // One of the frame hooks on every live, started component that overrides it.
+    void Call(FrameHook hook);
     void DispatchPause(bool paused);
     void EndFrame();
     void ApplyPendingLoad();
@@ -78,6 +79,10 @@ class SceneManager {
     std::unique_ptr<Scene> m_Active;
     std::unique_ptr<Scene> m_Persistent;
     std::vector<Component*> m_Components;
+    // In creation order: those that have not had Start yet, and per frame hook those whose
+    // class overrides it.
+    std::vector<Component*> m_Unstarted;
+    std::array<std::vector<Component*>, 3> m_Callers;
     std::vector<Ref<GameObject>> m_PendingObjects;
     std::vector<Ref<Component>> m_PendingComponents;
     std::optional<std::string> m_PendingLoad;

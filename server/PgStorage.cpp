@@ -16,6 +16,10 @@ std::unique_ptr<StorageTransaction> PgStorage::Begin() {
     return Start(PgTransaction::Kind::Write);
 }
 
+std::unique_ptr<StorageTransaction> PgStorage::Read() {
+    return Start(PgTransaction::Kind::Read);
+}
+
 // A pooled connection may have died while idle (the database restarted); that shows only
 // when it is used, so a transaction that cannot begin gets one more try on a new connection.
 std::unique_ptr<StorageTransaction> PgStorage::Start(PgTransaction::Kind kind) {

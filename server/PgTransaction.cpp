@@ -256,6 +256,19 @@ std::vector<LeaderboardEntry> PgTransaction::Leaderboard(std::string_view platfo
     });
 }
 
+void PgTransaction::Savepoint() {
+    Guarded([&] { m_Tx->exec0("SAVEPOINT item"); });
+}
+
+void PgTransaction::ReleaseSavepoint() {
+    Guarded([&] { m_Tx->exec0("RELEASE SAVEPOINT item"); });
+}
+
+// Also after a failed statement: PostgreSQL accepts a rollback to a savepoint then.
+void PgTransaction::RollbackToSavepoint() {
+    Guarded([&] { m_Tx->exec0("ROLLBACK TO SAVEPOINT item; RELEASE SAVEPOINT item"); });
+}
+
 void PgTransaction::Commit() {
     Guarded([&] { m_Tx->commit(); });
     m_Tx.reset();

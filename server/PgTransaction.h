@@ -39,6 +39,10 @@ class PgTransaction final : public StorageTransaction {
     std::int32_t TopResult(std::string_view platform) override;
     std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) override;
 
+    void Savepoint() override;
+    void ReleaseSavepoint() override;
+    void RollbackToSavepoint() override;
+
     void Commit() override;
 
   private:

@@ -53,8 +53,15 @@ if [ "$started" -ne 1 ]; then
   exit 1
 fi
 
+# Stopping and starting it again, for tests of a database that goes away.
+printf '#!/bin/sh\nexec %s "%s/pg_ctl" -D "%s" -m fast -w stop\n' \
+  "${as_owner[*]}" "$bindir" "$data" >"$cluster/stop"
+printf '#!/bin/sh\nexec %s "%s/pg_ctl" -D "%s" -l "%s/server.log" -o "%s" -w -t 30 start\n' \
+  "${as_owner[*]}" "$bindir" "$data" "$cluster" "$options" >"$cluster/start"
+chmod 755 "$cluster/stop" "$cluster/start"
+
 export ZARVO_TEST_POSTGRES="postgresql://postgres@127.0.0.1:$port/postgres"
-export ZARVO_TEST_POSTGRES_DATA="$data" ZARVO_TEST_POSTGRES_BIN="$bindir"
+export ZARVO_TEST_POSTGRES_CLUSTER="$cluster"
 echo "with-postgres: PostgreSQL on 127.0.0.1:$port"
 set +e
 "$@"

@@ -7,7 +7,8 @@
 
 namespace server {
 
-PgStorage::PgStorage(const std::string& address, int poolSize) : m_Pool(address, poolSize) {
+PgStorage::PgStorage(const std::string& address, int poolSize)
+    : m_Pool(address, poolSize, PgTransaction::Prepare) {
     auto lease = m_Pool.Acquire();
     PgSchema::Migrate(lease.Connection());
 }

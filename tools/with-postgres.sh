@@ -4,6 +4,7 @@
 # ZARVO_TEST_POSTGRES. The cluster is stopped and removed afterwards, also when the command
 # fails or is interrupted. Run as root, the cluster runs as the "postgres" user.
 #   tools/with-postgres.sh ctest --test-dir build/debug -R Server
+# ZARVO_TEST_POSTGRES_DURABLE=1 keeps fsync on (for benchmarks; tests run without it).
 set -euo pipefail
 
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
@@ -40,7 +41,11 @@ for _ in 1 2 3 4 5 6 7 8; do
     continue
   fi
   options="-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$cluster"
-  options+=" -c max_connections=300 -c fsync=off -c full_page_writes=off"
+  options+=" -c max_connections=300"
+  if [ "${ZARVO_TEST_POSTGRES_DURABLE:-}" != 1 ]; then
+    # Tests need no crash safety of the cluster itself; benchmarks set the variable to 1.
+    options+=" -c fsync=off -c full_page_writes=off"
+  fi
   if "${as_owner[@]}" "$bindir/pg_ctl" -D "$data" -l "$cluster/server.log" -o "$options" \
       -w -t 30 start >/dev/null; then
     started=1

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,7 +34,9 @@ class PgConnectionPool {
         bool m_Discard = false;
     };
 
-    PgConnectionPool(std::string address, int size);
+    // `setUp` runs on every new connection before it is first lent out.
+    PgConnectionPool(std::string address, int size,
+                     std::function<void(pqxx::connection&)> setUp = {});
 
     // Waits for a free connection (opening one if the pool is below its size); throws
     // StorageError when the database cannot be reached or every connection stays busy.
@@ -44,6 +47,7 @@ class PgConnectionPool {
 
     std::string m_Address;
     int m_Size;
+    std::function<void(pqxx::connection&)> m_SetUp;
     std::mutex m_Mutex;
     std::condition_variable m_Returned;
     std::vector<std::unique_ptr<pqxx::connection>> m_Idle;

@@ -7,13 +7,18 @@
 
 namespace server {
 
-PgStorage::PgStorage(const std::string& address, int poolSize) : m_Pool(address, poolSize) {
+PgStorage::PgStorage(const std::string& address, int poolSize)
+    : m_Pool(address, poolSize, PgTransaction::Prepare) {
     auto lease = m_Pool.Acquire();
     PgSchema::Migrate(lease.Connection());
 }
 
 std::unique_ptr<StorageTransaction> PgStorage::Begin() {
     return Start(PgTransaction::Kind::Write);
+}
+
+std::unique_ptr<StorageTransaction> PgStorage::Read() {
+    return Start(PgTransaction::Kind::Read);
 }
 
 // A pooled connection may have died while idle (the database restarted); that shows only

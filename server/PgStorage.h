@@ -17,6 +17,7 @@ class PgStorage final : public Storage {
     PgStorage(const std::string& address, int poolSize);
 
     std::unique_ptr<StorageTransaction> Begin() override;
+    std::unique_ptr<StorageTransaction> Read() override;
     bool Healthy() override;
 
   private:

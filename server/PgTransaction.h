@@ -20,6 +20,8 @@ class PgTransaction final : public StorageTransaction {
     // Sends BEGIN; throws pqxx::broken_connection untranslated, so the caller can retry on
     // a fresh connection, and StorageError for anything else.
     PgTransaction(PgConnectionPool::Lease lease, Kind kind);
+    // Declares the statements on a new connection (each is prepared on first use).
+    static void Prepare(pqxx::connection& connection);
     ~PgTransaction() override;
 
     std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) override;
@@ -39,12 +41,16 @@ class PgTransaction final : public StorageTransaction {
     std::int32_t TopResult(std::string_view platform) override;
     std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) override;
 
+    void Savepoint() override;
+    void ReleaseSavepoint() override;
+    void RollbackToSavepoint() override;
+
     void Commit() override;
 
   private:
     // Runs a database step, turning pqxx failures into StorageConflict / StorageError.
     template <typename Step> auto Guarded(Step&& step) -> decltype(step());
-    std::optional<Account> FindAccountWhere(const char* column, std::string_view value);
+    std::optional<Account> FindAccountWhere(const char* statement, std::string_view value);
 
     PgConnectionPool::Lease m_Lease;
     Kind m_Kind;

@@ -4,6 +4,7 @@
 # ZARVO_TEST_POSTGRES. The cluster is stopped and removed afterwards, also when the command
 # fails or is interrupted. Run as root, the cluster runs as the "postgres" user.
 #   tools/with-postgres.sh ctest --test-dir build/debug -R Server
+# ZARVO_TEST_POSTGRES_DURABLE=1 keeps fsync on (for benchmarks; tests run without it).
 set -euo pipefail
 
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
@@ -40,7 +41,11 @@ for _ in 1 2 3 4 5 6 7 8; do
     continue
   fi
   options="-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$cluster"
-  options+=" -c max_connections=300 -c fsync=off -c full_page_writes=off"
+  options+=" -c max_connections=300"
+  if [ "${ZARVO_TEST_POSTGRES_DURABLE:-}" != 1 ]; then
+    # Tests need no crash safety of the cluster itself; benchmarks set the variable to 1.
+    options+=" -c fsync=off -c full_page_writes=off"
+  fi
   if "${as_owner[@]}" "$bindir/pg_ctl" -D "$data" -l "$cluster/server.log" -o "$options" \
       -w -t 30 start >/dev/null; then
     started=1
@@ -53,8 +58,15 @@ if [ "$started" -ne 1 ]; then
   exit 1
 fi
 
+# Stopping and starting it again, for tests of a database that goes away.
+printf '#!/bin/sh\nexec %s "%s/pg_ctl" -D "%s" -m fast -w stop\n' \
+  "${as_owner[*]}" "$bindir" "$data" >"$cluster/stop"
+printf '#!/bin/sh\nexec %s "%s/pg_ctl" -D "%s" -l "%s/server.log" -o "%s" -w -t 30 start\n' \
+  "${as_owner[*]}" "$bindir" "$data" "$cluster" "$options" >"$cluster/start"
+chmod 755 "$cluster/stop" "$cluster/start"
+
 export ZARVO_TEST_POSTGRES="postgresql://postgres@127.0.0.1:$port/postgres"
-export ZARVO_TEST_POSTGRES_DATA="$data" ZARVO_TEST_POSTGRES_BIN="$bindir"
+export ZARVO_TEST_POSTGRES_CLUSTER="$cluster"
 echo "with-postgres: PostgreSQL on 127.0.0.1:$port"
 set +e
 "$@"

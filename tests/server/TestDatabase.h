@@ -23,6 +23,8 @@ class TestDatabase {
     // The database setting a server opens it with.
     const std::string& Address() const { return m_Address; }
     Backend Kind() const { return m_Backend; }
+    // A temporary folder of the test's own, for files beside the database.
+    std::string Folder() const { return m_Folder.Path().string(); }
 
     // Where the PostgreSQL tests connect to; empty when they are to be skipped.
     static std::string PostgresAddress();

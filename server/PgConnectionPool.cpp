@@ -12,6 +12,16 @@ namespace {
 
 // A request waits this long for a connection before it is answered as a database failure.
 constexpr auto AcquireTimeout = std::chrono::seconds(10);
+constexpr int ConnectTimeoutSeconds = 5;
+
+// libpq waits for an unreachable database host without end unless told otherwise.
+std::string WithConnectTimeout(std::string address) {
+    if (address.find("connect_timeout=") == std::string::npos) {
+        address += address.find('?') == std::string::npos ? "?" : "&";
+        address += "connect_timeout=" + std::to_string(ConnectTimeoutSeconds);
+    }
+    return address;
+}
 
 } // namespace
 
@@ -30,7 +40,8 @@ PgConnectionPool::Lease::~Lease() {
 
 PgConnectionPool::PgConnectionPool(std::string address, int size,
                                    std::function<void(pqxx::connection&)> setUp)
-    : m_Address(std::move(address)), m_Size(size < 1 ? 1 : size), m_SetUp(std::move(setUp)) {}
+    : m_Address(WithConnectTimeout(std::move(address))), m_Size(size < 1 ? 1 : size),
+      m_SetUp(std::move(setUp)) {}
 
 PgConnectionPool::Lease PgConnectionPool::Acquire() {
     std::unique_lock lock(m_Mutex);
@@ -60,10 +71,13 @@ PgConnectionPool::Lease PgConnectionPool::Acquire() {
     }
 }
 
+// A broken connection most often means the database restarted, which broke the idle ones
+// too: they are closed with it, so the next calls connect afresh instead of failing one by one.
 void PgConnectionPool::Return(std::unique_ptr<pqxx::connection> connection, bool discard) {
     std::lock_guard lock(m_Mutex);
     if (discard || !connection->is_open()) {
-        --m_Open;
+        m_Open -= 1 + static_cast<int>(m_Idle.size());
+        m_Idle.clear();
         connection.reset();
     } else {
         m_Idle.push_back(std::move(connection));

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ManualClock.h"
+#include "TestDatabase.h"
 #include "TestServer.h"
 #include "server/AccountRules.h"
 #include "server/ApiRouter.h"
@@ -160,9 +161,11 @@ TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
     EXPECT_THROW(config.ResolveClientKey(), ConfigError);
 }
 
-TEST(GameService, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
-    TempFolder folder;
-    auto storage = Storage::Open("sqlite:" + folder.File("zarvo.sqlite"));
+class GameServiceOnStorage : public BackendTest {};
+ZARVO_ON_EVERY_BACKEND(GameServiceOnStorage);
+
+TEST_P(GameServiceOnStorage, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
+    auto storage = Storage::Open(database->Address());
     ManualClock clock;
     const auto storedHash = [&] {
         return storage->Begin()->FindAccountByLoginKey("kim")->passwordHash;

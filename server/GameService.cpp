@@ -55,7 +55,8 @@ GameService::GameService(Storage& storage, const ServiceSettings& settings, cons
     : m_Storage(storage), m_Rules(settings.rules), m_ClientKey(settings.clientKey), m_Clock(clock),
       m_Writes(storage), m_Lives(settings.rules), m_Hasher(settings.passwordHash),
       m_Cache(settings.rules.credentialCacheSeconds * 1000, CredentialCacheCapacity),
-      m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000) {}
+      m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000),
+      m_Boards(settings.rules.leaderboardCacheMs, settings.rules.leaderboardSize) {}
 
 beans::ResponseHead GameService::Register(const beans::RegistrationBean& request) {
     const std::string_view login = Text(request.login);
@@ -220,7 +221,7 @@ beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
         return Refusal(signIn.refusal);
     }
     const std::int64_t now = m_Clock.NowMs();
-    return m_Writes.Run([&](StorageTransaction& tx) {
+    auto answer = m_Writes.Run([&](StorageTransaction& tx) {
         auto account = tx.FindAccountByLoginKey(signIn.account->loginKey);
         const auto game = account ? tx.FindOpenGame(account->id) : std::nullopt;
         if (!game) {
@@ -240,10 +241,14 @@ beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
         scores.topResult = tx.TopResult(platform);
         tx.Commit();
 
-        beans::ResponseBean answer = WithUser(Ok("Result saved"), ToBean(*account));
-        answer.data->points = scores;
-        return answer;
+        beans::ResponseBean saved = WithUser(Ok("Result saved"), ToBean(*account));
+        saved.data->points = scores;
+        return saved;
     });
+    if (answer.status == "ok") {
+        m_Boards.ResultReported(platform, request.points);
+    }
+    return answer;
 }
 
 beans::LeaderboardResponse GameService::Leaderboard(std::string_view platform) {
@@ -253,11 +258,18 @@ beans::LeaderboardResponse GameService::Leaderboard(std::string_view platform) {
         answer.message = UnknownPlatform;
         return answer;
     }
-    const auto entries = m_Storage.Read()->Leaderboard(platform, m_Rules.leaderboardSize);
+    const std::int64_t now = m_Clock.NowMs();
+    std::uint64_t version = 0;
+    auto entries = m_Boards.Find(platform, now, version);
+    if (!entries) {
+        entries = std::make_shared<const std::vector<LeaderboardEntry>>(
+            m_Storage.Read()->Leaderboard(platform, m_Rules.leaderboardSize));
+        m_Boards.Store(platform, entries, now, version);
+    }
     beans::LeaderboardRespData data;
     data.platform = std::string(platform);
     data.leaderboard.emplace();
-    for (const auto& entry : entries) {
+    for (const auto& entry : *entries) {
         data.leaderboard->push_back(beans::LeaderboardData{entry.login, entry.points});
     }
     answer.status = "ok";

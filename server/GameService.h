@@ -21,6 +21,7 @@
 #include "server/CredentialCache.h"
 #include "server/GameRules.h"
 #include "server/GroupCommit.h"
+#include "server/LeaderboardCache.h"
 #include "server/LivesPolicy.h"
 #include "server/PasswordHasher.h"
 #include "server/Storage.h"
@@ -86,6 +87,7 @@ class GameService {
     PasswordHasher m_Hasher;
     CredentialCache m_Cache;
     AttemptLimiter m_Attempts;
+    LeaderboardCache m_Boards;
 };
 
 } // namespace server

@@ -97,6 +97,7 @@ void ReadRules(const Json& object, GameRules& rules) {
     f.Number("lifeRegainSeconds", rules.lifeRegainSeconds, 1);
     f.Number("referralBonusLives", rules.referralBonusLives, 0);
     f.Number("leaderboardSize", rules.leaderboardSize, 1);
+    f.Number("leaderboardCacheMs", rules.leaderboardCacheMs, 0);
     f.Number("pointsAllowance", rules.pointsAllowance, 0);
     f.Number("pointsPerSecond", rules.pointsPerSecond, 0);
     f.Number("signInAttempts", rules.signInAttempts, 1);

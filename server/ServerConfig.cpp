@@ -124,6 +124,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
     std::string listen;
     f.Text("listen", listen);
     f.Text("database", config.database);
+    f.Number("databasePoolSize", config.databasePoolSize, 1);
     f.Text("dataDir", config.dataDir);
     f.Text("tlsCertificate", config.http.certificateFile);
     f.Text("tlsKey", config.http.keyFile);
@@ -186,6 +187,11 @@ void ServerConfig::ApplyEnvironment(const std::function<const char*(const char*)
         ApplyListen(listen);
     }
     apply("ZARVO_SERVER_DB", database);
+    std::string poolSize;
+    apply("ZARVO_SERVER_DB_POOL_SIZE", poolSize);
+    if (!poolSize.empty()) {
+        ApplyPoolSize(poolSize);
+    }
     apply("ZARVO_SERVER_DATA_DIR", dataDir);
     apply("ZARVO_SERVER_TLS_CERT", http.certificateFile);
     apply("ZARVO_SERVER_TLS_KEY", http.keyFile);
@@ -228,6 +234,15 @@ void ServerConfig::ApplyListen(const std::string& listen) {
     }
     http.host = host;
     http.port = static_cast<unsigned short>(std::stoi(port));
+}
+
+void ServerConfig::ApplyPoolSize(const std::string& size) {
+    if (size.empty() || size.size() > 4 ||
+        size.find_first_not_of("0123456789") != std::string::npos || std::stoi(size) < 1) {
+        throw ConfigError("database pool size must be a whole number from 1 to 9999, got \"" +
+                          size + "\"");
+    }
+    databasePoolSize = std::stoi(size);
 }
 
 std::string ServerConfig::DataFolder() const {

@@ -24,6 +24,13 @@ class StorageConflict : public StorageError {
     using StorageError::StorageError;
 };
 
+// The connection to the database was lost while it committed: the changes may have been
+// kept or not. Running the same work again could do it twice, so it must not be retried.
+class StorageInDoubt : public StorageError {
+  public:
+    using StorageError::StorageError;
+};
+
 class Storage {
   public:
     virtual ~Storage() = default;
@@ -35,8 +42,12 @@ class Storage {
     // A cheap round trip to the database, for /healthz.
     virtual bool Healthy() = 0;
 
-    // Opens the backend a database setting names ("sqlite:PATH"); throws StorageError.
-    static std::unique_ptr<Storage> Open(const std::string& address);
+    // Opens the backend a database setting names: "sqlite:PATH", or a PostgreSQL address
+    // ("postgresql://..." or "postgres://...") served by up to `poolSize` connections.
+    // Throws StorageError.
+    static std::unique_ptr<Storage> Open(const std::string& address, int poolSize = 8);
+    // The setting with any password in it replaced by "***", fit for a log.
+    static std::string Redacted(const std::string& address);
 };
 
 } // namespace server

@@ -121,5 +121,14 @@ done
 if [[ -n $shots ]]; then
     mkdir -p "$shots"
     cp "$work"/shots/*.png "$shots"/
+    # Each run of game frames becomes a short animation at half size, when ImageMagick is there.
+    if command -v convert > /dev/null; then
+        for first in "$work"/shots/frames/*-00-*.png; do
+            name=$(basename "$first" .png) # game-THEME-00-LAYOUT
+            theme=${name%-00-*} layout=${name##*-00-}
+            convert -delay 12 -loop 0 "$work/shots/frames/$theme"-??-"$layout".png -resize 50% \
+                -layers Optimize "$shots/$theme-$layout.gif"
+        done
+    fi
 fi
 echo "all scripted runs passed"

@@ -86,7 +86,7 @@ TEST(TrustedProxies, SignInLimitsCountThePlayersBehindTheProxy) {
     rules.signInAttempts = 3;
     server::HttpSettings http;
     http.trustedProxies = TrustedProxies({"127.0.0.1"});
-    TestServer server(folder.File("zarvo.sqlite"), clock, rules, http);
+    TestServer server("sqlite:" + folder.File("zarvo.sqlite"), clock, rules, http);
     TestClient(server.Origin()).Register("honest", "honest@example.test", "secret1");
 
     const std::string origin = server.Origin();

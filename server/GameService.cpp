@@ -53,7 +53,8 @@ std::string_view Text(const std::optional<std::string>& text) {
 
 GameService::GameService(Storage& storage, const ServiceSettings& settings, const Clock& clock)
     : m_Storage(storage), m_Rules(settings.rules), m_ClientKey(settings.clientKey), m_Clock(clock),
-      m_Writes(storage), m_Lives(settings.rules), m_Hasher(settings.passwordHash),
+      m_Writes(storage, settings.databaseWriters), m_Lives(settings.rules),
+      m_Hasher(settings.passwordHash),
       m_Cache(settings.rules.credentialCacheSeconds * 1000, CredentialCacheCapacity),
       m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000),
       m_Boards(settings.rules.leaderboardCacheMs, settings.rules.leaderboardSize) {}
@@ -251,30 +252,31 @@ beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
     return answer;
 }
 
-beans::LeaderboardResponse GameService::Leaderboard(std::string_view platform) {
-    beans::LeaderboardResponse answer;
+LeaderboardCache::Board GameService::Leaderboard(std::string_view platform) {
     if (!KnownPlatform(platform)) {
-        answer.status = "error";
-        answer.message = UnknownPlatform;
-        return answer;
+        auto refusal = std::make_shared<beans::LeaderboardResponse>();
+        refusal->status = "error";
+        refusal->message = UnknownPlatform;
+        return refusal;
     }
     const std::int64_t now = m_Clock.NowMs();
     std::uint64_t version = 0;
-    auto entries = m_Boards.Find(platform, now, version);
-    if (!entries) {
-        entries = std::make_shared<const std::vector<LeaderboardEntry>>(
-            m_Storage.Read()->Leaderboard(platform, m_Rules.leaderboardSize));
-        m_Boards.Store(platform, entries, now, version);
+    if (auto kept = m_Boards.Find(platform, now, version)) {
+        return kept;
     }
+    const auto entries = m_Storage.Read()->Leaderboard(platform, m_Rules.leaderboardSize);
     beans::LeaderboardRespData data;
     data.platform = std::string(platform);
     data.leaderboard.emplace();
-    for (const auto& entry : *entries) {
+    for (const auto& entry : entries) {
         data.leaderboard->push_back(beans::LeaderboardData{entry.login, entry.points});
     }
-    answer.status = "ok";
-    answer.message = "Leaderboard";
-    answer.data = std::move(data);
+    auto answer = std::make_shared<beans::LeaderboardResponse>();
+    answer->status = "ok";
+    answer->message = "Leaderboard";
+    answer->data = std::move(data);
+    m_Boards.Store(platform, answer, entries.size(), entries.empty() ? 0 : entries.back().points,
+                   now, version);
     return answer;
 }
 

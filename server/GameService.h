@@ -34,6 +34,7 @@ struct ServiceSettings {
     GameRules rules;
     PasswordHashCost passwordHash;
     ClientKey clientKey;
+    int databaseWriters = 1; // transactions written at once (GroupCommit)
 };
 
 class GameService {
@@ -49,7 +50,8 @@ class GameService {
     beans::ResponseBean StartGame(const beans::AuthorizationBean& request,
                                   const std::string& address);
     beans::ResponseBean EndGame(const beans::EndGameBean& request, const std::string& address);
-    beans::LeaderboardResponse Leaderboard(std::string_view platform);
+    // The same answer object for every call until the board may have changed.
+    LeaderboardCache::Board Leaderboard(std::string_view platform);
 
     // Messages a player may see.
     static constexpr const char* WrongCredentials = "Wrong login or password";

@@ -17,8 +17,8 @@ LeaderboardCache::Board LeaderboardCache::Find(std::string_view platform, std::i
     return kept->second.board;
 }
 
-void LeaderboardCache::Store(std::string_view platform, Board board, std::int64_t nowMs,
-                             std::uint64_t version) {
+void LeaderboardCache::Store(std::string_view platform, Board board, std::size_t places,
+                             std::int32_t lastPoints, std::int64_t nowMs, std::uint64_t version) {
     if (m_MaxAgeMs <= 0) {
         return;
     }
@@ -26,15 +26,16 @@ void LeaderboardCache::Store(std::string_view platform, Board board, std::int64_
     if (version != m_Version) {
         return; // read before a report that may have changed it
     }
-    m_Boards.insert_or_assign(std::string(platform), Kept{std::move(board), nowMs});
+    m_Boards.insert_or_assign(std::string(platform),
+                              Kept{std::move(board), places, lastPoints, nowMs});
 }
 
 void LeaderboardCache::ResultReported(std::string_view platform, std::int32_t points) {
     std::lock_guard lock(m_Mutex);
     const auto kept = m_Boards.find(platform);
     if (kept != m_Boards.end()) {
-        const auto& board = *kept->second.board;
-        if (board.size() >= m_Size && !board.empty() && points < board.back().points) {
+        const Kept& board = kept->second;
+        if (board.places >= m_Size && board.places > 0 && points < board.lastPoints) {
             return; // below the last place of a full board: the board stays as it is
         }
         m_Boards.erase(kept);

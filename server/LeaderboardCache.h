@@ -13,13 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "server/StorageTransaction.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/LeaderboardResponse.h"
 
 namespace server {
 
 class LeaderboardCache {
   public:
-    using Board = std::shared_ptr<const std::vector<LeaderboardEntry>>;
+    // The answer of a getLeaderboard call, shared by every caller it is given to.
+    using Board = std::shared_ptr<const Utils::NetworkinManager::NetworkBeans::LeaderboardResponse>;
 
     // `size` is the length of a full board; a `maxAgeMs` of 0 keeps nothing.
     LeaderboardCache(std::int64_t maxAgeMs, int size);
@@ -28,13 +29,17 @@ class LeaderboardCache {
     // tell whether a result came in meanwhile.
     Board Find(std::string_view platform, std::int64_t nowMs, std::uint64_t& version);
     // Keeps a board read from the database, unless a result was reported since Find().
-    void Store(std::string_view platform, Board board, std::int64_t nowMs, std::uint64_t version);
+    // `places` is its number of entries and `lastPoints` the points of its last place.
+    void Store(std::string_view platform, Board board, std::size_t places, std::int32_t lastPoints,
+               std::int64_t nowMs, std::uint64_t version);
     // A result of `points` was committed on the platform.
     void ResultReported(std::string_view platform, std::int32_t points);
 
   private:
     struct Kept {
         Board board;
+        std::size_t places = 0;
+        std::int32_t lastPoints = 0;
         std::int64_t readMs = 0;
     };
 

@@ -31,6 +31,10 @@ client_cpus=${BENCH_CLIENT_CPUS:-2,3}
 threads=2
 setups=("$@")
 [ ${#setups[@]} -eq 0 ] && setups=(sqlite postgresql nginx)
+# The PostgreSQL set-ups run under the test command's throw-away cluster, with fsync on.
+if [ -z "${ZARVO_TEST_POSTGRES:-}" ] && [[ " ${setups[*]} " =~ " postgresql "|" nginx " ]]; then
+  ZARVO_TEST_POSTGRES_DURABLE=1 exec tools/with-postgres.sh "$0" "${setups[@]}"
+fi
 
 for tool in wrk nginx openssl taskset curl; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (tools/deps.sh --bench)" >&2; exit 1; }
@@ -47,14 +51,12 @@ work=$(mktemp -d /tmp/zarvo-bench.XXXXXX)
 chmod 755 "$work" # nginx's workers read the static file as another user when run as root
 pids=() # the servers
 nginx_pid=""
-pg_stop=""
 stop() { # PID...
   for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
   for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
 }
 cleanup() {
   stop "${pids[@]}" $nginx_pid
-  [ -n "$pg_stop" ] && $pg_stop >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -169,7 +171,7 @@ measure() { # SCRIPT CONNECTIONS URL
 field() { sed -n "s/.*[ ]$1=\([^ ]*\).*/\1/p" <<<"$2"; }
 
 seed() { # ORIGIN
-  timeout 300 taskset -c "$client_cpus" wrk -t "$threads" -c 32 -d 300s \
+  timeout 300 taskset -c "$client_cpus" wrk -t "$threads" -c 32 -d "$((accounts / 500 + 5))s" \
     -s "$BENCH_WRK/register.lua" "$1" >/dev/null 2>&1 || true
   # A full leaderboard: a first report for the first accounts.
   timeout 60 taskset -c "$client_cpus" wrk -t "$threads" -c 50 -d 3s \
@@ -177,14 +179,16 @@ seed() { # ORIGIN
 }
 
 results=()
-declare -A ceiling_rps ceiling_p50 ceiling_p99 # by connections, "~N" when paced
+declare -A ceiling_rps=() ceiling_p50=() ceiling_p99=() # by connections, "~N" when paced
+have_ceiling=no
 
 record() { # SETUP CALL CONNECTIONS RESULTLINE
   results+=("$1|$2|$3|$4")
 }
 
 ensure_ceiling() { # ORIGIN_OF_A_SEEDED_SERVER
-  [ ${#ceiling_rps[@]} -gt 0 ] && return
+  [ "$have_ceiling" = yes ] && return
+  have_ceiling=yes
   curl -sk "$1/api/zarvocar/getLeaderboard?platform=web" >"$work/static/leaderboard.json"
   leaderboard_bytes=$(stat -c %s "$work/static/leaderboard.json")
   local r
@@ -234,26 +238,23 @@ run_setup() { # SETUP DATABASE ORIGIN
   after=$(stored_reports "$2")
   for entry in "${results[@]}"; do
     IFS='|' read -r s call _ line <<<"$entry"
-    if [ "$s" = "$1" ] && [ "$call" = startGame+endGame ]; then
+    if [ "$s" = "$1" ] && [ "${call%\~}" = startGame+endGame ]; then
       answered=$((answered + $(field reported "$line")))
     fi
   done
   durability+=("$1: $answered reports answered \"ok\", $((after - before)) stored")
 }
 
-# The throw-away PostgreSQL cluster of the test command.
-start_postgresql() {
-  local script=$root/tools/pg-cluster.sh
-  if [ ! -x "$script" ]; then
-    echo "run.sh: $script is missing; skipping the PostgreSQL set-ups" >&2
-    return 1
-  fi
-  local env
-  env=$("$script" start "$work/pg") || return 1
-  eval "$env" # sets ZARVO_TEST_POSTGRESQL
-  pg_address=$ZARVO_TEST_POSTGRESQL
-  pg_stop="$script stop $work/pg"
-  [ -n "$server_cpus" ] && pgrep -f "$work/pg" | xargs -r taskset -a -cp "$server_cpus" >/dev/null
+# The cluster tools/with-postgres.sh started, moved onto the servers' CPUs (the backends it
+# forks later inherit that).
+use_postgresql() {
+  [ -n "${ZARVO_TEST_POSTGRES:-}" ] || return 1
+  pg_address=$ZARVO_TEST_POSTGRES
+  local postmaster
+  postmaster=$(head -n 1 "$ZARVO_TEST_POSTGRES_CLUSTER/data/postmaster.pid")
+  for pid in "$postmaster" $(pgrep -P "$postmaster"); do
+    taskset -cp "$server_cpus" "$pid" >/dev/null
+  done
 }
 
 durability=()
@@ -269,7 +270,7 @@ for setup in "${setups[@]}"; do
       ;;
     postgresql | nginx)
       if [ $have_pg = no ]; then
-        start_postgresql || continue
+        use_postgresql || { echo "run.sh: no PostgreSQL cluster" >&2; continue; }
         have_pg=yes
       fi
       if [ "$setup" = postgresql ]; then

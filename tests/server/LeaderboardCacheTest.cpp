@@ -5,12 +5,21 @@
 #include "server/LeaderboardCache.h"
 
 using server::LeaderboardCache;
-using server::LeaderboardEntry;
 
 namespace {
 
-LeaderboardCache::Board Board(std::vector<LeaderboardEntry> entries) {
-    return std::make_shared<const std::vector<LeaderboardEntry>>(std::move(entries));
+// A board of `places` entries whose last place has `lastPoints`.
+struct Board {
+    std::size_t places;
+    std::int32_t lastPoints;
+};
+
+void Store(LeaderboardCache& cache, const char* platform, Board board, std::int64_t nowMs,
+           std::uint64_t version) {
+    cache.Store(
+        platform,
+        std::make_shared<const Utils::NetworkinManager::NetworkBeans::LeaderboardResponse>(),
+        board.places, board.lastPoints, nowMs, version);
 }
 
 // A cache of boards of two places, holding a full "web" board read at 0 ms.
@@ -18,7 +27,7 @@ struct KeptBoard : ::testing::Test {
     KeptBoard() {
         std::uint64_t version = 0;
         EXPECT_EQ(cache.Find("web", 0, version), nullptr);
-        cache.Store("web", Board({{"ann", 500}, {"bob", 300}}), 0, version);
+        Store(cache, "web", {2, 300}, 0, version);
     }
     bool Kept(std::int64_t nowMs = 10) {
         std::uint64_t version = 0;
@@ -54,7 +63,7 @@ TEST(LeaderboardCache, ABoardNotYetFullIsDroppedByAnyResult) {
     LeaderboardCache cache(1000, 2);
     std::uint64_t version = 0;
     cache.Find("web", 0, version);
-    cache.Store("web", Board({{"ann", 500}}), 0, version);
+    Store(cache, "web", {1, 500}, 0, version);
     cache.ResultReported("web", 1);
     EXPECT_EQ(cache.Find("web", 1, version), nullptr);
 }
@@ -62,16 +71,16 @@ TEST(LeaderboardCache, ABoardNotYetFullIsDroppedByAnyResult) {
 TEST(LeaderboardCache, ABoardReadBeforeAReportIsNotKept) {
     LeaderboardCache cache(1000, 2);
     std::uint64_t version = 0;
-    cache.Find("web", 0, version);    // a reader misses and goes to the database...
-    cache.ResultReported("web", 700); // ...while a report commits...
-    cache.Store("web", Board({{"ann", 500}, {"bob", 300}}), 0, version); // ...then it is back
+    cache.Find("web", 0, version);             // a reader misses and goes to the database...
+    cache.ResultReported("web", 700);          // ...while a report commits...
+    Store(cache, "web", {2, 300}, 0, version); // ...then it is back
     EXPECT_EQ(cache.Find("web", 1, version), nullptr) << "it may not hold the new result";
 }
 
 TEST(LeaderboardCache, AnAgeLimitOfZeroKeepsNothing) {
     LeaderboardCache cache(0, 2);
     std::uint64_t version = 0;
-    cache.Store("web", Board({{"ann", 500}}), 0, version);
+    Store(cache, "web", {1, 500}, 0, version);
     EXPECT_EQ(cache.Find("web", 0, version), nullptr);
 }
 

@@ -1,5 +1,7 @@
 -- Registers the accounts bench1..benchN (BENCH_ACCOUNTS), split between the BENCH_THREADS
--- wrk threads; a thread stops once its share is sent and answered.
+-- wrk threads. Each thread goes over its share twice (the second time the server answers
+-- "taken" at once), so that a request wrk dropped while connecting is made up for, and then
+-- stops.
 local count = tonumber(os.getenv("BENCH_ACCOUNTS"))
 local threadCount = tonumber(os.getenv("BENCH_THREADS"))
 local password = os.getenv("BENCH_PASSWORD")
@@ -14,11 +16,16 @@ end
 
 function init(args)
     nextAccount = first
-    answered = 0
+    round = 1
 end
 
 function request()
     if nextAccount > last then
+        nextAccount = first
+        round = round + 1
+    end
+    if round > 2 then
+        wrk.thread:stop()
         return wrk.format("GET", "/healthz")
     end
     local login = "bench" .. nextAccount
@@ -26,11 +33,4 @@ function request()
     return wrk.format("POST", "/api/zarvocar/register", {["Content-Type"] = "application/json"},
         string.format('{"email":"%s@bench.test","login":"%s","password":"%s"}', login, login,
             password))
-end
-
-function response(status, headers, body)
-    answered = answered + 1
-    if answered >= last - first + 1 then
-        wrk.thread:stop()
-    end
 end

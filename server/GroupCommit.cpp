@@ -20,9 +20,12 @@ bool InDoubt(const std::exception_ptr& failure) {
 
 } // namespace
 
-GroupCommit::GroupCommit(Storage& storage, std::size_t maxBatch)
-    : m_Storage(storage), m_MaxBatch(std::max<std::size_t>(1, maxBatch)),
-      m_Writer([this] { Write(); }) {}
+GroupCommit::GroupCommit(Storage& storage, int writers, std::size_t maxBatch)
+    : m_Storage(storage), m_MaxBatch(std::max<std::size_t>(1, maxBatch)) {
+    for (int i = 0; i < std::max(1, writers); ++i) {
+        m_Writers.emplace_back([this] { Write(); });
+    }
+}
 
 GroupCommit::~GroupCommit() {
     {
@@ -30,7 +33,9 @@ GroupCommit::~GroupCommit() {
         m_Stopping = true;
     }
     m_Queued.notify_all();
-    m_Writer.join();
+    for (auto& writer : m_Writers) {
+        writer.join();
+    }
 }
 
 std::size_t GroupCommit::Commits() const {

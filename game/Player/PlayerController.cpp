@@ -61,6 +61,10 @@ Gameplay::DynamicBoosts* PlayerController::CarriedBooster() const {
     return m_DynamicBooster.Get();
 }
 
+const Gameplay::Bullet* PlayerController::BulletTemplate() const {
+    return m_BulletTemplate.Get();
+}
+
 void PlayerController::Start() {
     Rb();
     m_EngineAudio = GetGameObject().GetComponent<engine::AudioSource>();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Bot/BotPlayer.h"
 #include "Gameplay/Booster.h"
 #include "Gameplay/CrackingPlatform.h"
 #include "Gameplay/DynamicBoosts.h"
@@ -116,12 +117,17 @@ Simulation::Result Simulation::Run(const Options& options) {
             ReachWatch reach;
             const int killedBefore = Gameplay::Enemy::KilledCount;
             bool wrecked = false;
+            bool botPlays = false;
             while (engine::Time::TimeSinceStart() < options.seconds) {
                 engine.RunFrame();
                 ++result.frames;
                 const Gameplay::GameController* controller = Gameplay::GameController::instance;
                 if (controller == nullptr) {
                     continue;
+                }
+                if (options.bot && !botPlays) {
+                    engine.Scenes().ActiveScene().CreateObject("Bot").AddComponent<Bot::BotPlayer>();
+                    botPlays = true;
                 }
                 reach.Look();
                 result.maxLiveObjects =

@@ -82,13 +82,14 @@ void LookAtCar(Player::PlayerController& player, SeenCar& car) {
 
 } // namespace
 
-Vector2 BotEyes::SeenVelocity(const engine::GameObject& object, Vector2 position, double time) {
-    m_Current[&object] = position;
+void BotEyes::Track(const engine::GameObject& object, SeenThing& seen, double time) {
+    m_Current[&object] = seen.position;
     const auto old = m_Old.find(&object);
-    if (old == m_Old.end() || time <= m_OldTime) {
-        return {};
+    seen.tracked = old != m_Old.end() && time > m_OldTime;
+    if (seen.tracked) {
+        seen.velocity =
+            (seen.position - old->second) * static_cast<float>(1.0 / (time - m_OldTime));
     }
-    return (position - old->second) * static_cast<float>(1.0 / (time - m_OldTime));
 }
 
 bool BotEyes::Look(BotView& view) {
@@ -117,7 +118,7 @@ bool BotEyes::Look(BotView& view) {
         if (object.IsDestroyed() || !Inside(view, seen.position, seen.half) || !Carries(object)) {
             continue;
         }
-        seen.velocity = SeenVelocity(object, seen.position, view.time);
+        Track(object, seen, view.time);
         seen.jumpHeight = platform->JumpHeight();
         view.platforms.push_back(seen);
     }
@@ -146,7 +147,7 @@ bool BotEyes::Look(BotView& view) {
             !Inside(view, seen.position, seen.half)) {
             continue;
         }
-        seen.velocity = SeenVelocity(object, seen.position, view.time);
+        Track(object, seen, view.time);
         seen.lives = enemy->NumberOfLifes();
         seen.object = &object;
         view.enemies.push_back(seen);

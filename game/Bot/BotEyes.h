@@ -14,8 +14,8 @@ class BotEyes {
     bool Look(BotView& view);
 
   private:
-    engine::Vector2 SeenVelocity(const engine::GameObject& object, engine::Vector2 position,
-                                 double time);
+    // Notes where `object` is now and fills in how fast it is seen moving.
+    void Track(const engine::GameObject& object, SeenThing& seen, double time);
 
     using Positions = std::unordered_map<const engine::GameObject*, engine::Vector2>;
     Positions m_Old, m_New, m_Current;

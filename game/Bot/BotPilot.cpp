@@ -12,7 +12,7 @@ constexpr float SteerGain = 8;
 // The share of the full sideways speed a plan may count on.
 constexpr float ReachShare = 0.85f;
 // A landing needs the top of the flight this much above the surface.
-constexpr float ApexMargin = 0.15f;
+constexpr float ApexMargin = -0.05f;
 // Enemies and sliding platforms turn this far from the edges of the view.
 constexpr float TurnInset = 1;
 // Extra room kept around an enemy.
@@ -28,6 +28,8 @@ constexpr float SwerveTilts[] = {-1.0f, -0.6f, -0.3f, 0.0f, 0.3f, 0.6f, 1.0f};
 constexpr float KeepTarget = 1.0f;
 // The gun: it is ready this long after the car's first frame, then after every shot.
 constexpr double FirstShotAfter = 1.35, ShotEvery = 0.33;
+// A kill by shots in flight is counted on only this long before the car would meet the enemy.
+constexpr double TrustShotsBy = 0.15;
 // A shot that should have landed this long ago and did not kill has missed.
 constexpr double ShotForgottenAfter = 0.3;
 // Penalties on a target's value.
@@ -118,7 +120,8 @@ std::optional<BotPilot::Shot> BotPilot::ShotAt(const BotView& view, float aimX, 
 
 bool BotPilot::WillBeShot(const SeenEnemy& enemy, double at) const {
     const auto shots = m_Shots.find(enemy.object);
-    return shots != m_Shots.end() && shots->second.hits >= enemy.lives && shots->second.until <= at;
+    return shots != m_Shots.end() && shots->second.hits >= enemy.lives &&
+           shots->second.until + TrustShotsBy <= at;
 }
 
 std::optional<float> BotPilot::FirstContact(const BotView& view, const Path& path,
@@ -167,6 +170,30 @@ std::optional<float> BotPilot::FirstContact(const BotView& view, const Path& pat
     return std::nullopt;
 }
 
+bool BotPilot::Blocked(const BotView& view, const Path& path, const Target& target) const {
+    const SeenCar& car = view.car;
+    const float rest = car.solidHalf.y - car.solidOffset.y;
+    const float apex = Apex(car, view.gravity);
+    for (const SeenPlatform& platform : view.platforms) {
+        const float y = platform.Top() + rest;
+        if (y <= target.y + 0.01f || y + ApexMargin > apex) {
+            continue;
+        }
+        const auto seconds = TimeAt(car, view.gravity, y, false);
+        if (!seconds || *seconds >= target.seconds) {
+            continue;
+        }
+        const float moved = std::clamp(path.dx, -path.speed * *seconds, path.speed * *seconds);
+        const float x = IntoView(view, path.from + moved);
+        const float px = Bounced(platform.position.x, platform.velocity.x, *seconds,
+                                 view.left + TurnInset, view.right - TurnInset);
+        if (std::fabs(Wrapped(view, x, px)) < car.solidHalf.x + platform.half.x) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void BotPilot::Consider(const BotView& view, float eventY, float x, float speedX, float tolerance,
                         float jumpHeight, bool touchOnly, std::vector<Target>& targets) const {
     const SeenCar& car = view.car;
@@ -188,6 +215,7 @@ void BotPilot::Consider(const BotView& view, float eventY, float x, float speedX
     target.seconds = *seconds;
     target.y = eventY;
     target.bounce = std::sqrt(2 * view.gravity * jumpHeight);
+    target.reach = eventY + jumpHeight;
     const float dx = Wrapped(view, car.position.x, target.x);
     const float reach = SteerSpeed(view) * *seconds;
     target.value = eventY + jumpHeight - DistancePenalty * std::fabs(dx);
@@ -198,6 +226,9 @@ void BotPilot::Consider(const BotView& view, float eventY, float x, float speedX
         target.value -= SlidingPenalty;
     }
     const Path path{car.position.x, dx, SteerSpeed(view)};
+    if (Blocked(view, path, target)) {
+        return; // the car would land on another platform on its way down
+    }
     const Flight flight{target.seconds, touchOnly ? 0.0f : target.bounce};
     if (FirstContact(view, path, flight, std::min(target.seconds, LookAhead) + AfterLanding)) {
         target.value -= UnsafePenalty;
@@ -265,9 +296,9 @@ float BotPilot::Swerve(const BotView& view, float tilt, const Target* target) co
         const Path path{car.position.x, candidate * 1e6f, std::fabs(candidate) * car.steerSpeed};
         const float contact =
             FirstContact(view, path, flight, SwerveHorizon).value_or(SwerveHorizon + 1);
-        const bool better = contact > bestContact + 1e-4f ||
-                            (std::fabs(contact - bestContact) <= 1e-4f &&
-                             std::fabs(candidate - tilt) < std::fabs(best - tilt));
+        const bool better =
+            contact > bestContact + 1e-4f || (std::fabs(contact - bestContact) <= 1e-4f &&
+                                              std::fabs(candidate - tilt) < std::fabs(best - tilt));
         if (better) {
             best = candidate;
             bestContact = contact;
@@ -319,7 +350,7 @@ std::optional<float> BotPilot::ChooseShot(const BotView& view) {
     std::vector<const SeenEnemy*> above;
     const float gunY = view.car.position.y + view.car.launcherOffset.y;
     for (const SeenEnemy& enemy : view.enemies) {
-        if (enemy.position.y > gunY && enemy.position.y < view.top) {
+        if (enemy.tracked && enemy.position.y > gunY && enemy.position.y < view.top) {
             above.push_back(&enemy);
         }
     }

@@ -43,6 +43,7 @@ class BotPilot {
         float seconds = 0; // ...this long from now...
         float y = 0;       // ...at this height
         float bounce = 0;  // the upward speed it gets there (none for a siren)
+        float reach = 0;   // the top of the flight that follows
         float value = 0;   // how high it leaves the car, less penalties
     };
     // Sideways: from `from`, `dx` further (across the wrap) at `speed` at most.
@@ -61,6 +62,8 @@ class BotPilot {
     std::vector<Target> Targets(const BotView& view) const;
     void Consider(const BotView& view, float eventY, float x, float speedX, float tolerance,
                   float jumpHeight, bool touchOnly, std::vector<Target>& targets) const;
+    // Whether the way down to `target` along `path` lands on another platform first.
+    bool Blocked(const BotView& view, const Path& path, const Target& target) const;
     const Target* Choose(const std::vector<Target>& targets);
     std::optional<float> FirstContact(const BotView& view, const Path& path, const Flight& flight,
                                       float horizon) const;

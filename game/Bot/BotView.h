@@ -33,6 +33,7 @@ struct SeenThing {
     engine::Vector2 position;
     engine::Vector2 half; // half the width and height
     engine::Vector2 velocity;
+    bool tracked = false; // seen long enough for its speed to be known
     float Top() const { return position.y + half.y; }
 };
 

@@ -45,6 +45,19 @@ int LevelGenerator::ChooseByRoll(const std::vector<Themes::PlatformWeightInfo>& 
     return -1;
 }
 
+LevelGenerator::Front LevelGenerator::GetFront() const {
+    return {m_CurrentHeight, m_CurrentOffset, m_LastNonCrackablePlatformHeight,
+            m_LastNonCrackablePlatformJumpHeight, m_RecalculateWeightsCounter};
+}
+
+void LevelGenerator::SetFront(const Front& front) {
+    m_CurrentHeight = front.currentHeight;
+    m_CurrentOffset = front.currentOffset;
+    m_LastNonCrackablePlatformHeight = front.lastNonCrackablePlatformHeight;
+    m_LastNonCrackablePlatformJumpHeight = front.lastNonCrackablePlatformJumpHeight;
+    m_RecalculateWeightsCounter = front.recalculateWeightsCounter;
+}
+
 void LevelGenerator::Awake() {
     if (instance != nullptr) {
         engine::Destroy(GetGameObject());

@@ -49,6 +49,19 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     engine::Vector3 GenerateRandomPositionForPlatform();
     void GenerateNonCrackablePlatform(Platform* platform);
 
+    // Where generation stands: the front, the gap bound, the latest platform that carries the
+    // car and how high it throws it, and the platforms counted towards the next rewrite of the
+    // chances. Scenes and tests may set it to continue from a given point.
+    struct Front {
+        float currentHeight = 0;
+        float currentOffset = 0.3f;
+        float lastNonCrackablePlatformHeight = 0;
+        float lastNonCrackablePlatformJumpHeight = 0;
+        int recalculateWeightsCounter = 0;
+    };
+    Front GetFront() const;
+    void SetFront(const Front& front);
+
     float CurrentOffset() const { return m_CurrentOffset; }
     float CurrentHeight() const { return m_CurrentHeight; }
     int InitialNumberOfPlatforms() const { return m_InitialNumberOfPlatforms; }

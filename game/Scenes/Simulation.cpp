@@ -126,7 +126,10 @@ Simulation::Result Simulation::Run(const Options& options) {
                     continue;
                 }
                 if (options.bot && !botPlays) {
-                    engine.Scenes().ActiveScene().CreateObject("Bot").AddComponent<Bot::BotPlayer>();
+                    engine.Scenes()
+                        .ActiveScene()
+                        .CreateObject("Bot")
+                        .AddComponent<Bot::BotPlayer>();
                     botPlays = true;
                 }
                 reach.Look();

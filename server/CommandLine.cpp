@@ -44,7 +44,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 const char* CommandLine::Usage() {
-    return "usage: zarvo-server [--config FILE] [--listen HOST:PORT] [--db sqlite:PATH]\n"
+    return "usage: zarvo-server [--config FILE] [--listen HOST:PORT] [--db "
+           "sqlite:PATH|postgresql://...]\n"
            "                    [--data DIR] [--dev] [--ready-file FILE]\n"
            "       zarvo-server [--config FILE] [--db sqlite:PATH] admin set-wallet LOGIN "
            "WALLET LIVES\n"

@@ -53,7 +53,7 @@ std::string_view Text(const std::optional<std::string>& text) {
 
 GameService::GameService(Storage& storage, const ServiceSettings& settings, const Clock& clock)
     : m_Storage(storage), m_Rules(settings.rules), m_ClientKey(settings.clientKey), m_Clock(clock),
-      m_Lives(settings.rules), m_Hasher(settings.passwordHash),
+      m_Writes(storage), m_Lives(settings.rules), m_Hasher(settings.passwordHash),
       m_Cache(settings.rules.credentialCacheSeconds * 1000, CredentialCacheCapacity),
       m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000) {}
 
@@ -79,7 +79,7 @@ beans::ResponseHead GameService::Register(const beans::RegistrationBean& request
         return tx.EmailKeyTaken(account.emailKey) ? EmailTaken : nullptr;
     };
     // Refuse a taken login before paying for the hash, and check again before writing.
-    if (const char* problem = taken(*m_Storage.Begin())) {
+    if (const char* problem = taken(*m_Storage.Read())) {
         return Refuse(problem);
     }
     account.passwordHash = m_Hasher.Hash(password);
@@ -88,23 +88,25 @@ beans::ResponseHead GameService::Register(const beans::RegistrationBean& request
     account.sumAppLives = m_Rules.startAppLives;
     account.appLivesSinceMs = account.createdMs;
 
-    auto tx = m_Storage.Begin();
-    if (const char* problem = taken(*tx)) {
-        return Refuse(problem);
-    }
-    do {
-        account.referralCode = ReferralCode::Generate();
-    } while (tx->ReferralCodeTaken(account.referralCode));
-    tx->InsertAccount(account);
-    tx->Commit();
-    return Ok("Account created");
+    return m_Writes.Run([&](StorageTransaction& tx) {
+        if (const char* problem = taken(tx)) {
+            return Refuse(problem);
+        }
+        Account stored = account;
+        do {
+            stored.referralCode = ReferralCode::Generate();
+        } while (tx.ReferralCodeTaken(stored.referralCode));
+        tx.InsertAccount(stored);
+        tx.Commit();
+        return Ok("Account created");
+    });
 }
 
 beans::ResponseHead GameService::CheckLogin(std::string_view login) {
     if (const auto problem = AccountRules::CheckLogin(login)) {
         return Refuse(*problem);
     }
-    if (m_Storage.Begin()->FindAccountByLoginKey(AccountRules::LoginKey(login))) {
+    if (m_Storage.Read()->FindAccountByLoginKey(AccountRules::LoginKey(login))) {
         return Refuse(LoginTaken);
     }
     return Ok("This login is free");
@@ -116,18 +118,23 @@ beans::ResponseBean GameService::Authenticate(const beans::AuthorizationBean& re
     if (!signIn.account) {
         return Refusal(signIn.refusal);
     }
-    auto tx = m_Storage.Begin();
-    auto account = tx->FindAccountByLoginKey(signIn.account->loginKey);
-    if (!account) {
-        return Refusal(WrongCredentials);
+    // The account as the sign-in read it; lives that came back meanwhile are written first.
+    const std::int64_t now = m_Clock.NowMs();
+    Account account = *signIn.account;
+    m_Lives.Refresh(account, now);
+    if (account.appLives == signIn.account->appLives) {
+        return WithUser(Ok("Signed in"), ToBean(account));
     }
-    const Account before = *account;
-    m_Lives.Refresh(*account, m_Clock.NowMs());
-    if (account->appLives != before.appLives) {
-        tx->UpdateAccount(*account);
-    }
-    tx->Commit();
-    return WithUser(Ok("Signed in"), ToBean(*account));
+    return m_Writes.Run([&](StorageTransaction& tx) {
+        auto stored = tx.FindAccountByLoginKey(account.loginKey);
+        if (!stored) {
+            return Refusal(WrongCredentials);
+        }
+        m_Lives.Refresh(*stored, now);
+        tx.UpdateAccount(*stored);
+        tx.Commit();
+        return WithUser(Ok("Signed in"), ToBean(*stored));
+    });
 }
 
 beans::ResponseHead GameService::ActivateReferralCode(const beans::AuthorizationBean& request,
@@ -141,30 +148,31 @@ beans::ResponseHead GameService::ActivateReferralCode(const beans::Authorization
         return Refuse(ReferralEmpty);
     }
     const std::int64_t now = m_Clock.NowMs();
-    auto tx = m_Storage.Begin();
-    auto account = tx->FindAccountByLoginKey(signIn.account->loginKey);
-    if (!account) {
-        return Refuse(WrongCredentials);
-    }
-    if (account->referredBy) {
-        return Refuse(ReferralUsed);
-    }
-    auto referrer = tx->FindAccountByReferralCode(code);
-    if (!referrer) {
-        return Refuse(ReferralUnknown);
-    }
-    if (referrer->id == account->id) {
-        return Refuse(ReferralOwn);
-    }
-    for (Account* each : {&*account, &*referrer}) {
-        m_Lives.Refresh(*each, now);
-        m_Lives.Grant(*each, m_Rules.referralBonusLives);
-    }
-    account->referredBy = referrer->id;
-    tx->UpdateAccount(*account);
-    tx->UpdateAccount(*referrer);
-    tx->Commit();
-    return Ok("Referral code activated");
+    return m_Writes.Run([&](StorageTransaction& tx) {
+        auto account = tx.FindAccountByLoginKey(signIn.account->loginKey);
+        if (!account) {
+            return Refuse(WrongCredentials);
+        }
+        if (account->referredBy) {
+            return Refuse(ReferralUsed);
+        }
+        auto referrer = tx.FindAccountByReferralCode(code);
+        if (!referrer) {
+            return Refuse(ReferralUnknown);
+        }
+        if (referrer->id == account->id) {
+            return Refuse(ReferralOwn);
+        }
+        for (Account* each : {&*account, &*referrer}) {
+            m_Lives.Refresh(*each, now);
+            m_Lives.Grant(*each, m_Rules.referralBonusLives);
+        }
+        account->referredBy = referrer->id;
+        tx.UpdateAccount(*account);
+        tx.UpdateAccount(*referrer);
+        tx.Commit();
+        return Ok("Referral code activated");
+    });
 }
 
 beans::ResponseBean GameService::StartGame(const beans::AuthorizationBean& request,
@@ -177,21 +185,22 @@ beans::ResponseBean GameService::StartGame(const beans::AuthorizationBean& reque
         return Refusal(signIn.refusal);
     }
     const std::int64_t now = m_Clock.NowMs();
-    auto tx = m_Storage.Begin();
-    auto account = tx->FindAccountByLoginKey(signIn.account->loginKey);
-    if (!account) {
-        return Refusal(WrongCredentials);
-    }
-    m_Lives.Refresh(*account, now);
-    if (!m_Lives.Spend(*account, now)) {
-        tx->UpdateAccount(*account);
-        tx->Commit();
-        return WithUser(Refuse(NoLivesLeft), ToBean(*account));
-    }
-    tx->StartGame(account->id, now);
-    tx->UpdateAccount(*account);
-    tx->Commit();
-    return WithUser(Ok("Game started"), ToBean(*account));
+    return m_Writes.Run([&](StorageTransaction& tx) {
+        auto account = tx.FindAccountByLoginKey(signIn.account->loginKey);
+        if (!account) {
+            return Refusal(WrongCredentials);
+        }
+        m_Lives.Refresh(*account, now);
+        if (!m_Lives.Spend(*account, now)) {
+            tx.UpdateAccount(*account);
+            tx.Commit();
+            return WithUser(Refuse(NoLivesLeft), ToBean(*account));
+        }
+        tx.StartGame(account->id, now);
+        tx.UpdateAccount(*account);
+        tx.Commit();
+        return WithUser(Ok("Game started"), ToBean(*account));
+    });
 }
 
 beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
@@ -211,29 +220,30 @@ beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
         return Refusal(signIn.refusal);
     }
     const std::int64_t now = m_Clock.NowMs();
-    auto tx = m_Storage.Begin();
-    auto account = tx->FindAccountByLoginKey(signIn.account->loginKey);
-    const auto game = account ? tx->FindOpenGame(account->id) : std::nullopt;
-    if (!game) {
-        return Refusal(NoOpenGame);
-    }
-    const std::int64_t seconds = std::max<std::int64_t>(0, (now - game->startedMs) / 1000);
-    if (request.points > m_Rules.pointsAllowance + m_Rules.pointsPerSecond * seconds) {
-        return Refusal(PointsNotValid);
-    }
-    tx->FinishGame(account->id, game->id, platform, request.points, now);
-    account->totalPoints += request.points;
-    m_Lives.Refresh(*account, now);
-    tx->UpdateAccount(*account);
-    beans::ScoresBean scores;
-    scores.currentResult = request.points;
-    scores.bestResult = tx->BestResult(account->id, platform);
-    scores.topResult = tx->TopResult(platform);
-    tx->Commit();
+    return m_Writes.Run([&](StorageTransaction& tx) {
+        auto account = tx.FindAccountByLoginKey(signIn.account->loginKey);
+        const auto game = account ? tx.FindOpenGame(account->id) : std::nullopt;
+        if (!game) {
+            return Refusal(NoOpenGame);
+        }
+        const std::int64_t seconds = std::max<std::int64_t>(0, (now - game->startedMs) / 1000);
+        if (request.points > m_Rules.pointsAllowance + m_Rules.pointsPerSecond * seconds) {
+            return Refusal(PointsNotValid);
+        }
+        tx.FinishGame(account->id, game->id, platform, request.points, now);
+        account->totalPoints += request.points;
+        m_Lives.Refresh(*account, now);
+        tx.UpdateAccount(*account);
+        beans::ScoresBean scores;
+        scores.currentResult = request.points;
+        scores.bestResult = tx.BestResult(account->id, platform);
+        scores.topResult = tx.TopResult(platform);
+        tx.Commit();
 
-    beans::ResponseBean answer = WithUser(Ok("Result saved"), ToBean(*account));
-    answer.data->points = scores;
-    return answer;
+        beans::ResponseBean answer = WithUser(Ok("Result saved"), ToBean(*account));
+        answer.data->points = scores;
+        return answer;
+    });
 }
 
 beans::LeaderboardResponse GameService::Leaderboard(std::string_view platform) {
@@ -243,7 +253,7 @@ beans::LeaderboardResponse GameService::Leaderboard(std::string_view platform) {
         answer.message = UnknownPlatform;
         return answer;
     }
-    const auto entries = m_Storage.Begin()->Leaderboard(platform, m_Rules.leaderboardSize);
+    const auto entries = m_Storage.Read()->Leaderboard(platform, m_Rules.leaderboardSize);
     beans::LeaderboardRespData data;
     data.platform = std::string(platform);
     data.leaderboard.emplace();
@@ -266,7 +276,7 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
     if (m_Attempts.Blocked(loginSlot, now) || m_Attempts.Blocked(addressSlot, now)) {
         return {std::nullopt, TooManyAttempts};
     }
-    auto account = m_Storage.Begin()->FindAccountByLoginKey(loginKey);
+    auto account = m_Storage.Read()->FindAccountByLoginKey(loginKey);
     const std::string_view typed = Text(password);
     if (account && m_Cache.Contains(loginKey, typed, account->passwordHash, now)) {
         return {std::move(account), {}};
@@ -288,11 +298,16 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
 // password is known.
 void GameService::UpgradeHash(Account& account, std::string_view password) {
     const std::string hash = m_Hasher.Hash(password);
-    auto tx = m_Storage.Begin();
-    const auto stored = tx->FindAccountByLoginKey(account.loginKey);
-    if (stored && stored->passwordHash == account.passwordHash) {
-        tx->UpdatePasswordHash(account.id, hash);
-        tx->Commit();
+    const bool replaced = m_Writes.Run([&](StorageTransaction& tx) {
+        const auto stored = tx.FindAccountByLoginKey(account.loginKey);
+        if (!stored || stored->passwordHash != account.passwordHash) {
+            return false;
+        }
+        tx.UpdatePasswordHash(account.id, hash);
+        tx.Commit();
+        return true;
+    });
+    if (replaced) {
         account.passwordHash = hash;
     }
 }

@@ -1,6 +1,7 @@
 // The calls of the game API on decoded requests: accounts, sign-in, referral codes, game
 // starts and reports, leaderboards. Every method blocks (password hashing, database) and is
-// meant for the worker threads; it answers a refusal as a record with status "error" and a
+// meant for the worker threads; changes are committed in groups (GroupCommit) and a method
+// returns once its change is durable; it answers a refusal as a record with status "error" and a
 // message for the player, and throws StorageError when the database fails.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include "server/Clock.h"
 #include "server/CredentialCache.h"
 #include "server/GameRules.h"
+#include "server/GroupCommit.h"
 #include "server/LivesPolicy.h"
 #include "server/PasswordHasher.h"
 #include "server/Storage.h"
@@ -79,6 +81,7 @@ class GameService {
     GameRules m_Rules;
     ClientKey m_ClientKey;
     const Clock& m_Clock;
+    GroupCommit m_Writes; // every change to the database goes through it
     LivesPolicy m_Lives;
     PasswordHasher m_Hasher;
     CredentialCache m_Cache;

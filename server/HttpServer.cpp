@@ -146,7 +146,7 @@ template <class Derived> class Session {
         m_Version = request.version();
         m_Method = std::string(request.method_string());
         ApiRequest api{m_Method, std::string(request.target()), std::move(request.body()),
-                       m_Address};
+                       ClientAddress(request)};
         Lowest().expires_never();
         net::post(m_Server.workers, [self = Self().shared_from_this(), api = std::move(api)] {
             ApiAnswer answer = self->m_Server.router.Handle(api);
@@ -154,6 +154,23 @@ template <class Derived> class Session {
                 self->WriteAnswer(std::move(answer));
             });
         });
+    }
+
+    std::string ClientAddress(const http::request<http::string_body>& request) const {
+        const TrustedProxies& proxies = m_Server.settings.trustedProxies;
+        if (proxies.Empty()) {
+            return m_Address;
+        }
+        std::string forwardedFor;
+        const auto [first, last] = request.equal_range("X-Forwarded-For");
+        for (auto field = first; field != last; ++field) {
+            if (!forwardedFor.empty()) {
+                forwardedFor += ',';
+            }
+            const auto value = field->value();
+            forwardedFor.append(value.data(), value.size());
+        }
+        return proxies.ClientAddress(m_Address, forwardedFor);
     }
 
     void WriteAnswer(ApiAnswer answer) {

@@ -9,6 +9,7 @@
 
 #include "server/ApiRouter.h"
 #include "server/Metrics.h"
+#include "server/TrustedProxies.h"
 
 namespace server {
 
@@ -18,9 +19,10 @@ struct HttpSettings {
     std::string certificateFile; // TLS when both files are set
     std::string keyFile;
     int networkThreads = 2;
-    int workerThreads = 4;
+    int workerThreads = 64; // mostly waiting for their group commit
     int maxConnections = 1000;
-    int timeoutSeconds = 30; // for a whole request, an answer, a TLS handshake, or idling
+    int timeoutSeconds = 30;       // for a whole request, an answer, a TLS handshake, or idling
+    TrustedProxies trustedProxies; // peers whose X-Forwarded-For names the client
 };
 
 class HttpServer {

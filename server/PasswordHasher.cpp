@@ -6,7 +6,30 @@
 
 namespace server {
 
-PasswordHasher::PasswordHasher(PasswordHashCost cost) : m_Cost(cost) {
+// One of the hasher's slots, held while a hash runs.
+class PasswordHasher::Turn {
+  public:
+    explicit Turn(Slots& slots) : m_Slots(slots) {
+        std::unique_lock lock(m_Slots.mutex);
+        m_Slots.freed.wait(lock, [this] { return m_Slots.free > 0; });
+        --m_Slots.free;
+    }
+    ~Turn() {
+        {
+            std::lock_guard lock(m_Slots.mutex);
+            ++m_Slots.free;
+        }
+        m_Slots.freed.notify_one();
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+  private:
+    Slots& m_Slots;
+};
+
+PasswordHasher::PasswordHasher(PasswordHashCost cost)
+    : m_Cost(cost), m_Slots(std::make_shared<Slots>()) {
     if (sodium_init() < 0) {
         throw std::runtime_error("libsodium cannot be initialised");
     }
@@ -14,10 +37,15 @@ PasswordHasher::PasswordHasher(PasswordHashCost cost) : m_Cost(cost) {
         cost.memLimitBytes < crypto_pwhash_MEMLIMIT_MIN) {
         throw std::invalid_argument("password hash cost below libsodium's minimum");
     }
+    if (cost.parallel < 1) {
+        throw std::invalid_argument("at least one password hash must be allowed at a time");
+    }
+    m_Slots->free = cost.parallel;
 }
 
 std::string PasswordHasher::Hash(std::string_view password) const {
     char out[crypto_pwhash_STRBYTES];
+    const Turn turn(*m_Slots);
     if (crypto_pwhash_str_alg(out, password.data(), password.size(), m_Cost.opsLimit,
                               m_Cost.memLimitBytes, crypto_pwhash_ALG_ARGON2ID13) != 0) {
         throw std::runtime_error("out of memory while hashing a password");
@@ -26,6 +54,7 @@ std::string PasswordHasher::Hash(std::string_view password) const {
 }
 
 bool PasswordHasher::Verify(const std::string& hash, std::string_view password) const {
+    const Turn turn(*m_Slots);
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 

@@ -51,6 +51,17 @@ class Fields {
             field = static_cast<Int>(number);
         }
     }
+    void TextList(const char* key, std::vector<std::string>& field) {
+        if (const Json* value = Find(key, &Json::is_array, "a list of strings")) {
+            field.clear();
+            for (const Json& item : *value) {
+                if (!item.is_string()) {
+                    throw ConfigError(m_Where + "." + key + " must be a list of strings");
+                }
+                field.push_back(item.get<std::string>());
+            }
+        }
+    }
     const Json* Object(const char* key) { return Find(key, &Json::is_object, "an object"); }
 
     void RejectUnknown() const {
@@ -112,6 +123,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
     std::string listen;
     f.Text("listen", listen);
     f.Text("database", config.database);
+    f.Number("databasePoolSize", config.databasePoolSize, 1);
     f.Text("dataDir", config.dataDir);
     f.Text("tlsCertificate", config.http.certificateFile);
     f.Text("tlsKey", config.http.keyFile);
@@ -121,10 +133,14 @@ ServerConfig ServerConfig::Load(const std::string& path) {
     f.Number("workerThreads", config.http.workerThreads, 1);
     f.Number("maxConnections", config.http.maxConnections, 1);
     f.Number("timeoutSeconds", config.http.timeoutSeconds, 1);
+    std::vector<std::string> proxies;
+    f.TextList("trustedProxies", proxies);
+    config.SetTrustedProxies(proxies);
     if (const Json* hash = f.Object("passwordHash")) {
         Fields h(*hash, "passwordHash");
         h.Number("opsLimit", config.passwordHash.opsLimit, 1);
         h.Number("memLimitBytes", config.passwordHash.memLimitBytes, 1);
+        h.Number("parallel", config.passwordHash.parallel, 1);
         h.RejectUnknown();
     }
     if (const Json* rules = f.Object("rules")) {
@@ -170,11 +186,35 @@ void ServerConfig::ApplyEnvironment(const std::function<const char*(const char*)
         ApplyListen(listen);
     }
     apply("ZARVO_SERVER_DB", database);
+    std::string poolSize;
+    apply("ZARVO_SERVER_DB_POOL_SIZE", poolSize);
+    if (!poolSize.empty()) {
+        ApplyPoolSize(poolSize);
+    }
     apply("ZARVO_SERVER_DATA_DIR", dataDir);
     apply("ZARVO_SERVER_TLS_CERT", http.certificateFile);
     apply("ZARVO_SERVER_TLS_KEY", http.keyFile);
     apply("ZARVO_SERVER_CLIENT_KEY", clientKey);
     apply("ZARVO_SERVER_CLIENT_KEY_FILE", clientKeyFile);
+    if (const char* value = lookup("ZARVO_SERVER_TRUSTED_PROXIES"); value && *value) {
+        std::vector<std::string> proxies;
+        std::istringstream words{std::string(value)};
+        for (std::string word; std::getline(words, word, ',');) {
+            const auto first = word.find_first_not_of(' ');
+            if (first != std::string::npos) {
+                proxies.push_back(word.substr(first, word.find_last_not_of(' ') - first + 1));
+            }
+        }
+        SetTrustedProxies(proxies);
+    }
+}
+
+void ServerConfig::SetTrustedProxies(const std::vector<std::string>& proxies) {
+    try {
+        http.trustedProxies = TrustedProxies(proxies);
+    } catch (const std::invalid_argument& e) {
+        throw ConfigError(std::string("trustedProxies: ") + e.what());
+    }
 }
 
 void ServerConfig::ApplyListen(const std::string& listen) {
@@ -193,6 +233,15 @@ void ServerConfig::ApplyListen(const std::string& listen) {
     }
     http.host = host;
     http.port = static_cast<unsigned short>(std::stoi(port));
+}
+
+void ServerConfig::ApplyPoolSize(const std::string& size) {
+    if (size.empty() || size.size() > 4 ||
+        size.find_first_not_of("0123456789") != std::string::npos || std::stoi(size) < 1) {
+        throw ConfigError("database pool size must be a whole number from 1 to 9999, got \"" +
+                          size + "\"");
+    }
+    databasePoolSize = std::stoi(size);
 }
 
 std::string ServerConfig::DataFolder() const {

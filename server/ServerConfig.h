@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "server/GameService.h"
 #include "server/HttpServer.h"
@@ -21,7 +22,9 @@ class ConfigError : public std::runtime_error {
 
 struct ServerConfig {
     HttpSettings http;
-    std::string database;      // "sqlite:PATH"; empty: zarvo-server.sqlite in the data folder
+    std::string database;      // "sqlite:PATH" or "postgresql://..."; empty: zarvo-server.sqlite in
+                               // the data folder
+    int databasePoolSize = 8;  // connections to a PostgreSQL database
     std::string dataDir;       // empty: $XDG_DATA_HOME/zarvo-server or ~/.local/share/zarvo-server
     std::string clientKey;     // the key itself...
     std::string clientKeyFile; // ...or a file holding it (used when clientKey is empty)
@@ -34,10 +37,15 @@ struct ServerConfig {
     // else the one of the source tree this binary was built from; none when neither exists.
     static std::optional<std::string> DefaultPath();
 
-    // ZARVO_SERVER_LISTEN, _DB, _DATA_DIR, _TLS_CERT, _TLS_KEY, _CLIENT_KEY, _CLIENT_KEY_FILE.
+    // ZARVO_SERVER_LISTEN, _DB, _DB_POOL_SIZE, _DATA_DIR, _TLS_CERT, _TLS_KEY, _CLIENT_KEY,
+    // _CLIENT_KEY_FILE, _TRUSTED_PROXIES (comma-separated).
     void ApplyEnvironment(const std::function<const char*(const char*)>& lookup);
+    // Replaces the trusted proxy addresses or networks; throws ConfigError on a bad entry.
+    void SetTrustedProxies(const std::vector<std::string>& proxies);
     // "HOST:PORT" or "[IPv6]:PORT".
     void ApplyListen(const std::string& listen);
+    // A whole number of at least 1.
+    void ApplyPoolSize(const std::string& size);
 
     // The data folder after defaults.
     std::string DataFolder() const;

@@ -5,7 +5,7 @@
 
 namespace server {
 
-SqliteStorage::SqliteStorage(const std::string& path) : m_Connection(path) {
+SqliteStorage::SqliteStorage(const std::string& path) : m_Path(path), m_Connection(path) {
     m_Connection.Exec("PRAGMA busy_timeout = 5000");
     m_Connection.Exec("PRAGMA journal_mode = WAL");
     m_Connection.Exec("PRAGMA synchronous = FULL");
@@ -14,8 +14,38 @@ SqliteStorage::SqliteStorage(const std::string& path) : m_Connection(path) {
 }
 
 std::unique_ptr<StorageTransaction> SqliteStorage::Begin() {
-    std::unique_lock lock(m_Mutex);
-    return std::make_unique<SqliteTransaction>(m_Connection, std::move(lock));
+    m_Mutex.lock();
+    return std::make_unique<SqliteTransaction>(m_Connection, "BEGIN IMMEDIATE",
+                                               [this] { m_Mutex.unlock(); });
+}
+
+std::unique_ptr<StorageTransaction> SqliteStorage::Read() {
+    SqliteConnection* reader = TakeReader();
+    return std::make_unique<SqliteTransaction>(*reader, "BEGIN",
+                                               [this, reader] { ReturnReader(reader); });
+}
+
+SqliteConnection* SqliteStorage::TakeReader() {
+    std::unique_lock lock(m_ReadersMutex);
+    if (m_FreeReaders.empty() && m_Readers.size() < MaxReaders) {
+        auto reader = std::make_unique<SqliteConnection>(m_Path);
+        reader->Exec("PRAGMA busy_timeout = 5000");
+        reader->Exec("PRAGMA query_only = ON");
+        m_FreeReaders.push_back(reader.get());
+        m_Readers.push_back(std::move(reader));
+    }
+    m_ReaderFree.wait(lock, [this] { return !m_FreeReaders.empty(); });
+    SqliteConnection* reader = m_FreeReaders.back();
+    m_FreeReaders.pop_back();
+    return reader;
+}
+
+void SqliteStorage::ReturnReader(SqliteConnection* reader) {
+    {
+        std::lock_guard lock(m_ReadersMutex);
+        m_FreeReaders.push_back(reader);
+    }
+    m_ReaderFree.notify_one();
 }
 
 bool SqliteStorage::Healthy() {

@@ -1,10 +1,13 @@
 // The embedded SQLite backend: one database file in WAL mode with full synchronous commits,
-// so a committed change is on disk. Writers take turns on one connection.
+// so a committed change is on disk. Writers take turns on one connection; readers take a
+// read-only connection from a pool, and WAL lets them read while a writer commits.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/SqliteConnection.h"
 #include "server/Storage.h"
@@ -17,11 +20,23 @@ class SqliteStorage final : public Storage {
     explicit SqliteStorage(const std::string& path);
 
     std::unique_ptr<StorageTransaction> Begin() override;
+    std::unique_ptr<StorageTransaction> Read() override;
     bool Healthy() override;
 
+    // Read connections are opened on demand up to this many; more readers wait for one.
+    static constexpr std::size_t MaxReaders = 8;
+
   private:
-    std::mutex m_Mutex;
+    SqliteConnection* TakeReader();
+    void ReturnReader(SqliteConnection* reader);
+
+    std::string m_Path;
+    std::mutex m_Mutex; // the writing connection's turn
     SqliteConnection m_Connection;
+    std::mutex m_ReadersMutex;
+    std::condition_variable m_ReaderFree;
+    std::vector<std::unique_ptr<SqliteConnection>> m_Readers; // every one opened
+    std::vector<SqliteConnection*> m_FreeReaders;
 };
 
 } // namespace server

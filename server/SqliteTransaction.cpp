@@ -34,10 +34,15 @@ Account ReadAccount(const SqliteStatement& row) {
 
 } // namespace
 
-SqliteTransaction::SqliteTransaction(SqliteConnection& connection,
-                                     std::unique_lock<std::mutex> lock)
-    : m_Connection(connection), m_Lock(std::move(lock)) {
-    m_Connection.Exec("BEGIN IMMEDIATE");
+SqliteTransaction::SqliteTransaction(SqliteConnection& connection, const char* begin,
+                                     std::function<void()> release)
+    : m_Connection(connection), m_Release(std::move(release)) {
+    try {
+        m_Connection.Exec(begin);
+    } catch (...) {
+        m_Release();
+        throw;
+    }
 }
 
 SqliteTransaction::~SqliteTransaction() {
@@ -48,6 +53,7 @@ SqliteTransaction::~SqliteTransaction() {
             // Nothing more can be done; the connection rolls back on its own when it fails.
         }
     }
+    m_Release();
 }
 
 std::optional<Account> SqliteTransaction::FindAccountWhere(const char* column,
@@ -173,6 +179,18 @@ std::vector<LeaderboardEntry> SqliteTransaction::Leaderboard(std::string_view pl
         entries.push_back({statement.Text(0), static_cast<std::int32_t>(statement.Int(1))});
     }
     return entries;
+}
+
+void SqliteTransaction::Savepoint() {
+    m_Connection.Exec("SAVEPOINT item");
+}
+
+void SqliteTransaction::ReleaseSavepoint() {
+    m_Connection.Exec("RELEASE SAVEPOINT item");
+}
+
+void SqliteTransaction::RollbackToSavepoint() {
+    m_Connection.Exec("ROLLBACK TO SAVEPOINT item; RELEASE SAVEPOINT item");
 }
 
 void SqliteTransaction::Commit() {

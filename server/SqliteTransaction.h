@@ -1,8 +1,9 @@
-// A write transaction on the SQLite backend (BEGIN IMMEDIATE), holding the connection's
-// lock for its whole life; rolled back unless committed.
+// A transaction on one SQLite connection, which it has to itself for its whole life: a
+// writing one (BEGIN IMMEDIATE) or a reading one (BEGIN, on a read-only connection). Rolled
+// back unless committed; then the connection is handed back.
 #pragma once
 
-#include <mutex>
+#include <functional>
 
 #include "server/SqliteConnection.h"
 #include "server/StorageTransaction.h"
@@ -11,7 +12,9 @@ namespace server {
 
 class SqliteTransaction final : public StorageTransaction {
   public:
-    SqliteTransaction(SqliteConnection& connection, std::unique_lock<std::mutex> lock);
+    // `begin` is the statement that starts it; `release` hands the connection back.
+    SqliteTransaction(SqliteConnection& connection, const char* begin,
+                      std::function<void()> release);
     ~SqliteTransaction() override;
 
     std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) override;
@@ -31,6 +34,10 @@ class SqliteTransaction final : public StorageTransaction {
     std::int32_t TopResult(std::string_view platform) override;
     std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) override;
 
+    void Savepoint() override;
+    void ReleaseSavepoint() override;
+    void RollbackToSavepoint() override;
+
     void Commit() override;
 
   private:
@@ -38,7 +45,7 @@ class SqliteTransaction final : public StorageTransaction {
     std::int64_t LastInsertId();
 
     SqliteConnection& m_Connection;
-    std::unique_lock<std::mutex> m_Lock;
+    std::function<void()> m_Release;
     bool m_Done = false;
 };
 

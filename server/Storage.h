@@ -16,17 +16,31 @@ class StorageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Two transactions got in each other's way (a deadlock, a serialisation failure, or a race
+// for a unique key). Nothing of the failed one was kept; running the same work again may
+// succeed.
+class StorageConflict : public StorageError {
+  public:
+    using StorageError::StorageError;
+};
+
 class Storage {
   public:
     virtual ~Storage() = default;
 
     // Starts a transaction that may write; concurrent writers are serialised.
     virtual std::unique_ptr<StorageTransaction> Begin() = 0;
+    // Starts a transaction that only reads; it neither waits for nor holds up the writers.
+    virtual std::unique_ptr<StorageTransaction> Read() = 0;
     // A cheap round trip to the database, for /healthz.
     virtual bool Healthy() = 0;
 
-    // Opens the backend a database setting names ("sqlite:PATH"); throws StorageError.
-    static std::unique_ptr<Storage> Open(const std::string& address);
+    // Opens the backend a database setting names: "sqlite:PATH", or a PostgreSQL address
+    // ("postgresql://..." or "postgres://...") served by up to `poolSize` connections.
+    // Throws StorageError.
+    static std::unique_ptr<Storage> Open(const std::string& address, int poolSize = 8);
+    // The setting with any password in it replaced by "***", fit for a log.
+    static std::string Redacted(const std::string& address);
 };
 
 } // namespace server

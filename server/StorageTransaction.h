@@ -49,6 +49,12 @@ class StorageTransaction {
     // Best result of each account, highest first, ties by who reached it first.
     virtual std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) = 0;
 
+    // One savepoint inside the transaction (never nested): RollbackToSavepoint() undoes
+    // everything since Savepoint() and ends it, ReleaseSavepoint() keeps it and ends it.
+    virtual void Savepoint() = 0;
+    virtual void ReleaseSavepoint() = 0;
+    virtual void RollbackToSavepoint() = 0;
+
     virtual void Commit() = 0;
 };
 

@@ -65,7 +65,7 @@ std::unique_ptr<Storage> OpenStorage(const ServerConfig& config) {
             fs::create_directories(folder, ignored);
         }
     }
-    return Storage::Open(address);
+    return Storage::Open(address, config.databasePoolSize);
 }
 
 void WriteReadyFile(const std::string& path, const std::string& url, unsigned short port,
@@ -102,7 +102,7 @@ int Serve(const CommandLine& line, const ServerConfig& config) {
                     config.http.certificateFile.c_str());
     }
     std::fflush(stdout);
-    ServerLog::Info("database " + config.DatabaseAddress());
+    ServerLog::Info("database " + Storage::Redacted(config.DatabaseAddress()));
     if (line.readyFile) {
         WriteReadyFile(*line.readyFile, url, http.Port(),
                        http.UsesTls() ? config.http.certificateFile : "");

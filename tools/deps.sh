@@ -11,6 +11,8 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   # server
   libboost-dev libsqlite3-dev libsodium-dev libpqxx-dev
+  # server tests: a throw-away PostgreSQL cluster (tools/with-postgres.sh)
+  postgresql
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 tools/deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset release -j "$(nproc)" --target zarvo zarvo-server
 
 data="${ZARVO_SERVER_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/zarvo-server}"
 mkdir -p "$data"

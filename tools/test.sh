@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the debug build with AddressSanitizer and UBSan and runs the whole test suite.
+# Builds the debug build with AddressSanitizer and UBSan and runs the whole test suite
+# (with a PostgreSQL server of its own for the server's tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,8 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --preset debug -j "$jobs"
+# The server's API tests run on SQLite and on a throw-away PostgreSQL cluster.
+tools/with-postgres.sh ctest --preset debug -j "$jobs"
 
 # Each libFuzzer target for about 20 seconds (tools/fuzz.sh SECONDS runs them longer).
 tools/fuzz.sh 20

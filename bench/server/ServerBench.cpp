@@ -1,11 +1,13 @@
 // Throughput of the game server over HTTP on loopback (keep-alive, one connection per client
 // thread), with the production password hash cost:
 //   build/release/bench/server_bench
+// (ZARVO_BENCH_DB=postgresql://... runs it on an empty PostgreSQL database instead of SQLite.)
 // Game calls with remembered credentials against sign-ins that verify Argon2id every time,
 // the leaderboard of 1000 players, and starts from several clients at once.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -57,6 +59,12 @@ class Client {
     CURL* m_Curl;
 };
 
+// $ZARVO_BENCH_DB (an empty PostgreSQL database, say), else a SQLite file in `folder`.
+std::string Database(const std::filesystem::path& folder) {
+    const char* database = std::getenv("ZARVO_BENCH_DB");
+    return database && *database ? database : "sqlite:" + (folder / "bench.sqlite").string();
+}
+
 // A server on a fresh database with one player who has lives for every iteration.
 class BenchServer {
   public:
@@ -66,7 +74,7 @@ class BenchServer {
         m_Folder = std::filesystem::temp_directory_path() /
                    ("zarvo-server-bench-" + std::to_string(random()));
         std::filesystem::create_directories(m_Folder);
-        m_Storage = Storage::Open("sqlite:" + (m_Folder / "bench.sqlite").string());
+        m_Storage = Storage::Open(Database(m_Folder));
         ServiceSettings settings;
         settings.rules.credentialCacheSeconds = credentialCacheSeconds;
         settings.rules.signInAttempts = 1 << 30;

@@ -1,12 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavHeader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
 
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -64,8 +66,9 @@ Mix_Chunk* ChunkFromPcm(std::span<const float> samples, int sampleRate, int chan
 
 } // namespace
 
-AudioClip::AudioClip(std::string name, Mix_Chunk* chunk, double length)
-    : m_Name(std::move(name)), m_Chunk(chunk), m_Length(length) {}
+AudioClip::AudioClip(std::string name, Mix_Chunk* chunk, double length,
+                     std::filesystem::path source)
+    : m_Name(std::move(name)), m_Source(std::move(source)), m_Chunk(chunk), m_Length(length) {}
 
 AudioClip::~AudioClip() {
     // Safe after the mixer closed too; while it is open this halts channels playing the clip.
@@ -80,19 +83,20 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view relativePath) {
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path) {
     static std::map<std::filesystem::path, std::shared_ptr<AudioClip>> loaded;
-    // A clip loaded while there was no device is decoded again once there is one.
-    if (const auto found = loaded.find(path);
-        found != loaded.end() && (found->second->Chunk() != nullptr || !AudioSystem::IsOpen())) {
+    // A clip loaded while there was no device is decoded once there is one.
+    if (const auto found = loaded.find(path); found != loaded.end()) {
         return found->second;
     }
     std::shared_ptr<AudioClip> clip;
     const std::string name = path.filename().string();
-    if (AudioSystem::IsOpen()) {
+    if (const std::optional<double> length = WavHeader::Length(path)) {
+        clip.reset(new AudioClip(name, nullptr, *length, path));
+    } else if (AudioSystem::IsOpen()) {
         if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str()); chunk != nullptr) {
-            clip.reset(new AudioClip(name, chunk, ChunkLength(*chunk)));
+            clip.reset(new AudioClip(name, chunk, ChunkLength(*chunk), path));
         }
     } else if (double length = 0.0; WavLength(path, length)) {
-        clip.reset(new AudioClip(name, nullptr, length));
+        clip.reset(new AudioClip(name, nullptr, length, path));
     }
     if (!clip) {
         Log::Error("AudioClip: cannot load " + path.string() + ": " + SDL_GetError());
@@ -117,7 +121,18 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, std::span<const 
             return nullptr;
         }
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), chunk, length));
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), chunk, length, {}));
+}
+
+Mix_Chunk* AudioClip::Chunk() const {
+    if (m_Chunk == nullptr && !m_Source.empty() && !m_DecodeFailed && AudioSystem::IsOpen()) {
+        m_Chunk = Mix_LoadWAV(m_Source.c_str());
+        if (m_Chunk == nullptr) {
+            m_DecodeFailed = true;
+            Log::Error("AudioClip: cannot decode " + m_Source.string() + ": " + SDL_GetError());
+        }
+    }
+    return m_Chunk;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // A sound: decoded from a WAV or OGG file, or made from generated samples. Its length is
-// known even when no audio device could be opened, so playback can still be timed.
+// known even when no audio device could be opened, so playback can still be timed. A plain
+// WAV file is decoded when it is first played, so loading many sounds stays cheap.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -29,14 +30,18 @@ class AudioClip {
     const std::string& Name() const { return m_Name; }
     // Seconds.
     double Length() const { return m_Length; }
-    // The decoded sound in the mixer's format; nullptr while audio is unavailable.
-    Mix_Chunk* Chunk() const { return m_Chunk; }
+    // The decoded sound in the mixer's format (a file is decoded on the first call while a
+    // device is open); nullptr while audio is unavailable or when the file cannot be decoded.
+    Mix_Chunk* Chunk() const;
 
   private:
-    AudioClip(std::string name, Mix_Chunk* chunk, double length);
+    AudioClip(std::string name, Mix_Chunk* chunk, double length, std::filesystem::path source);
 
     std::string m_Name;
-    Mix_Chunk* m_Chunk;
+    // The file to decode when the sound is first wanted; empty for generated samples.
+    std::filesystem::path m_Source;
+    mutable Mix_Chunk* m_Chunk;
+    mutable bool m_DecodeFailed = false;
     double m_Length;
 };
 

@@ -105,9 +105,9 @@ void Engine::Step(double deltaSeconds) {
     HttpClient::Shared().Poll();
     m_Scenes->RunStarts();
     RunFixedSteps(deltaSeconds);
-    m_Scenes->Call(&Component::Update);
+    m_Scenes->Call(UpdateHook);
     m_Routines.ResumeAfterUpdate();
-    m_Scenes->Call(&Component::LateUpdate);
+    m_Scenes->Call(LateUpdateHook);
     if (m_Presenter != nullptr) {
         m_Presenter->Draw();
     }
@@ -126,7 +126,7 @@ void Engine::RunFixedSteps(double deltaSeconds) {
     int steps = 0;
     Time::SetInFixedStep(true);
     while (m_Accumulator + slack >= step && steps < MaxFixedStepsPerFrame) {
-        m_Scenes->Call(&Component::FixedUpdate);
+        m_Scenes->Call(FixedUpdateHook);
         m_Physics->Step(static_cast<float>(step));
         m_Accumulator -= step;
         ++steps;

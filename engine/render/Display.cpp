@@ -52,8 +52,11 @@ std::unique_ptr<Display> Display::Open(const Options& options) {
         }
         return nullptr;
     }
-    AudioSystem::Open(options.headless);
     std::unique_ptr<Display> display(new Display(window, std::move(renderer)));
+    if (options.audio) {
+        AudioSystem::Open(options.headless);
+        display->m_OpenedAudio = true;
+    }
     display->Resize(display->m_Renderer->Width(), display->m_Renderer->Height());
     return display;
 }
@@ -69,7 +72,9 @@ Display::~Display() {
     if (CurrentDisplay() == this) {
         CurrentDisplay() = nullptr;
     }
-    AudioSystem::Close();
+    if (m_OpenedAudio) {
+        AudioSystem::Close();
+    }
     m_Notice.reset();
     m_Renderer.reset();
     if (m_Window != nullptr) {
@@ -90,7 +95,7 @@ bool Display::PollEvents() {
     Input::BeginFrame(Time::DeltaTime());
     bool keepRunning = true;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (NextEvent(event)) {
         switch (event.type) {
         case SDL_QUIT:
             keepRunning = false;
@@ -117,6 +122,20 @@ bool Display::PollEvents() {
         hook();
     }
     return keepRunning;
+}
+
+bool Display::NextEvent(SDL_Event& event) {
+    if (!IsHeadless()) {
+        return SDL_PollEvent(&event) != 0;
+    }
+    // Headless, only pushed events (scripts, tests) and a signal to quit arrive: the queue is
+    // read every frame, the system is asked now and then, as asking costs more than a frame.
+    const Uint64 now = SDL_GetTicks64();
+    if (now - m_LastPump >= HeadlessPumpMs) {
+        m_LastPump = now;
+        SDL_PumpEvents();
+    }
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
 }
 
 void Display::HandleWindowEvent(const SDL_WindowEvent& event) {

@@ -12,6 +12,7 @@
 #include "engine/render/Notice.h"
 #include "engine/render/Renderer.h"
 
+#include <SDL_events.h>
 #include <SDL_video.h>
 
 #include <functional>
@@ -28,6 +29,9 @@ class Display : public FramePresenter {
         int width = 540;
         int height = 960;
         std::string title = "Zarvo Car Jump";
+        // Without a device the run is silent and sounds are only timed: headless runs that
+        // nobody listens to (simulations) start and end faster without one.
+        bool audio = true;
     };
     using Hook = std::function<void()>;
 
@@ -59,6 +63,7 @@ class Display : public FramePresenter {
     Display(SDL_Window* window, std::unique_ptr<Renderer> renderer);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void UpdatePause();
+    bool NextEvent(SDL_Event& event);
     Color Background() const;
     void Resize(int width, int height);
 
@@ -70,6 +75,9 @@ class Display : public FramePresenter {
     bool m_Focused = true;
     bool m_Minimized = false;
     bool m_InBackground = false;
+    bool m_OpenedAudio = false;
+    static constexpr Uint64 HeadlessPumpMs = 50;
+    Uint64 m_LastPump = 0;
 };
 
 } // namespace engine

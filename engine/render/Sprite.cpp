@@ -3,12 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/render/SvgSize.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <atomic>
 #include <map>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -59,11 +61,16 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& path) {
     }
     std::shared_ptr<Sprite> sprite;
     if (LooksLikeSvg(path, bytes)) {
-        // Rasterised once at its own size to learn it; drawing rasterises again at shown size.
-        SurfacePtr natural = RasteriseSvg(bytes, 0, 0);
-        if (natural) {
-            const Vector2 size{static_cast<float>(natural->w), static_cast<float>(natural->h)};
-            sprite.reset(new Sprite(path.filename().string(), std::move(bytes), nullptr, size));
+        // Drawing rasterises at the shown size; the own size comes from the root element, or
+        // from one drawing at scale 1 when the file does not state it plainly.
+        std::optional<Vector2> size = SvgSize::Read(bytes);
+        if (!size) {
+            if (SurfacePtr natural = RasteriseSvg(bytes, 0, 0)) {
+                size = Vector2{static_cast<float>(natural->w), static_cast<float>(natural->h)};
+            }
+        }
+        if (size) {
+            sprite.reset(new Sprite(path.filename().string(), std::move(bytes), nullptr, *size));
         }
     } else {
         SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

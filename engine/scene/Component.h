@@ -9,7 +9,10 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Trackable.h"
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -17,6 +20,14 @@ class Collider2D;
 class GameObject;
 class Transform;
 struct Collision2D;
+
+// The hooks the frame loop calls on every live component, as bits of a set.
+enum FrameHook : std::uint8_t {
+    FixedUpdateHook = 1,
+    UpdateHook = 2,
+    LateUpdateHook = 4,
+    AllFrameHooks = FixedUpdateHook | UpdateHook | LateUpdateHook,
+};
 
 class Component : public Trackable {
   public:
@@ -56,6 +67,9 @@ class Component : public Trackable {
     virtual void OnApplicationPause(bool /*paused*/) {}
 
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // The frame hooks this component's class overrides; the loop calls only those. All of
+    // them unless the class says otherwise (ComponentOf works it out).
+    virtual std::uint8_t FrameHooks() const { return AllFrameHooks; }
 
   private:
     friend class GameObject;
@@ -70,15 +84,54 @@ class Component : public Trackable {
     bool m_Ended = false;
 };
 
+namespace detail {
+
+// Whether T (or a base between it and Component) declares the hook. When that cannot be seen
+// from here (a private or overloaded declaration), it is taken to.
+template <class T> constexpr bool DeclaresFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; }) {
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <class T> constexpr bool DeclaresUpdate() {
+    if constexpr (requires { &T::Update; }) {
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <class T> constexpr bool DeclaresLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) {
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+
+} // namespace detail
+
 // Gives a component class its cloning: a clone is made by the class's copy constructor, and
 // Ref fields that point inside the cloned object tree are moved to the matching clone parts.
-// Base is Component or an engine base class such as Collider2D.
+// Base is Component or an engine base class such as Collider2D. It also tells the frame loop
+// which hooks T overrides, so components are not called for hooks they leave empty.
 template <class T, class Base = Component> class ComponentOf : public Base {
   public:
     using Base::Base;
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+
+    std::uint8_t FrameHooks() const override {
+        // A class derived from T without a ComponentOf of its own may override more.
+        if (typeid(*this) != typeid(T)) {
+            return AllFrameHooks;
+        }
+        return (detail::DeclaresFixedUpdate<T>() ? FixedUpdateHook : 0) |
+               (detail::DeclaresUpdate<T>() ? UpdateHook : 0) |
+               (detail::DeclaresLateUpdate<T>() ? LateUpdateHook : 0);
     }
 };
 

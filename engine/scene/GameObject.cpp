@@ -34,6 +34,7 @@ void GameObject::SetActive(bool active) {
         return;
     }
     m_ActiveSelf = active;
+    m_Scene->Manager().NoteStructureChange();
     SyncTree();
 }
 
@@ -42,6 +43,7 @@ bool GameObject::SharesContainerWith(const GameObject& other) const {
 }
 
 void GameObject::OnParentChanged() {
+    m_Scene->Manager().NoteStructureChange();
     SyncTree();
 }
 
@@ -50,6 +52,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     attached.m_Owner = this;
     attached.m_Destroying = m_Destroying;
     m_Components.push_back(std::move(component));
+    m_Scene->Manager().NoteStructureChange();
     if (!m_IsTemplate) {
         m_Scene->Manager().Track(attached);
         Sync(attached);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Trackable.h"
 #include "engine/scene/Transform.h"
 
@@ -92,7 +93,7 @@ class GameObject : public Trackable {
 
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& component : m_Components) {
-        if (auto* found = dynamic_cast<T*>(component.get())) {
+        if (auto* found = ComponentCast<T>(component.get())) {
             return found;
         }
     }
@@ -102,7 +103,7 @@ template <class T> T* GameObject::GetComponent() const {
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : m_Components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = ComponentCast<T>(component.get())) {
             found.push_back(typed);
         }
     }
@@ -123,7 +124,7 @@ template <class T, class F> bool GameObject::VisitTree(bool includeInactive, F&&
         return true;
     }
     for (const auto& component : m_Components) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !visit(typed)) {
+        if (auto* typed = ComponentCast<T>(component.get()); typed && !visit(typed)) {
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 
@@ -51,6 +52,7 @@ std::vector<GameObject*> Scene::Roots() const {
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->m_Scene = this;
     m_Objects.push_back(std::move(object));
+    m_Manager->NoteStructureChange();
     return *m_Objects.back();
 }
 
@@ -62,6 +64,7 @@ std::unique_ptr<GameObject> Scene::Release(const GameObject& object) {
     }
     std::unique_ptr<GameObject> released = std::move(*found);
     m_Objects.erase(found);
+    m_Manager->NoteStructureChange();
     return released;
 }
 

@@ -7,10 +7,22 @@
 #include <exception>
 
 namespace engine {
+namespace {
+
+std::uint64_t NextStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+} // namespace
 
 SceneManager::SceneManager()
     : m_Active(std::make_unique<Scene>(*this, "")),
-      m_Persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {}
+      m_Persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")), m_Stamp(NextStamp()) {}
+
+void SceneManager::NoteStructureChange() {
+    m_Stamp = NextStamp();
+}
 
 SceneManager::~SceneManager() {
     // Every object gets its OnDisable and OnDestroy calls, as at a scene change.
@@ -51,6 +63,7 @@ GameObject& SceneManager::Instantiate(const GameObject& original, Vector3 positi
     }
     clone.GetTransform().SetPosition(position);
     clone.GetTransform().SetRotation(rotation);
+    NoteStructureChange();
     --m_SyncHold;
     clone.SyncTree();
     return clone;
@@ -94,6 +107,7 @@ void SceneManager::Destroy(GameObject& object) {
 }
 
 void SceneManager::MarkDestroyed(GameObject& root) {
+    NoteStructureChange();
     for (GameObject* object : Subtree(root)) {
         object->m_Destroying = true;
         for (const auto& component : object->Components()) {
@@ -140,22 +154,37 @@ GameObject* SceneManager::FindObject(std::string_view path) const {
 
 void SceneManager::RunStarts() {
     // Components created during this pass start in the next frame.
-    const std::size_t count = m_Components.size();
+    const std::size_t count = m_Unstarted.size();
+    bool started = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = m_Components[i];
+        Component* component = m_Unstarted[i];
         if (component->m_IsLive && !component->m_Started && !component->m_Destroying) {
             component->m_Started = true;
+            started = true;
             component->Start();
         }
     }
+    if (started) {
+        std::erase_if(m_Unstarted, [](const Component* c) { return c->m_Started; });
+    }
 }
 
-void SceneManager::Call(void (Component::*hook)()) {
-    const std::size_t count = m_Components.size();
+void SceneManager::Call(FrameHook hook) {
+    std::vector<Component*>* callers = &m_Callers[0];
+    void (Component::*method)() = &Component::FixedUpdate;
+    if (hook == UpdateHook) {
+        callers = &m_Callers[1];
+        method = &Component::Update;
+    } else if (hook == LateUpdateHook) {
+        callers = &m_Callers[2];
+        method = &Component::LateUpdate;
+    }
+    // Components created during this pass are called from the next one on.
+    const std::size_t count = callers->size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = m_Components[i];
+        Component* component = (*callers)[i];
         if (component->m_IsLive && component->m_Started && !component->m_Destroying) {
-            (component->*hook)();
+            (component->*method)();
         }
     }
 }
@@ -191,6 +220,7 @@ void SceneManager::ApplyPendingLoad() {
     }
     FlushDestroys();
     m_Active = std::make_unique<Scene>(*this, name);
+    NoteStructureChange();
     m_Active->m_Building = true;
     try {
         m_Builders.find(name)->second(*m_Active);
@@ -208,6 +238,14 @@ void SceneManager::ApplyPendingLoad() {
 
 void SceneManager::Track(Component& component) {
     m_Components.push_back(&component);
+    m_Unstarted.push_back(&component);
+    const std::uint8_t hooks = component.FrameHooks();
+    const FrameHook order[] = {FixedUpdateHook, UpdateHook, LateUpdateHook};
+    for (std::size_t i = 0; i < m_Callers.size(); ++i) {
+        if ((hooks & order[i]) != 0) {
+            m_Callers[i].push_back(&component);
+        }
+    }
 }
 
 void SceneManager::End(Component& component) {
@@ -252,7 +290,13 @@ void SceneManager::FlushDestroys() {
                 MarkDestroyed(*alive);
             }
         }
-        std::erase_if(m_Components, [](const Component* c) { return c->m_Destroying; });
+        const auto destroying = [](const Component* c) { return c->m_Destroying; };
+        std::erase_if(m_Components, destroying);
+        std::erase_if(m_Unstarted, destroying);
+        for (std::vector<Component*>& callers : m_Callers) {
+            std::erase_if(callers, destroying);
+        }
+        NoteStructureChange();
         for (const Ref<Component>& component : components) {
             if (Component* alive = component.Get()) {
                 auto& list = alive->GetGameObject().m_Components;

@@ -8,6 +8,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,7 +51,8 @@ class SceneManager {
 
     // Steps of the frame, run by the engine.
     void RunStarts();
-    void Call(void (Component::*hook)());
+    // One of the frame hooks on every live, started component that overrides it.
+    void Call(FrameHook hook);
     void DispatchPause(bool paused);
     void EndFrame();
     void ApplyPendingLoad();
@@ -58,6 +61,9 @@ class SceneManager {
     // While held, components of new or changed objects wait for their lifecycle calls.
     bool IsSyncHeld() const { return m_SyncHold > 0; }
     std::size_t LiveComponentCount() const { return m_Components.size(); }
+    // Called on every change that can change what FindObjectsOfType finds: objects made,
+    // freed, moved between scenes, (de)activated or reparented; components added or removed.
+    void NoteStructureChange();
 
   private:
     template <class F> void ForEachOpenObject(F&& visit) const;
@@ -73,10 +79,17 @@ class SceneManager {
     std::unique_ptr<Scene> m_Active;
     std::unique_ptr<Scene> m_Persistent;
     std::vector<Component*> m_Components;
+    // In creation order: those that have not had Start yet, and per frame hook those whose
+    // class overrides it.
+    std::vector<Component*> m_Unstarted;
+    std::array<std::vector<Component*>, 3> m_Callers;
     std::vector<Ref<GameObject>> m_PendingObjects;
     std::vector<Ref<Component>> m_PendingComponents;
     std::optional<std::string> m_PendingLoad;
     int m_SyncHold = 0;
+    // Unique across all scene managers of the process: a found list kept with a stamp is
+    // valid exactly while the stamp is current.
+    std::uint64_t m_Stamp;
 };
 
 template <class F> void SceneManager::ForEachOpenObject(F&& visit) const {
@@ -90,14 +103,32 @@ template <class F> void SceneManager::ForEachOpenObject(F&& visit) const {
 }
 
 template <class T> std::vector<T*> SceneManager::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> found;
+    // Games ask every frame while the scene rarely changes: the last answer is kept.
+    struct Kept {
+        std::uint64_t stamp = 0;
+        std::vector<T*> found;
+    };
+    thread_local std::array<Kept, 2> kept;
+    Kept& last = kept[includeInactive ? 1 : 0];
+    if (last.stamp == m_Stamp) {
+        return last.found;
+    }
+    std::vector<T*>& found = last.found;
+    found.clear();
     ForEachOpenObject([&](const GameObject& object) {
-        if (includeInactive || object.ActiveInHierarchy()) {
-            for (T* component : object.GetComponents<T>()) {
-                found.push_back(component);
+        // Whether the object is active is asked only of objects that have a T.
+        bool admitted = includeInactive;
+        for (const auto& component : object.Components()) {
+            if (T* typed = ComponentCast<T>(component.get())) {
+                if (!admitted && !object.ActiveInHierarchy()) {
+                    return;
+                }
+                admitted = true;
+                found.push_back(typed);
             }
         }
     });
+    last.stamp = m_Stamp;
     return found;
 }
 

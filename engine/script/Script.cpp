@@ -22,6 +22,9 @@ const std::map<std::string_view, Kind>& Kinds() {
         {"expect-active", Kind::ExpectActive},
         {"wait-text", Kind::WaitText},
         {"wait-active", Kind::WaitActive},
+        {"drag", Kind::Drag},
+        {"expect-sound", Kind::ExpectSound},
+        {"expect-sprite", Kind::ExpectSprite},
         {"screenshot", Kind::Screenshot},
         {"quit", Kind::Quit},
     };
@@ -153,8 +156,32 @@ bool ParseArguments(ScriptCommand& command, LineParser& line, std::string& error
         return line.Number(command.number, "tilt value") && line.End();
     case Kind::Tap:
         return line.Number(command.point.x, "x") && line.Number(command.point.y, "y") && line.End();
+    case Kind::Drag:
+        if (!line.Number(command.point.x, "x") || !line.Number(command.point.y, "y") ||
+            !line.Number(command.to.x, "x") || !line.Number(command.to.y, "y") ||
+            !line.Number(command.number, "seconds")) {
+            return false;
+        }
+        if (command.number < 0.0f) {
+            error = "seconds must not be negative";
+            return false;
+        }
+        return line.End();
+    case Kind::ExpectSound:
+        if (!line.Token(command.path, "mixer group") || !line.Token(word, "playing or silent")) {
+            return false;
+        }
+        if (word != "playing" && word != "silent") {
+            error = "expected playing or silent, not \"" + word + "\"";
+            return false;
+        }
+        command.active = word == "playing";
+        return line.End();
     case Kind::Click:
         return line.Token(command.path, "object path") && line.End();
+    case Kind::ExpectSprite:
+        return line.Token(command.path, "object path") && line.Token(command.text, "file name") &&
+               line.End();
     case Kind::Type:
     case Kind::ExpectText:
         return line.Token(command.path, "object path") && line.Text(command.text);

@@ -2,12 +2,16 @@
 //   wait SECONDS | click PATH | type PATH TEXT | tilt VALUE | tap X Y | expect-text PATH TEXT
 //   expect-active PATH true|false | screenshot FILE.png | quit
 //   wait-text PATH TEXT SECONDS | wait-active PATH true|false SECONDS
+//   drag X1 Y1 X2 Y2 SECONDS | expect-sound GROUP playing|silent | expect-sprite PATH FILE
 // The wait-… commands pass as soon as the widget shows TEXT (the object is active or not) and
 // fail after SECONDS of real time, for runs that wait on something outside the game (a server).
 // PATH is object names joined by "/". A path, text or file may be put in double quotes
 // (\" and \\ inside); an unquoted TEXT is the rest of the line. Blank lines and lines starting
-// with # are skipped. Tap positions are pixels from the top left of the screen, as in a
-// screenshot.
+// with # are skipped. Tap and drag positions are pixels from the top left of the screen, as
+// in a screenshot. A drag presses at the first point, moves the pointer evenly to the second
+// over SECONDS of game time and releases there; the next command runs after the release.
+// expect-sound checks whether anything routed to the mixer group GROUP is sounding;
+// expect-sprite checks the file name of the picture a sprite or UI image shows.
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -31,16 +35,20 @@ struct ScriptCommand {
         ExpectActive,
         WaitText,
         WaitActive,
+        Drag,
+        ExpectSound,
+        ExpectSprite,
         Screenshot,
         Quit
     };
     Kind kind = Kind::Quit;
     int line = 0;
-    std::string path; // object path, or the file of a screenshot
+    std::string path; // object path, the file of a screenshot, or a mixer group
     std::string text;
-    float number = 0.0f; // seconds of a wait (real seconds for wait-…), value of a tilt
-    Vector2 point;       // tap position
-    bool active = false; // expected by expect-active
+    float number = 0.0f; // seconds of a wait or drag (real seconds for wait-…), a tilt
+    Vector2 point;       // tap position, start of a drag
+    Vector2 to;          // end of a drag
+    bool active = false; // expected by expect-active; "playing" for expect-sound
 };
 
 class Script {

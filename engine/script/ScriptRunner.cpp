@@ -1,14 +1,19 @@
 #include "engine/script/ScriptRunner.h"
 
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/ui/ScriptTarget.h"
+#include "engine/ui/UiImage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +41,17 @@ std::optional<std::string> ShownText(const GameObject& object) {
     return std::nullopt;
 }
 
+// The file name of the picture the object shows: its sprite renderer's, else its UI image's.
+std::optional<std::string> ShownSprite(const GameObject& object) {
+    const Sprite* sprite = nullptr;
+    if (const auto* renderer = object.GetComponent<SpriteRenderer>()) {
+        sprite = renderer->GetSprite().get();
+    } else if (const auto* image = object.GetComponent<UiImage>()) {
+        sprite = image->GetSprite().get();
+    }
+    return sprite ? std::optional<std::string>(sprite->Name()) : std::nullopt;
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(Engine& engine, Script script)
@@ -50,6 +66,9 @@ ScriptRunner::~ScriptRunner() {
 }
 
 void ScriptRunner::Step() {
+    if (m_Drag && !StepDrag()) {
+        return;
+    }
     while (!IsFinished() && !m_Engine.IsQuitting()) {
         if (m_WaitUntil >= 0.0) {
             if (Time::TimeSinceStart() + WaitSlack < m_WaitUntil) {
@@ -123,6 +142,36 @@ bool ScriptRunner::Poll(const ScriptCommand& command) {
     return false;
 }
 
+bool ScriptRunner::StepDrag() {
+    const double elapsed = Time::TimeSinceStart() - m_Drag->start;
+    if (m_Drag->seconds <= 0.0f || elapsed >= m_Drag->seconds) {
+        m_Input.MovePointer(m_Drag->to);
+        m_Input.ReleasePointer();
+        m_Drag.reset();
+        return false; // the release happens in the coming frame
+    }
+    const float t = static_cast<float>(elapsed / m_Drag->seconds);
+    m_Input.MovePointer(m_Drag->from + (m_Drag->to - m_Drag->from) * t);
+    return false;
+}
+
+bool ScriptRunner::CheckSound(const ScriptCommand& command) {
+    bool sounding = false;
+    for (const AudioSource* source : FindObjectsOfType<AudioSource>()) {
+        const AudioMixerGroup* group = source->OutputGroup();
+        if (group != nullptr && group->Name() == command.path && source->IsPlaying()) {
+            sounding = true;
+            break;
+        }
+    }
+    if (sounding != command.active) {
+        return Fail(command, "expect-sound " + command.path + ": expected " +
+                                 (command.active ? "playing" : "silent") + ", found " +
+                                 (sounding ? "playing" : "silent"));
+    }
+    return true;
+}
+
 bool ScriptRunner::Execute(const ScriptCommand& command) {
     switch (command.kind) {
     case Kind::WaitText:
@@ -137,6 +186,17 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
     case Kind::Tap:
         m_Input.Tap({command.point.x, static_cast<float>(Screen::Height()) - command.point.y});
         return true;
+    case Kind::Drag: {
+        const float height = static_cast<float>(Screen::Height());
+        m_Drag = Drag{{command.point.x, height - command.point.y},
+                      {command.to.x, height - command.to.y},
+                      Time::TimeSinceStart(),
+                      command.number};
+        m_Input.PressPointer(m_Drag->from);
+        return false;
+    }
+    case Kind::ExpectSound:
+        return CheckSound(command);
     case Kind::Quit:
         m_Next = m_Script.Commands().size();
         m_Engine.Quit();
@@ -150,6 +210,15 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
     GameObject* object = Find(command);
     if (object == nullptr) {
         return false;
+    }
+    if (command.kind == Kind::ExpectSprite) {
+        const std::optional<std::string> shown = ShownSprite(*object);
+        if (shown != command.text) {
+            return Fail(command, "expect-sprite " + command.path + ": expected " +
+                                     Quoted(command.text) + ", found " +
+                                     (shown ? Quoted(*shown) : std::string("no picture")));
+        }
+        return true;
     }
     if (command.kind == Kind::ExpectActive) {
         const bool active = object->ActiveInHierarchy();

@@ -1,7 +1,8 @@
 // Plays a Script against the running game, a few commands at the start of each frame: it
-// waits on the game clock, clicks, types into and reads widgets found by path, tilts and taps
-// through a scripted input source, checks what is shown and takes screenshots. A failed check
-// prints the path, what was expected and what was found, and ends the run with exit code 1.
+// waits on the game clock, clicks, types into and reads widgets found by path, tilts, taps and
+// drags through a scripted input source, checks what is shown and heard and takes screenshots. A
+// failed check prints the path, what was expected and what was found, and ends the run with exit
+// code 1.
 #pragma once
 
 #include "engine/input/InputSource.h"
@@ -43,6 +44,9 @@ class ScriptRunner {
     // A wait-… command: true once its condition holds; false while it waits or after it failed.
     bool Poll(const ScriptCommand& command);
     bool Holds(const ScriptCommand& command, std::string& found) const;
+    // Moves the pointer of the drag under way; false until it has been released.
+    bool StepDrag();
+    bool CheckSound(const ScriptCommand& command);
 
     Engine& m_Engine;
     Script m_Script;
@@ -50,6 +54,13 @@ class ScriptRunner {
     size_t m_Next = 0;
     double m_WaitUntil = -1.0;
     std::optional<std::chrono::steady_clock::time_point> m_PollDeadline;
+    struct Drag {
+        Vector2 from; // pixels from the bottom left
+        Vector2 to;
+        double start;
+        float seconds;
+    };
+    std::optional<Drag> m_Drag;
     bool m_Failed = false;
     std::string m_Failure;
 };

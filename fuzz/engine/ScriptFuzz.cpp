@@ -26,12 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         previous = command.line;
         const bool timed = command.kind == Kind::Wait || command.kind == Kind::WaitText ||
-                           command.kind == Kind::WaitActive;
+                           command.kind == Kind::WaitActive || command.kind == Kind::Drag;
         if (timed && !(std::isfinite(command.number) && command.number >= 0.0f)) {
             std::abort();
         }
         const bool needsPath = command.kind != Kind::Wait && command.kind != Kind::Tilt &&
-                               command.kind != Kind::Tap && command.kind != Kind::Quit;
+                               command.kind != Kind::Tap && command.kind != Kind::Drag &&
+                               command.kind != Kind::Quit;
         if (needsPath && command.path.empty()) {
             std::abort();
         }

@@ -12,14 +12,6 @@
 
 namespace Scenes {
 
-namespace {
-
-// The music sits a little under the effects; the clips carry their own levels.
-constexpr float MusicLevel = 0.8f;
-constexpr float EffectsLevel = 1.0f;
-
-} // namespace
-
 std::string GameApp::Prepare(engine::Engine& engine, bool withHolders) {
     engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
     engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);

@@ -12,6 +12,11 @@ namespace Scenes {
 
 class GameApp {
   public:
+    // The mixer groups' levels: the music sits a little under the effects; the clips carry
+    // their own levels.
+    static constexpr float MusicLevel = 0.8f;
+    static constexpr float EffectsLevel = 1.0f;
+
     // Returns why the game cannot start, or "". With `withHolders` it makes the holders and
     // runs one frame, so they are in place before the first scene asks for them; without, the
     // first scene is the launch scene, which makes them itself.

@@ -1,5 +1,6 @@
 #include "Scenes/Simulation.h"
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -37,7 +38,34 @@ namespace {
 // kept by height until they are well below the view, so the memory does not grow with the game.
 class ReachWatch {
   public:
-    void Look() {
+    void Look(std::size_t liveObjects) {
+        // Platforms and boosters come only with new objects: the scene is read again only when
+        // the generator made some or the number of objects changed.
+        std::array<std::size_t, 4> seen{liveObjects, 0, 0, 0};
+        if (const Gameplay::LevelGenerator* generator = Gameplay::LevelGenerator::instance) {
+            seen = {liveObjects, static_cast<std::size_t>(generator->PlatformsCreated()),
+                    static_cast<std::size_t>(generator->RescuePlatforms()),
+                    static_cast<std::size_t>(generator->BoostersCreated())};
+        }
+        if (!m_Seen || seen != *m_Seen) {
+            m_Seen = seen;
+            Read();
+        }
+        Settle();
+    }
+
+    int Finish() {
+        for (auto below = m_Platforms.begin(); below != m_Platforms.end(); ++below) {
+            if (std::next(below) != m_Platforms.end()) {
+                Count(*below, *std::next(below));
+            }
+        }
+        m_Platforms.clear();
+        return m_Gaps;
+    }
+
+  private:
+    void Read() {
         for (Gameplay::Platform* platform : engine::FindObjectsOfType<Gameplay::Platform>()) {
             if (platform->GetGameObject().GetComponent<Gameplay::CrackingPlatform>() == nullptr) {
                 m_Platforms.emplace(platform->GetTransform().Position().y, platform->JumpHeight());
@@ -55,6 +83,9 @@ class ReachWatch {
                 platform->second = static_cast<float>(booster->HeightBoost());
             }
         }
+    }
+
+    void Settle() {
         const float settled = Gameplay::GameController::BottomLeftCorner().y - 10;
         while (m_Platforms.size() > 1 && std::next(m_Platforms.begin())->first < settled) {
             Count(*m_Platforms.begin(), *std::next(m_Platforms.begin()));
@@ -62,17 +93,6 @@ class ReachWatch {
         }
     }
 
-    int Finish() {
-        for (auto below = m_Platforms.begin(); below != m_Platforms.end(); ++below) {
-            if (std::next(below) != m_Platforms.end()) {
-                Count(*below, *std::next(below));
-            }
-        }
-        m_Platforms.clear();
-        return m_Gaps;
-    }
-
-  private:
     void Count(const std::pair<const float, float>& below,
                const std::pair<const float, float>& above) {
         if (above.first - below.first > below.second + 1e-4f) {
@@ -81,6 +101,7 @@ class ReachWatch {
     }
 
     std::map<float, float> m_Platforms;
+    std::optional<std::array<std::size_t, 4>> m_Seen;
     int m_Gaps = 0;
 };
 
@@ -102,7 +123,8 @@ Simulation::Result Simulation::Run(const Options& options) {
     {
         const int width = options.web ? 1280 : 540;
         const int height = options.web ? 720 : 960;
-        auto display = engine::Display::Open({true, width, height, "Zarvo Car Jump"});
+        // Nobody listens: no audio device (sounds are still timed).
+        auto display = engine::Display::Open({true, width, height, "Zarvo Car Jump", false});
         engine::Engine::Options engineOptions;
         engineOptions.headless = true;
         engineOptions.seed = options.seed;
@@ -132,9 +154,9 @@ Simulation::Result Simulation::Run(const Options& options) {
                         .AddComponent<Bot::BotPlayer>();
                     botPlays = true;
                 }
-                reach.Look();
-                result.maxLiveObjects =
-                    std::max(result.maxLiveObjects, engine.Scenes().ActiveScene().Objects().size());
+                const std::size_t liveObjects = engine.Scenes().ActiveScene().Objects().size();
+                reach.Look(liveObjects);
+                result.maxLiveObjects = std::max(result.maxLiveObjects, liveObjects);
                 result.maxHeight = controller->maxPlayerHeight;
                 result.score = controller->userScore;
                 if (!controller->player) {

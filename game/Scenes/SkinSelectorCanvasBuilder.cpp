@@ -94,6 +94,13 @@ UI::SkinUiInfo& CardTemplate(engine::Scene& scene, GameObject& owner) {
     authored.carImage = &car.AddComponent<engine::UiImage>();
     authored.carImage->SetPreserveAspect(true);
     authored.carImage->SetRaycastTarget(false);
+    // The chosen card's gold frame fades in over the plain one and keeps glowing.
+    GameObject& glow =
+        W::Object(scene, "Glow", look, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {20, 20}, {0, 0}});
+    auto& glowImage = glow.AddComponent<engine::UiImage>(W::UiSprite("selector_card_selected"));
+    glowImage.SetRaycastTarget(false);
+    glowImage.SetColor({1, 1, 1, 0});
+    glow.AddComponent<engine::Animator>(SkinSelectorCanvasBuilder::GlowController());
     look.AddComponent<engine::Animator>(SkinSelectorCanvasBuilder::CardController());
     look.GetTransform().SetLocalScale({0.9f, 0.9f, 1});
     return card.AddComponent<UI::SkinUiInfo>(authored);
@@ -125,6 +132,36 @@ std::shared_ptr<const AnimatorController> SkinSelectorCanvasBuilder::CardControl
         TwoStates(UI::SkinUiInfo::SelectedParameter,
                   ScaleClip("Deselected", 0.2f, {{{0, 1.0f}, {0.2f, 0.9f}}}),
                   ScaleClip("Selected", 0.3f, {{{0, 0.9f}, {0.2f, 1.06f}, {0.3f, 1.0f}}}));
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> SkinSelectorCanvasBuilder::GlowController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        const auto alphaClip = [](const char* name, float length, bool loop,
+                                  engine::AnimationCurve alpha) {
+            auto clip = std::make_shared<AnimationClip>();
+            clip->name = name;
+            clip->length = length;
+            clip->loop = loop;
+            clip->tracks[AnimatedProperty::Alpha] = std::move(alpha);
+            return clip;
+        };
+        const char* selected = UI::SkinUiInfo::SelectedParameter;
+        auto made = std::make_shared<AnimatorController>();
+        made->parameters.push_back({selected, AnimatorController::Parameter::Type::Bool, false});
+        made->states = {
+            {"Hidden", alphaClip("Hidden", 1, true, {{{0, 0.0f}}}), 1},
+            {"Selected",
+             alphaClip("Selected", GlowSeconds, true,
+                       {{{0, 1.0f}, {GlowSeconds * 0.5f, 0.45f}, {GlowSeconds, 1.0f}}}),
+             1},
+            {"Deselected", alphaClip("Deselected", 0.2f, false, {{{0, 1.0f}, {0.2f, 0.0f}}}), 1}};
+        made->transitions = {{"Hidden", "Selected", {{selected, true}}, false, 1},
+                             {"Deselected", "Selected", {{selected, true}}, false, 1},
+                             {"Selected", "Deselected", {{selected, false}}, false, 1},
+                             {"Deselected", "Hidden", {}, true, 1}};
+        return made;
+    }();
     return controller;
 }
 

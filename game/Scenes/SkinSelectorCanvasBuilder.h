@@ -27,6 +27,10 @@ class SkinSelectorCanvasBuilder {
 
     // "Deselected"/"Selected" on the bool "Selected": the chosen card grows with a little pop.
     static std::shared_ptr<const engine::AnimatorController> CardController();
+    // The glowing gold frame of the chosen card on the bool "Selected": "Hidden", then
+    // "Selected" pulsing once every GlowSeconds, "Deselected" fading out.
+    static constexpr float GlowSeconds = 1.6f;
+    static std::shared_ptr<const engine::AnimatorController> GlowController();
     // "Deselected"/"Selected" on the bool "IsSelected": the dot lights up and pops.
     static std::shared_ptr<const engine::AnimatorController> DotController();
 };

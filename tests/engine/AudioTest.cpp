@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavHeader.h"
 #include "engine/core/Log.h"
 
 #include <SDL_mixer.h>
@@ -11,6 +12,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,6 +80,7 @@ TEST_F(AudioTest, ClipsKnowTheirLengthFromFilesAndSamples) {
     const auto wav = AudioClip::LoadFile(m_Dir / "open.wav");
     ASSERT_NE(wav, nullptr);
     EXPECT_NEAR(wav->Length(), 2.0, 0.01);
+    EXPECT_NE(wav->Chunk(), nullptr);
     EXPECT_EQ(AudioClip::LoadFile(m_Dir / "open.wav"), wav);
 
     // Without a device the length is still read, so gameplay can wait on it.
@@ -92,6 +97,70 @@ TEST_F(AudioTest, ClipsKnowTheirLengthFromFilesAndSamples) {
     ASSERT_NE(decoded, nullptr);
     EXPECT_NE(decoded->Chunk(), nullptr);
     EXPECT_NEAR(decoded->Length(), 0.5, 0.01);
+}
+
+// A RIFF file of the given chunks ("fmt " bodies made by Fmt), each padded to an even size.
+std::string Riff(const std::vector<std::pair<std::string, std::string>>& chunks,
+                 const char* magic = "RIFF") {
+    auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    std::string body = "WAVE";
+    for (const auto& [id, bytes] : chunks) {
+        body += id + u32(static_cast<std::uint32_t>(bytes.size())) + bytes;
+        if (bytes.size() % 2 == 1) {
+            body += '\0';
+        }
+    }
+    return magic + u32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+    const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
+    const std::uint32_t perSecond = rate * align;
+    std::string bytes;
+    bytes.append(reinterpret_cast<const char*>(&tag), 2);
+    bytes.append(reinterpret_cast<const char*>(&channels), 2);
+    bytes.append(reinterpret_cast<const char*>(&rate), 4);
+    bytes.append(reinterpret_cast<const char*>(&perSecond), 4);
+    bytes.append(reinterpret_cast<const char*>(&align), 2);
+    bytes.append(reinterpret_cast<const char*>(&bits), 2);
+    return bytes;
+}
+
+TEST_F(AudioTest, WavHeaderGivesTheLengthOfPlainPcmOnly) {
+    const std::string cutShort = [] {
+        std::string file = Riff({{"fmt ", Fmt(1, 1, 8000, 16)}, {"data", std::string(800, '\0')}});
+        return file.substr(0, file.size() - 100);
+    }();
+    const struct {
+        const char* name;
+        std::string file;
+        std::optional<double> length;
+    } cases[] = {
+        {"mono 16-bit", Riff({{"fmt ", Fmt(1, 1, 8000, 16)}, {"data", std::string(8000, '\0')}}),
+         0.5},
+        {"stereo 8-bit after an odd-sized chunk",
+         Riff(
+             {{"fmt ", Fmt(1, 2, 11025, 8)}, {"LIST", "abcde"}, {"data", std::string(22050, 'x')}}),
+         1.0},
+        {"float", Riff({{"fmt ", Fmt(3, 1, 1000, 32)}, {"data", std::string(1000, '\0')}}), 0.25},
+        {"half a frame at the end counts for nothing",
+         Riff({{"fmt ", Fmt(1, 1, 1000, 16)}, {"data", std::string(201, '\0')}}), 0.1},
+        {"compressed", Riff({{"fmt ", Fmt(2, 1, 8000, 4)}, {"data", std::string(400, '\0')}}),
+         std::nullopt},
+        {"samples cut short", cutShort, std::nullopt},
+        {"no format before the samples",
+         Riff({{"data", std::string(400, '\0')}, {"fmt ", Fmt(1, 1, 8000, 16)}}), std::nullopt},
+        {"big-endian container",
+         Riff({{"fmt ", Fmt(1, 1, 8000, 16)}, {"data", std::string(400, '\0')}}, "RIFX"),
+         std::nullopt},
+        {"not a sound", "RIFF garbage", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = m_Dir / "case.wav";
+        std::ofstream(file, std::ios::binary) << c.file;
+        EXPECT_EQ(engine::WavHeader::Length(file), c.length);
+    }
 }
 
 TEST_F(AudioTest, BadInputGivesNoClip) {

@@ -52,5 +52,41 @@ TEST_F(EngineLoop, PresenterHooksFrameTheUpdatesAndCanEndTheRun) {
     TheEngine().SetPresenter(nullptr);
 }
 
+// Components that override only some hooks, in the ways a class can do that.
+class UpdateOnly : public engine::ComponentOf<UpdateOnly> {
+  public:
+    explicit UpdateOnly(Journal& journal) : journal(&journal) {}
+    void Update() override { journal->push_back("update"); }
+    Journal* journal;
+};
+// Derived without a ComponentOf of its own.
+class UpdateAndLate : public UpdateOnly {
+  public:
+    using UpdateOnly::UpdateOnly;
+    void LateUpdate() override { journal->push_back("late"); }
+};
+class PrivateStep : public engine::ComponentOf<PrivateStep> {
+  public:
+    explicit PrivateStep(Journal& journal) : m_Journal(&journal) {}
+
+  private:
+    void FixedUpdate() override { m_Journal->push_back("step"); }
+    Journal* m_Journal;
+};
+
+TEST_F(EngineLoop, EveryOverriddenHookIsCalledHoweverItIsDeclared) {
+    Journal updates, lates, steps;
+    engine::GameObject& object = Active().CreateObject("Parts");
+    object.AddComponent<UpdateOnly>(updates);
+    object.AddComponent<UpdateAndLate>(lates);
+    object.AddComponent<PrivateStep>(steps);
+    EXPECT_EQ(object.GetComponent<UpdateOnly>()->FrameHooks(), engine::UpdateHook);
+    TheEngine().RunFrames(6); // five physics steps at 60 frames a second
+    EXPECT_EQ(updates, Journal(6, "update"));
+    EXPECT_EQ(lates, (Journal{"update", "late", "update", "late", "update", "late", "update",
+                              "late", "update", "late", "update", "late"}));
+    EXPECT_EQ(steps, Journal(5, "step"));
+}
+
 } // namespace
 } // namespace enginetest

@@ -268,6 +268,116 @@ TEST_F(SceneLifecycle, FindsObjectsByPathPreferringActiveOnes) {
     EXPECT_EQ(engine::FindObjectsOfType<Platform>(true).size(), 1u);
 }
 
+// An interface that two component classes carry at different places in their layout.
+struct Labelled {
+    virtual ~Labelled() = default;
+    virtual std::string Label() const = 0;
+};
+class LabelFirst : public Labelled, public engine::ComponentOf<LabelFirst> {
+  public:
+    std::string Label() const override { return "first"; }
+};
+class LabelLater : public engine::ComponentOf<LabelLater>, public Labelled {
+  public:
+    std::string Label() const override { return "later"; }
+
+  private:
+    double m_Padding[3] = {};
+};
+
+TEST_F(SceneLifecycle, LookupByInterfaceFindsThePartOfEachClass) {
+    GameObject& a = Active().CreateObject("A");
+    a.AddComponent<Platform>();
+    auto& later = a.AddComponent<LabelLater>();
+    GameObject& b = Active().CreateObject("B");
+    auto& first = b.AddComponent<LabelFirst>();
+    GameObject& c = Active().CreateObject("C");
+    auto& laterAgain = c.AddComponent<LabelLater>();
+    // Asked twice: the second answer comes from what the first lookup learnt.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(a.GetComponent<Labelled>(), static_cast<Labelled*>(&later));
+        EXPECT_EQ(b.GetComponent<Labelled>(), static_cast<Labelled*>(&first));
+        EXPECT_EQ(c.GetComponent<Labelled>(), static_cast<Labelled*>(&laterAgain));
+        EXPECT_EQ(a.GetComponent<Labelled>()->Label(), "later");
+        EXPECT_EQ(b.GetComponent<Labelled>()->Label(), "first");
+        EXPECT_EQ(b.GetComponent<Platform>(), nullptr);
+        EXPECT_EQ(a.GetComponent<LabelFirst>(), nullptr);
+        EXPECT_EQ(a.GetComponent<engine::Component>(), a.Components()[0].get());
+        EXPECT_EQ(engine::FindObjectsOfType<Labelled>(),
+                  (std::vector<Labelled*>{&later, &first, &laterAgain}));
+    }
+}
+
+// What FindObjectsOfType must find, by a plain walk of both open scenes.
+template <class T> std::vector<T*> WalkForType(engine::SceneManager& scenes, bool includeInactive) {
+    std::vector<T*> found;
+    for (engine::Scene* scene : {&scenes.ActiveScene(), &scenes.PersistentScene()}) {
+        for (const auto& object : scene->Objects()) {
+            if (object->IsTemplate() || object->IsDestroyed() ||
+                (!includeInactive && !object->ActiveInHierarchy())) {
+                continue;
+            }
+            for (const auto& component : object->Components()) {
+                if (auto* typed = dynamic_cast<T*>(component.get())) {
+                    found.push_back(typed);
+                }
+            }
+        }
+    }
+    return found;
+}
+
+TEST_F(SceneLifecycle, FoundObjectsFollowEveryChangeOfTheScene) {
+    engine::SceneManager& scenes = TheEngine().Scenes();
+    scenes.Register(
+        "Next", [](engine::Scene& scene) { scene.CreateObject("Fresh").AddComponent<Platform>(); });
+    GameObject& root = Active().CreateObject("Root");
+    GameObject& child = Active().CreateObject("Child", &root.GetTransform());
+    GameObject& other = Active().CreateObject("Other");
+    GameObject& templ = Active().CreateTemplate("Template");
+    templ.AddComponent<Platform>();
+    GameObject* made = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"component added", [&] { child.AddComponent<Platform>(); }},
+        {"object made", [&] { Active().CreateObject("Made").AddComponent<Platform>(); }},
+        {"parent deactivated", [&] { root.SetActive(false); }},
+        {"moved out from under it", [&] { child.GetTransform().SetParent(nullptr); }},
+        {"moved back", [&] { child.GetTransform().SetParent(&root.GetTransform()); }},
+        {"parent active again", [&] { root.SetActive(true); }},
+        {"clone made",
+         [&] {
+             made = &engine::Instantiate(templ, {0.0f, 0.0f, 0.0f});
+         }},
+        {"object destroyed", [&] { engine::Destroy(*made); }},
+        {"end of frame", [&] { TheEngine().RunFrame(); }},
+        {"component destroyed", [&] { engine::Destroy(*child.GetComponent<Platform>()); }},
+        {"end of frame", [&] { TheEngine().RunFrame(); }},
+        {"kept across loads",
+         [&] {
+             other.AddComponent<Platform>();
+             engine::DontDestroyOnLoad(other);
+         }},
+        {"scene loaded",
+         [&] {
+             scenes.LoadScene("Next");
+             TheEngine().RunFrame();
+         }},
+    };
+    for (const auto& c : changes) {
+        // Asked before the change too, so that a stale answer would be at hand.
+        engine::FindObjectsOfType<Platform>();
+        engine::FindObjectsOfType<Platform>(true);
+        c.make();
+        SCOPED_TRACE(c.change);
+        EXPECT_EQ(engine::FindObjectsOfType<Platform>(), WalkForType<Platform>(scenes, false));
+        EXPECT_EQ(engine::FindObjectsOfType<Platform>(true), WalkForType<Platform>(scenes, true));
+    }
+    EXPECT_EQ(engine::FindObjectsOfType<Platform>().size(), 2u) << "the kept one and the fresh one";
+}
+
 TEST_F(SceneLifecycle, ParentingUnderOwnChildIsRefused) {
     GameObject& parent = Active().CreateObject("Parent");
     GameObject& child = Active().CreateObject("Child", &parent.GetTransform());

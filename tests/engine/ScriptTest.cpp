@@ -57,6 +57,25 @@ quit
     EXPECT_EQ(c[12].kind, Kind::Quit);
 }
 
+TEST(Script, ParsesDragsAndSoundChecks) {
+    std::string error;
+    const auto script = Script::Parse("drag 400 500 100 480.5 0.25\nexpect-sound Music silent\n"
+                                      "expect-sound \"Effects\" playing\n",
+                                      error);
+    ASSERT_TRUE(script.has_value()) << error;
+    const auto& c = script->Commands();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].kind, Kind::Drag);
+    EXPECT_EQ(c[0].point, (engine::Vector2{400.0f, 500.0f}));
+    EXPECT_EQ(c[0].to, (engine::Vector2{100.0f, 480.5f}));
+    EXPECT_FLOAT_EQ(c[0].number, 0.25f);
+    EXPECT_EQ(c[1].kind, Kind::ExpectSound);
+    EXPECT_EQ(c[1].path, "Music");
+    EXPECT_FALSE(c[1].active);
+    EXPECT_EQ(c[2].path, "Effects");
+    EXPECT_TRUE(c[2].active);
+}
+
 TEST(Script, EmptyTextIsAllowedQuotedOrNot) {
     std::string error;
     const auto script = Script::Parse("expect-text A/B \"\"\ntype A/B\r\n", error);
@@ -86,6 +105,12 @@ TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
         {"wait-text A x soon", "line 1: time limit must be a number of seconds, not \"soon\""},
         {"wait-active A true", "line 1: time limit must be a number of seconds, not \"true\""},
         {"wait-active A 5", "line 1: missing true or false"},
+        {"drag 1 2 3 4", "line 1: missing seconds"},
+        {"drag 1 2 3 4 -1", "line 1: seconds must not be negative"},
+        {"expect-sound Music", "line 1: missing playing or silent"},
+        {"expect-sound Music loud", "line 1: expected playing or silent, not \"loud\""},
+        {"expect-sprite A", "line 1: missing file name"},
+        {"expect-sprite A b.svg c", "line 1: unexpected \"c\" at the end"},
     };
     for (const auto& c : cases) {
         std::string error;

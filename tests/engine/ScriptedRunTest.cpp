@@ -1,14 +1,19 @@
 #include "TestFolder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/script/AppLauncher.h"
 #include "engine/ui/ScriptTarget.h"
+#include "engine/ui/UiImage.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -51,6 +57,9 @@ struct Seen {
     engine::Vector2 tap{-1.0f, -1.0f};
     float tilt = 0.0f;
     float clock = 0.0f;
+    std::vector<float> downX; // the pointer's x in each frame it is held
+    engine::Vector2 release{-1.0f, -1.0f};
+    float releasedAt = -1.0f;
 };
 
 // Notes the pointer presses and tilt the game sees.
@@ -61,6 +70,13 @@ class Watcher : public engine::ComponentOf<Watcher> {
         if (engine::Input::PointerPressedThisFrame()) {
             m_Seen->tap = engine::Input::PointerPosition();
         }
+        if (engine::Input::PointerDown()) {
+            m_Seen->downX.push_back(engine::Input::PointerPosition().x);
+        }
+        if (engine::Input::PointerReleasedThisFrame()) {
+            m_Seen->release = engine::Input::PointerPosition();
+            m_Seen->releasedAt = engine::Time::TimeSinceStart();
+        }
         m_Seen->tilt = engine::Input::TiltX();
         m_Seen->clock = engine::Time::TimeSinceStart();
     }
@@ -69,8 +85,16 @@ class Watcher : public engine::ComponentOf<Watcher> {
     Seen* m_Seen;
 };
 
-// MenuCanvas/Panel/{Login, Play}, MenuCanvas/Greeting, MenuCanvas/Spinner.
+// MenuCanvas/Panel/{Login, Play}, MenuCanvas/Greeting, MenuCanvas/Spinner, and a loop playing
+// through the "Music" group.
 void BuildMenu(engine::Scene& scene, Seen& seen) {
+    const std::vector<float> hum(4410, 0.1f);
+    auto& music = scene.CreateObject("Music").AddComponent<engine::AudioSource>();
+    music.SetClip(engine::AudioClip::FromPcm("hum", hum, 44100, 1));
+    music.SetLoop(true);
+    music.SetOutputGroup(engine::AudioMixer::Group("Music"));
+    music.SetPlayOnAwake(true);
+    scene.CreateObject("Picture").AddComponent<engine::UiImage>(engine::Sprite::Solid());
     engine::GameObject& canvas = scene.CreateObject("MenuCanvas");
     canvas.AddComponent<Watcher>(seen);
     engine::GameObject& panel = scene.CreateObject("Panel", &canvas.GetTransform());
@@ -141,6 +165,31 @@ TEST_F(ScriptedRunTest, DrivesWidgetsInputAndScreenshots) {
     EXPECT_EQ(image.Height(), 200);
 }
 
+TEST_F(ScriptedRunTest, ADragMovesThePointerEvenlyAndReleasesBeforeTheNextCommand) {
+    // 200 pixels high: y 150 from the top is 50 from the bottom.
+    EXPECT_EQ(RunScript("wait 0.1\ndrag 250 150 50 150 0.5\nexpect-active MenuCanvas/Spinner "
+                        "true\nquit\n"),
+              0);
+    ASSERT_GE(seen.downX.size(), 20u) << "held for about half a second";
+    EXPECT_FLOAT_EQ(seen.downX.front(), 250.0f);
+    for (size_t i = 1; i < seen.downX.size(); ++i) {
+        EXPECT_LE(seen.downX[i], seen.downX[i - 1]) << "frame " << i;
+    }
+    EXPECT_NEAR(seen.downX[seen.downX.size() / 2], 150.0f, 20.0f) << "evenly, not in one jump";
+    EXPECT_EQ(seen.release, (engine::Vector2{50.0f, 50.0f}));
+    EXPECT_NEAR(seen.releasedAt, 0.6f, 0.05f);
+    EXPECT_NEAR(seen.clock, seen.releasedAt, 0.05f) << "the run went on after the release";
+}
+
+TEST_F(ScriptedRunTest, SoundChecksSeeWhatEachMixerGroupPlays) {
+    EXPECT_EQ(RunScript("wait 0.1\nexpect-sound Music playing\nexpect-sound Effects silent\n"), 0);
+    EXPECT_EQ(RunScript("wait 0.1\nexpect-sound Effects playing\n"), 1);
+    EXPECT_TRUE(engine::Log::Contains(
+        engine::Log::Level::Error,
+        "script line 2: expect-sound Effects: expected playing, found silent"));
+    EXPECT_EQ(RunScript("wait 0.1\nexpect-sound Music silent\n"), 1);
+}
+
 TEST_F(ScriptedRunTest, WindowedRunPlaysInRealTimeAndQuitsOnQuit) {
     setenv("SDL_VIDEODRIVER", "dummy", 1); // a window, but not on anyone's screen
     const std::string shot = (m_Dir / "window.png").string();
@@ -164,6 +213,10 @@ TEST_F(ScriptedRunTest, FailedChecksEndTheRunWithWhatWasFound) {
          "script line 1: click MenuCanvas/Panel/Login: it cannot be clicked now"},
         {"expect-text MenuCanvas/Panel \"\"\n",
          "script line 1: expect-text MenuCanvas/Panel: expected \"\", found no text"},
+        {"expect-sprite Picture solid\nexpect-sprite Picture dot.svg\n",
+         "script line 2: expect-sprite Picture: expected \"dot.svg\", found \"solid\""},
+        {"expect-sprite MenuCanvas/Panel dot.svg\n",
+         "script line 1: expect-sprite MenuCanvas/Panel: expected \"dot.svg\", found no picture"},
     };
     for (const auto& c : cases) {
         engine::Log::Clear();

@@ -5,6 +5,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
 
 namespace gametest {
 namespace {
@@ -59,6 +61,53 @@ TEST_F(OneShots, ANewSceneGetsANewCarrier) {
     AudioManager::PlayClip(Clip("bounce"), engine::AudioMixer::Group("Effects"));
     ASSERT_NE(Carrier(), nullptr);
     EXPECT_TRUE(Carrier()->GetComponent<engine::AudioSource>()->IsPlaying());
+}
+
+// A whole game with the level, shots and the end: with sounds off nothing routed to the
+// effects ever sounds, whichever object would play it; with sounds on the same game is heard.
+class EffectsSwitch : public GameTest {
+  protected:
+    EffectsSwitch() { engine::Input::SetSource(&input); }
+    ~EffectsSwitch() override { engine::Input::SetSource(nullptr); }
+
+    // Frames in which some effect other than the car's engine sounded.
+    int PlayAGame(bool sounds) {
+        Boot();
+        Utils::GameSettings::SetSoundsSettings(sounds);
+        StartGame(true);
+        const engine::AudioMixerGroup* effects = engine::AudioMixer::Group("Effects");
+        int heard = 0;
+        for (int frame = 0; frame < 20 * FrameRate; ++frame) {
+            input.SetTilt(frame / (4 * FrameRate) % 2 == 0 ? 0.3f : -0.3f);
+            if (frame % 40 == 0) {
+                input.Tap({270, 800}); // a shot
+            }
+            engine::Input::BeginFrame(1.0f / FrameRate);
+            Frames(1);
+            const engine::AudioSource* engineSound =
+                Controller().player ? Car().GetGameObject().GetComponent<engine::AudioSource>()
+                                    : nullptr;
+            bool other = false;
+            for (const engine::AudioSource* source :
+                 engine::FindObjectsOfType<engine::AudioSource>()) {
+                if (source->OutputGroup() != effects || !source->IsPlaying()) {
+                    continue;
+                }
+                EXPECT_TRUE(sounds) << "an effect sounds with sounds off, frame " << frame << " on "
+                                    << source->GetGameObject().Name();
+                other = other || source != engineSound;
+            }
+            heard += other ? 1 : 0;
+        }
+        return heard;
+    }
+
+    engine::InputSource input;
+};
+
+TEST_F(EffectsSwitch, SoundsOffSilencesEveryEffectOfAGame) {
+    EXPECT_EQ(PlayAGame(false), 0);
+    EXPECT_GT(PlayAGame(true), 0) << "the same game has effects to silence";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 
 #include "Scenes/GameAssetsBuilder.h"
 #include "Scenes/MenuScene.h"
@@ -9,6 +10,8 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/screens/ServerFixture.h"
 
@@ -47,6 +50,10 @@ class MainMenuTest : public screenstest::ServerFixture {
         return Control("LifeCounterCanvas/HeartImage/NumberOfLifes")
             .GetComponent<engine::Text>()
             ->GetText();
+    }
+    long Starts() const {
+        const std::vector<std::string> calls = Calls();
+        return std::count(calls.begin(), calls.end(), "startGame");
     }
     static bool MenuShown() {
         return engine::FindObject("MobileCanvases/MenuCanvas")->ActiveSelf();
@@ -93,7 +100,51 @@ TEST_F(MainMenuTest, TheStoredAccountIsRefreshedAndSigningOutClearsIt) {
     ASSERT_TRUE(Press("LogoutButton"));
     EXPECT_EQ(Lives(), "0");
     EXPECT_TRUE(Control("Authorization").ActiveSelf());
+    EXPECT_FALSE(Control("LogoutButton").ActiveSelf());
     EXPECT_FALSE(Utils::UserManager::GetUserAuthData());
+    EXPECT_FALSE(Utils::UserManager::GetUserData());
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "AuthorizationBean.banana"));
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "UserInfoBean.banana"));
+    ASSERT_TRUE(Press("PlayButton"));
+    EXPECT_TRUE(engine::FindObject("MobileCanvases/AuthorizationCanvas")->ActiveSelf());
+    Answered();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"authenticate"}) << "no start was asked for";
+}
+
+// A quick second tap lands on the loader that the first one brought up: the menu's play and the
+// selector's play each ask for one start per press, however fast the player taps.
+TEST_F(MainMenuTest, ADoubleTapOnPlayAsksForOneStart) {
+    const struct {
+        const char* opener; // pressed first, if any
+        const char* play;
+    } cases[] = {
+        {nullptr, "MobileCanvases/MenuCanvas/SafeAreaPanel/PlayButton"},
+        {"SkinSelectorButton", "MobileCanvases/SkinSelectorCanvas/SafeAreaPanel/StartButton"},
+    };
+    SignIn(3);
+    Answer("authenticate", Refused("offline"));
+    Answer("startGame", Refused("Try later"));
+    Open();
+    Answered();
+    int expected = 0;
+    for (const auto& c : cases) {
+        if (c.opener != nullptr) {
+            ASSERT_TRUE(Press(c.opener));
+            Frame();
+        }
+        const auto* button = engine::FindObject(c.play)->GetComponent<engine::RectTransform>();
+        const engine::Vector2 centre = button->GetCanvas()->CanvasToScreen(button->Rect().Center());
+        input.Tap(centre);
+        Frames(2);
+        input.Tap(centre);
+        Frames(2);
+        Answered();
+        EXPECT_EQ(Starts(), ++expected) << c.play;
+        input.Tap(centre); // once the answer is in, the button takes presses again
+        Frames(2);
+        Answered();
+        EXPECT_EQ(Starts(), ++expected) << c.play;
+    }
 }
 
 TEST_F(MainMenuTest, PlayingWithoutLivesShowsOneNoticeAndOtherRefusalsOnlyLog) {

@@ -46,8 +46,11 @@ class ScreenFixture : public ::testing::Test {
     engine::Engine& Engine() { return *m_Engine; }
     engine::Scene& Scene() { return m_Engine->Scenes().ActiveScene(); }
 
+    // The display reads the input at the start of a frame; without one the test does.
     void Frame() {
-        engine::Input::BeginFrame(1.0f / 60.0f);
+        if (!m_Display) {
+            engine::Input::BeginFrame(1.0f / 60.0f);
+        }
         m_Engine->RunFrame();
     }
     void Frames(int count) {

@@ -15,7 +15,7 @@ namespace {
 class ServerConnections : public ::testing::Test {
   protected:
     void Start(server::HttpSettings http) {
-        server.emplace(folder.File("zarvo.sqlite"), clock, server::GameRules{}, http);
+        server.emplace("sqlite:" + folder.File("zarvo.sqlite"), clock, server::GameRules{}, http);
     }
 
     TempFolder folder;

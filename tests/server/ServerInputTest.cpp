@@ -5,6 +5,7 @@
 
 #include "RawConnection.h"
 #include "TestClient.h"
+#include "TestDatabase.h"
 #include "TestServer.h"
 #include "server/GameService.h"
 
@@ -83,10 +84,14 @@ std::vector<BadInput> BadInputs() {
     };
 }
 
-class ServerInput : public ::testing::Test {
+class ServerInput : public BackendTest {
   protected:
     void SetUp() override {
-        server.emplace(folder.File("zarvo.sqlite"), clock);
+        BackendTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        server.emplace(database->Address(), clock);
         client.emplace(server->Origin());
         ASSERT_EQ(client->Register("alice", "alice@example.test", "secret1").Status(), "ok");
         ASSERT_EQ(client->StartGame("alice", "secret1").Status(), "ok");
@@ -101,13 +106,14 @@ class ServerInput : public ::testing::Test {
                client->CheckLogin("\"quoted\"").body;
     }
 
-    TempFolder folder;
     ManualClock clock;
     std::optional<TestServer> server;
     std::optional<TestClient> client;
 };
 
-TEST_F(ServerInput, EachBadInputGetsItsAnswerAndChangesNothing) {
+ZARVO_ON_EVERY_BACKEND(ServerInput);
+
+TEST_P(ServerInput, EachBadInputGetsItsAnswerAndChangesNothing) {
     const std::string before = Stored();
     for (const BadInput& input : BadInputs()) {
         SCOPED_TRACE(input.name);
@@ -129,7 +135,7 @@ TEST_F(ServerInput, EachBadInputGetsItsAnswerAndChangesNothing) {
     EXPECT_EQ(client->EndGame("alice", "secret1", "web", 1).Status(), "ok");
 }
 
-TEST_F(ServerInput, TheSqlCheckLoginFindsNoOneAndBreaksNothing) {
+TEST_P(ServerInput, TheSqlCheckLoginFindsNoOneAndBreaksNothing) {
     // Check that the row in the table above means what it says: the odd login is simply a
     // free login, and registering it stores it as typed.
     const std::string odd = "alice'; DROP TABLE accounts;--";
@@ -139,7 +145,7 @@ TEST_F(ServerInput, TheSqlCheckLoginFindsNoOneAndBreaksNothing) {
     EXPECT_EQ(client->Authenticate("alice", "secret1").Status(), "ok");
 }
 
-TEST_F(ServerInput, AMalformedHttpRequestIsAnsweredAndTheServerGoesOn) {
+TEST_P(ServerInput, AMalformedHttpRequestIsAnsweredAndTheServerGoesOn) {
     for (const std::string& raw : {std::string("GARBAGE\r\n\r\n"),
                                    std::string("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: "
                                                "nope\r\n\r\n")}) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ManualClock.h"
+#include "TestDatabase.h"
 #include "TestServer.h"
 #include "server/AccountRules.h"
 #include "server/ApiRouter.h"
@@ -100,11 +101,12 @@ class ServerConfigFile : public ::testing::Test {
 };
 
 TEST_F(ServerConfigFile, FileThenEnvironmentThenFlags) {
-    const auto config =
-        ServerConfig::Load(Write(R"({"listen":"0.0.0.0:9000","database":"sqlite:db/zarvo.sqlite",)"
-                                 R"("clientKeyFile":"key.txt","rules":{"startAppLives":7}})"));
+    const auto config = ServerConfig::Load(
+        Write(R"({"listen":"0.0.0.0:9000","database":"sqlite:db/zarvo.sqlite",)"
+              R"("databasePoolSize":3,"clientKeyFile":"key.txt","rules":{"startAppLives":7}})"));
     EXPECT_EQ(config.http.port, 9000);
     EXPECT_EQ(config.rules.startAppLives, 7);
+    EXPECT_EQ(config.databasePoolSize, 3);
     EXPECT_EQ(config.rules.referralBonusLives, 3) << "unset rules keep their defaults";
     EXPECT_EQ(config.DatabaseAddress(), "sqlite:" + folder.File("db/zarvo.sqlite"))
         << "relative to the file's folder";
@@ -114,10 +116,14 @@ TEST_F(ServerConfigFile, FileThenEnvironmentThenFlags) {
     auto overridden = config;
     overridden.ApplyEnvironment([](const char* name) -> const char* {
         const std::string n = name;
-        return n == "ZARVO_SERVER_LISTEN"       ? "[::1]:7000"
-               : n == "ZARVO_SERVER_CLIENT_KEY" ? "key-from-env"
-                                                : nullptr;
+        return n == "ZARVO_SERVER_LISTEN"         ? "[::1]:7000"
+               : n == "ZARVO_SERVER_CLIENT_KEY"   ? "key-from-env"
+               : n == "ZARVO_SERVER_DB"           ? "postgresql://zarvo@db/zarvo"
+               : n == "ZARVO_SERVER_DB_POOL_SIZE" ? "16"
+                                                  : nullptr;
     });
+    EXPECT_EQ(overridden.DatabaseAddress(), "postgresql://zarvo@db/zarvo");
+    EXPECT_EQ(overridden.databasePoolSize, 16);
     EXPECT_EQ(overridden.http.host, "::1");
     EXPECT_EQ(overridden.http.port, 7000);
     EXPECT_EQ(overridden.ResolveClientKey(), "key-from-env");
@@ -133,10 +139,14 @@ TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
         {R"({"listen":8443})", "listen must be a string"},
         {R"({"rules":{"startAppLifes":5}})", "startAppLifes"},
         {R"({"workerThreads":0})", "workerThreads is out of range"},
+        {R"({"databasePoolSize":0})", "databasePoolSize is out of range"},
+        {R"({"passwordHash":{"parallel":0}})", "parallel is out of range"},
         {R"({"rules":{"leaderboardSize":99999999999}})", "leaderboardSize is out of range"},
         {R"({"listen":"host-without-port"})", "HOST:PORT"},
         {R"([1])", "must be a JSON object"},
         {R"({"clientKey": )", "not valid JSON"},
+        {R"({"trustedProxies":"127.0.0.1"})", "trustedProxies must be a list of strings"},
+        {R"({"trustedProxies":["127.0.0.1","nginx"]})", "\"nginx\""},
     };
     for (const auto& c : cases) {
         try {
@@ -151,9 +161,11 @@ TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
     EXPECT_THROW(config.ResolveClientKey(), ConfigError);
 }
 
-TEST(GameService, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
-    TempFolder folder;
-    auto storage = Storage::Open("sqlite:" + folder.File("zarvo.sqlite"));
+class GameServiceOnStorage : public BackendTest {};
+ZARVO_ON_EVERY_BACKEND(GameServiceOnStorage);
+
+TEST_P(GameServiceOnStorage, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
+    auto storage = Storage::Open(database->Address());
     ManualClock clock;
     const auto storedHash = [&] {
         return storage->Begin()->FindAccountByLoginKey("kim")->passwordHash;
@@ -181,6 +193,7 @@ TEST(GameService, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
 class BrokenStorage final : public Storage {
   public:
     std::unique_ptr<StorageTransaction> Begin() override { throw StorageError("disk I/O error"); }
+    std::unique_ptr<StorageTransaction> Read() override { throw StorageError("disk I/O error"); }
     bool Healthy() override { return false; }
 };
 

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "TestClient.h"
+#include "TestDatabase.h"
 #include "TestServer.h"
 #include "server/AdminCommands.h"
 #include "server/GameService.h"
@@ -13,14 +14,19 @@ using server::GameService;
 
 namespace {
 
-class ServerScenario : public ::testing::Test {
+class ServerScenario : public BackendTest {
   protected:
-    void SetUp() override { Start(); }
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (!IsSkipped()) {
+            Start();
+        }
+    }
 
     void Start(const server::GameRules& rules = {}) {
         client.reset();
         server.reset();
-        server.emplace(folder.File("zarvo.sqlite"), clock, rules);
+        server.emplace(database->Address(), clock, rules);
         client.emplace(server->Origin());
     }
 
@@ -53,13 +59,14 @@ class ServerScenario : public ::testing::Test {
         return rows;
     }
 
-    TempFolder folder;
     ManualClock clock;
     std::optional<TestServer> server;
     std::optional<TestClient> client;
 };
 
-TEST_F(ServerScenario, RegisterCheckLoginAndSignIn) {
+ZARVO_ON_EVERY_BACKEND(ServerScenario);
+
+TEST_P(ServerScenario, RegisterCheckLoginAndSignIn) {
     EXPECT_EQ(client->CheckLogin("Alice Cooper").Status(), "ok");
     ASSERT_EQ(client->Register("Alice Cooper", "alice@example.test", "secret1").Status(), "ok");
 
@@ -96,7 +103,7 @@ TEST_F(ServerScenario, RegisterCheckLoginAndSignIn) {
     }
 }
 
-TEST_F(ServerScenario, RegistrationRules) {
+TEST_P(ServerScenario, RegistrationRules) {
     const std::string longEmail = std::string(243, 'e') + "@example.test"; // 256 characters
     struct Case {
         std::string login, email, password;
@@ -125,7 +132,7 @@ TEST_F(ServerScenario, RegistrationRules) {
     }
 }
 
-TEST_F(ServerScenario, GamesSpendLivesUntilNoneAreLeft) {
+TEST_P(ServerScenario, GamesSpendLivesUntilNoneAreLeft) {
     NewPlayer("carla");
     for (int left = 4; left >= 0; --left) {
         const HttpResult start = Start("carla");
@@ -151,7 +158,7 @@ TEST_F(ServerScenario, GamesSpendLivesUntilNoneAreLeft) {
     EXPECT_EQ(client->Authenticate("carla", "secret-carla").User()["totalPoints"], 1500);
 }
 
-TEST_F(ServerScenario, OtherRefusalsOfAStartCarryNoAccount) {
+TEST_P(ServerScenario, OtherRefusalsOfAStartCarryNoAccount) {
     NewPlayer("dave");
     for (const HttpResult& refused :
          {client->StartGame("dave", "wrong-password"),
@@ -163,7 +170,7 @@ TEST_F(ServerScenario, OtherRefusalsOfAStartCarryNoAccount) {
     EXPECT_EQ(client->Authenticate("dave", "secret-dave").User()["appLives"], 5);
 }
 
-TEST_F(ServerScenario, AppLivesComeBackOneEveryTwentyMinutesUpToFive) {
+TEST_P(ServerScenario, AppLivesComeBackOneEveryTwentyMinutesUpToFive) {
     NewPlayer("erin");
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(Start("erin").Status(), "ok");
@@ -181,7 +188,7 @@ TEST_F(ServerScenario, AppLivesComeBackOneEveryTwentyMinutesUpToFive) {
     EXPECT_EQ(lives()["sumAppLives"], 10);
 }
 
-TEST_F(ServerScenario, WalletAccountsSpendWalletLives) {
+TEST_P(ServerScenario, WalletAccountsSpendWalletLives) {
     NewPlayer("fay");
     EXPECT_EQ(server::AdminCommands::Run(server->Storage(), {"set-wallet", "FAY", "0xfa7", "2"}),
               "account fay: wallet \"0xfa7\", 2 lives");
@@ -199,7 +206,7 @@ TEST_F(ServerScenario, WalletAccountsSpendWalletLives) {
                  std::invalid_argument);
 }
 
-TEST_F(ServerScenario, ReferralCodes) {
+TEST_P(ServerScenario, ReferralCodes) {
     const std::string aliceCode = NewPlayer("alice")["referralCode"];
     const std::string bobCode = NewPlayer("bob")["referralCode"];
     NewPlayer("carol");
@@ -231,7 +238,7 @@ TEST_F(ServerScenario, ReferralCodes) {
     EXPECT_EQ(client->Authenticate("carol", "secret-carol").User()["appLives"], 5);
 }
 
-TEST_F(ServerScenario, LeaderboardRanksBestResultsWithTiesByWhoWasFirst) {
+TEST_P(ServerScenario, LeaderboardRanksBestResultsWithTiesByWhoWasFirst) {
     server::GameRules rules;
     rules.leaderboardSize = 4;
     Start(rules);
@@ -271,7 +278,7 @@ TEST_F(ServerScenario, LeaderboardRanksBestResultsWithTiesByWhoWasFirst) {
     EXPECT_TRUE(unknown.json["data"].is_null());
 }
 
-TEST_F(ServerScenario, ReportedPointsAreBoundedByTheTimePlayed) {
+TEST_P(ServerScenario, ReportedPointsAreBoundedByTheTimePlayed) {
     NewPlayer("gus");
     ASSERT_EQ(Start("gus").Status(), "ok");
     // Defaults: 5000 points at once, 1000 more per second of play.
@@ -283,7 +290,7 @@ TEST_F(ServerScenario, ReportedPointsAreBoundedByTheTimePlayed) {
     EXPECT_EQ(Play("gus", "web", 0).json["data"]["points"]["bestResult"], 15'000);
 }
 
-TEST_F(ServerScenario, FailedSignInsAreLimited) {
+TEST_P(ServerScenario, FailedSignInsAreLimited) {
     server::GameRules rules;
     rules.signInAttempts = 3;
     Start(rules);
@@ -304,7 +311,7 @@ TEST_F(ServerScenario, FailedSignInsAreLimited) {
     EXPECT_EQ(client->Authenticate("hal", "secret-hal").Message(), GameService::TooManyAttempts);
 }
 
-TEST_F(ServerScenario, ResultsAndOpenGamesSurviveARestart) {
+TEST_P(ServerScenario, ResultsAndOpenGamesSurviveARestart) {
     NewPlayer("ivy");
     Play("ivy", "web", 1234);
     ASSERT_EQ(Start("ivy").Status(), "ok");
@@ -316,7 +323,7 @@ TEST_F(ServerScenario, ResultsAndOpenGamesSurviveARestart) {
     EXPECT_EQ(end.User()["totalPoints"], 1333);
 }
 
-TEST_F(ServerScenario, ConnectionsAreKeptAliveAndCallsCounted) {
+TEST_P(ServerScenario, ConnectionsAreKeptAliveAndCallsCounted) {
     NewPlayer("joy");
     const HttpResult first = Start("joy");
     const HttpResult second = End("joy", "web", 10);

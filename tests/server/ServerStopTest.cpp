@@ -18,6 +18,7 @@ class HeldStorage final : public Storage {
   public:
     explicit HeldStorage(std::unique_ptr<Storage> inner) : m_Inner(std::move(inner)) {}
     std::unique_ptr<StorageTransaction> Begin() override { return m_Inner->Begin(); }
+    std::unique_ptr<StorageTransaction> Read() override { return m_Inner->Read(); }
     bool Healthy() override {
         std::unique_lock lock(m_Mutex);
         m_Entered = true;

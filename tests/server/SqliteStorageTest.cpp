@@ -63,6 +63,42 @@ TEST(SqliteStorage, AFileFromANewerServerIsRefusedAndLeftAlone) {
     EXPECT_EQ(Inspect(path).Text("PRAGMA user_version"), newer);
 }
 
+TEST(SqliteStorage, ReadersSeeWhatIsCommittedWithoutWaitingForTheWriter) {
+    TempFolder folder;
+    auto storage = Storage::Open("sqlite:" + folder.File("zarvo.sqlite"));
+    {
+        auto tx = storage->Begin();
+        tx->InsertAccount(Player("kept"));
+        tx->Commit();
+    }
+    auto writer = storage->Begin();
+    writer->InsertAccount(Player("pending"));
+    auto reader = storage->Read(); // would wait forever if readers took the writer's turn
+    EXPECT_TRUE(reader->FindAccountByLoginKey("kept"));
+    EXPECT_FALSE(reader->FindAccountByLoginKey("pending")) << "not committed yet";
+    EXPECT_THROW(reader->InsertAccount(Player("sneaky")), StorageError) << "readers only read";
+}
+
+TEST(SqliteStorage, ASavepointUndoesOnlyWhatCameAfterIt) {
+    TempFolder folder;
+    auto storage = Storage::Open("sqlite:" + folder.File("zarvo.sqlite"));
+    {
+        auto tx = storage->Begin();
+        tx->InsertAccount(Player("before"));
+        tx->Savepoint();
+        tx->InsertAccount(Player("undone"));
+        tx->RollbackToSavepoint();
+        tx->Savepoint();
+        tx->InsertAccount(Player("released"));
+        tx->ReleaseSavepoint();
+        tx->Commit();
+    }
+    auto reader = storage->Read();
+    EXPECT_TRUE(reader->FindAccountByLoginKey("before"));
+    EXPECT_FALSE(reader->FindAccountByLoginKey("undone"));
+    EXPECT_TRUE(reader->FindAccountByLoginKey("released"));
+}
+
 TEST(SqliteStorage, UpgradeRanksExistingTiesByReportTime) {
     TempFolder folder;
     const std::string path = folder.File("zarvo.sqlite");

@@ -14,8 +14,8 @@ struct HttpResult {
     std::string contentType;
     long newConnections = 0;
 
-    std::string Status() const { return json.value("status", ""); }
-    std::string Message() const { return json.value("message", ""); }
+    std::string Status() const { return json.is_object() ? json.value("status", "") : ""; }
+    std::string Message() const { return json.is_object() ? json.value("message", "") : ""; }
     const nlohmann::json& User() const { return json["data"]["user"]; }
 };
 

@@ -28,10 +28,10 @@ server::ServiceSettings TestServer::Settings(const server::GameRules& rules) {
     return settings;
 }
 
-TestServer::TestServer(const std::string& databaseFile, ManualClock& clock,
+TestServer::TestServer(const std::string& database, ManualClock& clock,
                        const server::GameRules& rules, server::HttpSettings http) {
     server::ServerLog::SetQuiet(true);
-    m_Storage = server::Storage::Open("sqlite:" + databaseFile);
+    m_Storage = server::Storage::Open(database);
     m_Service = std::make_unique<server::GameService>(*m_Storage, Settings(rules), clock);
     m_Router = std::make_unique<server::ApiRouter>(*m_Service, *m_Storage, m_Metrics);
     http.host = "127.0.0.1";

@@ -1,6 +1,6 @@
 // A game server running in the test process on a free loopback port, over plain HTTP,
 // with cheap password hashing, the test client key and a hand-moved clock. A second
-// TestServer on the same database file is the same server after a restart.
+// TestServer on the same database is the same server after a restart, or another instance.
 #pragma once
 
 #include <filesystem>
@@ -29,8 +29,9 @@ class TempFolder {
 
 class TestServer {
   public:
-    TestServer(const std::string& databaseFile, ManualClock& clock,
-               const server::GameRules& rules = {}, server::HttpSettings http = {});
+    // `database` is a database setting: "sqlite:PATH" or a PostgreSQL address.
+    TestServer(const std::string& database, ManualClock& clock, const server::GameRules& rules = {},
+               server::HttpSettings http = {});
     ~TestServer();
 
     std::string Origin() const; // "http://127.0.0.1:PORT"

@@ -3,6 +3,7 @@
 #include "tools/soundbank/SoundCatalog.h"
 #include "engine/audio/synth/LoopSeam.h"
 #include "engine/audio/synth/WavFile.h"
+#include "tools/soundbank/ClipLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,9 @@ TEST_P(EveryClip, IsAudibleUnclippedDeterministicAndLoopsCleanly) {
         EXPECT_EQ(engine::WavFile::Encode(first), engine::WavFile::Encode(clip.render(Rate)));
     }
     if (clip.path.ends_with("music.wav")) {
+        EXPECT_NEAR(soundbank::ClipLevels::Measure(first, true).speakerDb,
+                    soundbank::MusicSpeakerDb, 0.5f)
+            << "every theme's music as loud as the others";
         EXPECT_GE(first.Seconds(), 30.0);
         EXPECT_EQ(first.Channels(), 2);
         EXPECT_TRUE(clip.loops);

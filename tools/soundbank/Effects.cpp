@@ -1,5 +1,6 @@
 #include "Effects.h"
 
+#include "ClipLevels.h"
 #include "engine/audio/synth/Biquad.h"
 #include "engine/audio/synth/LoopSeam.h"
 #include "engine/audio/synth/Noise.h"
@@ -20,6 +21,57 @@ using Shape = engine::Oscillator::Shape;
 namespace {
 
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// Loudness of each effect as a phone speaker plays it (ClipLevels::speakerDb: a one-shot's
+// loudest 100 ms, a loop's whole length, above 150 Hz), the same in every theme. The theme
+// music sits at about -20 dB; effects are set around it by how often they sound, and no
+// sample goes above the ceiling.
+namespace Loudness {
+constexpr float Engine = -35;    // a hum under the music all game long
+constexpr float Siren = -16;     // the boost is the moment of a climb
+constexpr float EnemyLoop = -29; // several enemies may sound at once
+constexpr float Bounce = -16;    // heard on every jump
+constexpr float Shot = -15;      // fired in bursts
+constexpr float Crack = -17;
+constexpr float Spring = -11;
+constexpr float EnemyHit = -14;
+constexpr float EnemyDeath = -11;
+constexpr float Crash = -13;
+constexpr float GameOver = -12;
+constexpr float Click = -19;
+} // namespace Loudness
+
+constexpr float PeakCeiling = 0.89f; // -1 dB full scale
+
+// `clip` scaled by `gain`, its peaks rounded off softly below the ceiling where they would
+// pass it (a deep thump the speaker hardly plays) instead of clipped.
+AudioBuffer Leveled(const AudioBuffer& clip, float gain) {
+    AudioBuffer out = clip;
+    out.Scale(gain);
+    if (out.Peak() > PeakCeiling) {
+        for (float& sample : out.Samples()) {
+            sample = PeakCeiling * std::tanh(sample / PeakCeiling);
+        }
+    }
+    return out;
+}
+
+// Brings `clip` to `loudnessDb`. Rounding off the peaks takes some loudness away, so the gain
+// is found in a few steps, and never raised past four times the plain one.
+void SetLoudness(AudioBuffer& clip, float loudnessDb, bool loops) {
+    const auto gainTo = [&](const AudioBuffer& buffer) {
+        return std::pow(10.0f, (loudnessDb - ClipLevels::Measure(buffer, loops).speakerDb) / 20.0f);
+    };
+    const float plain = gainTo(clip);
+    float gain = plain;
+    AudioBuffer leveled = Leveled(clip, gain);
+    const bool rounded = clip.Peak() * plain > PeakCeiling;
+    for (int step = 0; rounded && step < 6; ++step) {
+        gain = std::min(gain * gainTo(leveled), plain * 4.0f);
+        leveled = Leveled(clip, gain);
+    }
+    clip = std::move(leveled);
+}
 
 // A tone that glides exponentially from `from` to `to` Hz over its length.
 struct Tone {
@@ -95,20 +147,20 @@ class Sketch {
         });
     }
 
-    // A one-shot, its peak at `peak`.
-    AudioBuffer Finish(float peak) const {
+    // A one-shot at `loudnessDb`.
+    AudioBuffer Finish(float loudnessDb) const {
         AudioBuffer buffer = ToBuffer(m_Samples.size());
-        buffer.NormalizePeak(peak);
+        SetLoudness(buffer, loudnessDb, false);
         return buffer;
     }
 
-    // A loop of `loop` seconds from a sketch drawn `fade` seconds longer.
-    AudioBuffer FinishLoop(float loop, float fade, float peak) const {
+    // A loop of `loop` seconds at `loudnessDb`, from a sketch drawn `fade` seconds longer.
+    AudioBuffer FinishLoop(float loop, float fade, float loudnessDb) const {
         const auto loopFrames = static_cast<std::size_t>(loop * static_cast<float>(m_Rate));
         const auto fadeFrames = static_cast<std::size_t>(fade * static_cast<float>(m_Rate));
         AudioBuffer closed =
             engine::LoopSeam::Close(ToBuffer(m_Samples.size()), loopFrames, fadeFrames);
-        closed.NormalizePeak(peak);
+        SetLoudness(closed, loudnessDb, true);
         return closed;
     }
 
@@ -222,7 +274,7 @@ AudioBuffer Engine(int theme, int rate) {
                    .seed = 13});
         break;
     }
-    return s.FinishLoop(Loop, Fade, 0.15f); // a hum under the music, never over it
+    return s.FinishLoop(Loop, Fade, Loudness::Engine);
 }
 
 AudioBuffer Shot(int theme, int rate) {
@@ -276,7 +328,7 @@ AudioBuffer Shot(int theme, int rate) {
                    .decay = 18});
         break;
     }
-    return s.Finish(0.7f);
+    return s.Finish(Loudness::Shot);
 }
 
 AudioBuffer Crash(int theme, int rate) {
@@ -355,7 +407,7 @@ AudioBuffer Crash(int theme, int rate) {
         break;
     }
     }
-    return s.Finish(0.9f);
+    return s.Finish(Loudness::Crash);
 }
 
 AudioBuffer Bounce(int theme, int rate) {
@@ -398,7 +450,7 @@ AudioBuffer Bounce(int theme, int rate) {
             Tone{.length = 0.1f, .from = 392 * 3.9, .to = 392 * 3.9, .level = 0.25f, .decay = 60});
         break;
     }
-    return s.Finish(0.45f); // heard on every jump
+    return s.Finish(Loudness::Bounce);
 }
 
 AudioBuffer Crack(int theme, int rate) {
@@ -430,7 +482,7 @@ AudioBuffer Crack(int theme, int rate) {
     if (theme == 3) { // a low snap
         s.Add(Tone{.length = 0.12f, .from = 160, .to = 90, .level = 0.5f, .decay = 25});
     }
-    return s.Finish(0.7f);
+    return s.Finish(Loudness::Crack);
 }
 
 AudioBuffer Spring(int theme, int rate) {
@@ -449,7 +501,7 @@ AudioBuffer Spring(int theme, int rate) {
     if (theme == 1) { // the coil rings
         s.Add(Tone{.length = 0.5f, .from = 1870, .to = 1800, .level = 0.12f, .decay = 7});
     }
-    return s.Finish(0.7f);
+    return s.Finish(Loudness::Spring);
 }
 
 AudioBuffer Siren(int theme, int rate) {
@@ -511,7 +563,7 @@ AudioBuffer Siren(int theme, int rate) {
                    .tremoloDepth = 0.3f});
         break;
     }
-    return s.FinishLoop(Loop, Fade, 0.35f);
+    return s.FinishLoop(Loop, Fade, Loudness::Siren);
 }
 
 AudioBuffer EnemyLoop(int theme, int rate) {
@@ -570,7 +622,7 @@ AudioBuffer EnemyLoop(int theme, int rate) {
         }
         break;
     }
-    return s.FinishLoop(Loop, Fade, 0.12f); // several enemies may sound at once
+    return s.FinishLoop(Loop, Fade, Loudness::EnemyLoop);
 }
 
 AudioBuffer EnemyHit(int theme, int rate) {
@@ -595,7 +647,7 @@ AudioBuffer EnemyHit(int theme, int rate) {
     if (theme == 3) {
         s.Add(Tone{.length = 0.15f, .from = 520, .to = 520, .level = 0.4f, .decay = 30});
     }
-    return s.Finish(0.6f);
+    return s.Finish(Loudness::EnemyHit);
 }
 
 AudioBuffer EnemyDeath(int theme, int rate) {
@@ -616,7 +668,7 @@ AudioBuffer EnemyDeath(int theme, int rate) {
                .decay = 12,
                .attack = 0.02f,
                .seed = 81});
-    return s.Finish(0.7f);
+    return s.Finish(Loudness::EnemyDeath);
 }
 
 } // namespace
@@ -681,7 +733,7 @@ AudioBuffer Effects::GameOver(int rate) {
                .level = 0.45f,
                .decay = 2,
                .attack = 0.03f});
-    return s.Finish(0.8f);
+    return s.Finish(Loudness::GameOver);
 }
 
 AudioBuffer Effects::Click(int rate) {
@@ -694,7 +746,7 @@ AudioBuffer Effects::Click(int rate) {
                .level = 0.3f,
                .decay = 400,
                .seed = 91});
-    return s.Finish(0.5f);
+    return s.Finish(Loudness::Click);
 }
 
 } // namespace soundbank

@@ -14,9 +14,10 @@ SkinUiInfo::SkinUiInfo(const Authored& authored)
       userName(authored.userName), m_Button(authored.button) {}
 
 void SkinUiInfo::Awake() {
-    m_Animator = GetGameObject().GetComponentInChildren<engine::Animator>(true);
-    if (m_Animator) {
-        m_Animator->SetKeepStateOnDisable(true);
+    for (engine::Animator* animator :
+         GetGameObject().GetComponentsInChildren<engine::Animator>(true)) {
+        animator->SetKeepStateOnDisable(true);
+        m_Animators.emplace_back(animator);
     }
     if (m_Button) {
         m_Button->onClick.Add(this, &SkinUiInfo::OnClick);
@@ -46,14 +47,18 @@ void SkinUiInfo::OnClick() {
 }
 
 void SkinUiInfo::Select() {
-    if (m_Animator) {
-        m_Animator->SetBool(SelectedParameter, true);
-    }
+    SetSelected(true);
 }
 
 void SkinUiInfo::Deselect() {
-    if (m_Animator) {
-        m_Animator->SetBool(SelectedParameter, false);
+    SetSelected(false);
+}
+
+void SkinUiInfo::SetSelected(bool selected) {
+    for (const engine::Ref<engine::Animator>& animator : m_Animators) {
+        if (animator) {
+            animator->SetBool(SelectedParameter, selected);
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 // One theme card of the selector: the theme's card art, portrait, name and car. In the web
-// layout a click on it reports its index; its animator's bool "Selected" shows the chosen one.
+// layout a click on it reports its index; the bool "Selected" of its animators (the card's
+// look and its glowing frame) shows the chosen one.
 #pragma once
+
+#include <vector>
 
 #include "Themes/Skin.h"
 #include "engine/core/Event.h"
@@ -48,7 +51,9 @@ class SkinUiInfo : public engine::ComponentOf<SkinUiInfo> {
 
   private:
     engine::Ref<engine::Button> m_Button;
-    engine::Ref<engine::Animator> m_Animator;
+    void SetSelected(bool selected);
+
+    std::vector<engine::Ref<engine::Animator>> m_Animators;
 };
 
 } // namespace UI

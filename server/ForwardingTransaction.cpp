@@ -1,0 +1,76 @@
+#include "server/ForwardingTransaction.h"
+
+namespace server {
+
+std::optional<Account> ForwardingTransaction::FindAccountByLoginKey(std::string_view loginKey) {
+    return m_Inner.FindAccountByLoginKey(loginKey);
+}
+
+std::optional<Account> ForwardingTransaction::FindAccountByReferralCode(std::string_view code) {
+    return m_Inner.FindAccountByReferralCode(code);
+}
+
+bool ForwardingTransaction::EmailKeyTaken(std::string_view emailKey) {
+    return m_Inner.EmailKeyTaken(emailKey);
+}
+
+bool ForwardingTransaction::ReferralCodeTaken(std::string_view code) {
+    return m_Inner.ReferralCodeTaken(code);
+}
+
+std::int64_t ForwardingTransaction::InsertAccount(const Account& account) {
+    return m_Inner.InsertAccount(account);
+}
+
+void ForwardingTransaction::UpdateAccount(const Account& account) {
+    m_Inner.UpdateAccount(account);
+}
+
+void ForwardingTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string& hash) {
+    m_Inner.UpdatePasswordHash(accountId, hash);
+}
+
+std::int64_t ForwardingTransaction::StartGame(std::int64_t accountId, std::int64_t startedMs) {
+    return m_Inner.StartGame(accountId, startedMs);
+}
+
+std::optional<OpenGame> ForwardingTransaction::FindOpenGame(std::int64_t accountId) {
+    return m_Inner.FindOpenGame(accountId);
+}
+
+void ForwardingTransaction::FinishGame(std::int64_t accountId, std::int64_t gameId,
+                                       std::string_view platform, std::int32_t points,
+                                       std::int64_t endedMs) {
+    m_Inner.FinishGame(accountId, gameId, platform, points, endedMs);
+}
+
+std::int32_t ForwardingTransaction::BestResult(std::int64_t accountId, std::string_view platform) {
+    return m_Inner.BestResult(accountId, platform);
+}
+
+std::int32_t ForwardingTransaction::TopResult(std::string_view platform) {
+    return m_Inner.TopResult(platform);
+}
+
+std::vector<LeaderboardEntry> ForwardingTransaction::Leaderboard(std::string_view platform,
+                                                                 int limit) {
+    return m_Inner.Leaderboard(platform, limit);
+}
+
+void ForwardingTransaction::Savepoint() {
+    m_Inner.Savepoint();
+}
+
+void ForwardingTransaction::ReleaseSavepoint() {
+    m_Inner.ReleaseSavepoint();
+}
+
+void ForwardingTransaction::RollbackToSavepoint() {
+    m_Inner.RollbackToSavepoint();
+}
+
+void ForwardingTransaction::Commit() {
+    m_Inner.Commit();
+}
+
+} // namespace server

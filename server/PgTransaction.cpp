@@ -1,0 +1,284 @@
+#include "server/PgTransaction.h"
+
+#include <string>
+
+#include <pqxx/except>
+#include <pqxx/nontransaction>
+#include <pqxx/result>
+#include <pqxx/transaction>
+
+#include "server/Storage.h"
+
+namespace server {
+
+namespace {
+
+#define ZARVO_ACCOUNT_COLUMNS                                                                      \
+    "id, login, login_key, email, email_key, password_hash, wallet, lives, app_lives, "            \
+    "app_lives_since_ms, sum_app_lives, total_points, referral_code, referred_by, created_ms"
+
+// Every statement, prepared once per connection (parsed and planned once, not per call).
+const std::pair<const char*, const char*> Statements[] = {
+    {"account_by_login", "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE login_key = $1"},
+    {"account_by_login_locked",
+     "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE login_key = $1 FOR UPDATE"},
+    {"account_by_code", "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE referral_code = $1"},
+    {"account_by_code_locked",
+     "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE referral_code = $1 FOR UPDATE"},
+    {"email_taken", "SELECT 1 FROM accounts WHERE email_key = $1"},
+    {"code_taken", "SELECT 1 FROM accounts WHERE referral_code = $1"},
+    {"insert_account",
+     "INSERT INTO accounts (login, login_key, email, email_key, password_hash, wallet, lives, "
+     "app_lives, app_lives_since_ms, sum_app_lives, total_points, referral_code, referred_by, "
+     "created_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14) "
+     "RETURNING id"},
+    {"update_account",
+     "UPDATE accounts SET wallet = $2, lives = $3, app_lives = $4, app_lives_since_ms = $5, "
+     "sum_app_lives = $6, total_points = $7, referred_by = $8 WHERE id = $1"},
+    {"update_hash", "UPDATE accounts SET password_hash = $2 WHERE id = $1"},
+    // Earlier open games are abandoned in the same statement that opens the new one.
+    {"start_game",
+     "WITH abandoned AS (UPDATE games SET state = 'abandoned' WHERE account_id = $1 AND "
+     "state = 'open') INSERT INTO games (account_id, started_ms) VALUES ($1, $2) RETURNING id"},
+    {"open_game", "SELECT id, started_ms FROM games WHERE account_id = $1 AND state = 'open' "
+                  "ORDER BY id DESC LIMIT 1"},
+    // Closes the game and keeps the account's best in one statement.
+    {"finish_game",
+     "WITH closed AS (UPDATE games SET state = 'finished', ended_ms = $5, platform = $2, "
+     "points = $3 WHERE id = $4 AND state = 'open') "
+     "INSERT INTO best_results (account_id, platform, points, game_id, reached_ms) "
+     "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (account_id, platform) DO UPDATE SET "
+     "points = excluded.points, game_id = excluded.game_id, reached_ms = excluded.reached_ms "
+     "WHERE excluded.points > best_results.points"},
+    {"best_result", "SELECT points FROM best_results WHERE account_id = $1 AND platform = $2"},
+    {"top_result", "SELECT COALESCE(MAX(points), 0) FROM best_results WHERE platform = $1"},
+    {"leaderboard",
+     "SELECT a.login, b.points FROM best_results b JOIN accounts a ON a.id = b.account_id "
+     "WHERE b.platform = $1 ORDER BY b.points DESC, b.reached_ms, b.game_id LIMIT $2"},
+};
+#undef ZARVO_ACCOUNT_COLUMNS
+
+Account ReadAccount(const pqxx::row& row) {
+    Account account;
+    account.id = row[0].as<std::int64_t>();
+    account.login = row[1].as<std::string>();
+    account.loginKey = row[2].as<std::string>();
+    account.email = row[3].as<std::string>();
+    account.emailKey = row[4].as<std::string>();
+    account.passwordHash = row[5].as<std::string>();
+    account.wallet = row[6].as<std::string>();
+    account.lives = row[7].as<std::int32_t>();
+    account.appLives = row[8].as<std::int32_t>();
+    account.appLivesSinceMs = row[9].as<std::int64_t>();
+    account.sumAppLives = row[10].as<std::int32_t>();
+    account.totalPoints = row[11].as<std::int64_t>();
+    account.referralCode = row[12].as<std::string>();
+    if (!row[13].is_null()) {
+        account.referredBy = row[13].as<std::int64_t>();
+    }
+    account.createdMs = row[14].as<std::int64_t>();
+    return account;
+}
+
+// A nullable number as a statement parameter: its text, or a null pointer for NULL.
+class NullableNumber {
+  public:
+    explicit NullableNumber(const std::optional<std::int64_t>& value)
+        : m_Text(value ? std::to_string(*value) : std::string()), m_Null(!value) {}
+    const char* Parameter() const { return m_Null ? nullptr : m_Text.c_str(); }
+
+  private:
+    std::string m_Text;
+    bool m_Null;
+};
+
+// Reads run each statement on its own: under READ COMMITTED a read transaction would see
+// no more consistent a picture, and BEGIN and ROLLBACK would double the round trips.
+std::unique_ptr<pqxx::transaction_base> BeginOn(pqxx::connection& connection,
+                                                PgTransaction::Kind kind) {
+    if (kind == PgTransaction::Kind::Read) {
+        return std::make_unique<pqxx::nontransaction>(connection);
+    }
+    return std::make_unique<pqxx::work>(connection);
+}
+
+} // namespace
+
+void PgTransaction::Prepare(pqxx::connection& connection) {
+    for (const auto& [name, sql] : Statements) {
+        connection.prepare(name, sql);
+    }
+}
+
+PgTransaction::PgTransaction(PgConnectionPool::Lease lease, Kind kind)
+    : m_Lease(std::move(lease)), m_Kind(kind) {
+    try {
+        m_Tx = BeginOn(m_Lease.Connection(), kind);
+    } catch (const pqxx::broken_connection&) {
+        m_Lease.Discard();
+        throw;
+    } catch (const std::exception& e) {
+        m_Lease.Discard();
+        throw StorageError(std::string("cannot begin a transaction: ") + e.what());
+    }
+}
+
+PgTransaction::~PgTransaction() {
+    if (!m_Tx) {
+        return;
+    }
+    try {
+        m_Tx->abort();
+    } catch (const std::exception&) {
+        m_Lease.Discard(); // the connection is in an unknown state
+    }
+}
+
+template <typename Step> auto PgTransaction::Guarded(Step&& step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const pqxx::unique_violation& e) {
+        throw StorageConflict(e.what());
+    } catch (const pqxx::serialization_failure& e) {
+        throw StorageConflict(e.what());
+    } catch (const pqxx::deadlock_detected& e) {
+        throw StorageConflict(e.what());
+    } catch (const pqxx::broken_connection& e) {
+        m_Lease.Discard();
+        throw StorageError(std::string("database connection lost: ") + e.what());
+    } catch (const pqxx::in_doubt_error& e) {
+        m_Lease.Discard();
+        throw StorageError(std::string("database commit outcome unknown: ") + e.what());
+    } catch (const pqxx::failure& e) {
+        throw StorageError(e.what());
+    } catch (const pqxx::usage_error& e) {
+        throw StorageError(e.what());
+    }
+}
+
+// Writing transactions lock the account rows they read.
+std::optional<Account> PgTransaction::FindAccountWhere(const char* statement,
+                                                       std::string_view value) {
+    const std::string name = m_Kind == Kind::Write ? std::string(statement) + "_locked" : statement;
+    return Guarded([&]() -> std::optional<Account> {
+        const pqxx::result rows = m_Tx->exec_prepared(name, std::string(value));
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        return ReadAccount(rows[0]);
+    });
+}
+
+std::optional<Account> PgTransaction::FindAccountByLoginKey(std::string_view loginKey) {
+    return FindAccountWhere("account_by_login", loginKey);
+}
+
+std::optional<Account> PgTransaction::FindAccountByReferralCode(std::string_view code) {
+    return FindAccountWhere("account_by_code", code);
+}
+
+bool PgTransaction::EmailKeyTaken(std::string_view emailKey) {
+    return Guarded(
+        [&] { return !m_Tx->exec_prepared("email_taken", std::string(emailKey)).empty(); });
+}
+
+bool PgTransaction::ReferralCodeTaken(std::string_view code) {
+    return Guarded([&] { return !m_Tx->exec_prepared("code_taken", std::string(code)).empty(); });
+}
+
+std::int64_t PgTransaction::InsertAccount(const Account& account) {
+    const NullableNumber referredBy(account.referredBy);
+    return Guarded([&] {
+        return m_Tx
+            ->exec_prepared1("insert_account", account.login, account.loginKey, account.email,
+                             account.emailKey, account.passwordHash, account.wallet, account.lives,
+                             account.appLives, account.appLivesSinceMs, account.sumAppLives,
+                             account.totalPoints, account.referralCode, referredBy.Parameter(),
+                             account.createdMs)[0]
+            .as<std::int64_t>();
+    });
+}
+
+void PgTransaction::UpdateAccount(const Account& account) {
+    const NullableNumber referredBy(account.referredBy);
+    Guarded([&] {
+        m_Tx->exec_prepared0("update_account", account.id, account.wallet, account.lives,
+                             account.appLives, account.appLivesSinceMs, account.sumAppLives,
+                             account.totalPoints, referredBy.Parameter());
+    });
+}
+
+void PgTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string& hash) {
+    Guarded([&] { m_Tx->exec_prepared0("update_hash", accountId, hash); });
+}
+
+std::int64_t PgTransaction::StartGame(std::int64_t accountId, std::int64_t startedMs) {
+    return Guarded([&] {
+        return m_Tx->exec_prepared1("start_game", accountId, startedMs)[0].as<std::int64_t>();
+    });
+}
+
+std::optional<OpenGame> PgTransaction::FindOpenGame(std::int64_t accountId) {
+    return Guarded([&]() -> std::optional<OpenGame> {
+        const pqxx::result rows = m_Tx->exec_prepared("open_game", accountId);
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        return OpenGame{rows[0][0].as<std::int64_t>(), rows[0][1].as<std::int64_t>()};
+    });
+}
+
+void PgTransaction::FinishGame(std::int64_t accountId, std::int64_t gameId,
+                               std::string_view platform, std::int32_t points,
+                               std::int64_t endedMs) {
+    const std::string platformText(platform);
+    Guarded([&] {
+        m_Tx->exec_prepared0("finish_game", accountId, platformText, points, gameId, endedMs);
+    });
+}
+
+std::int32_t PgTransaction::BestResult(std::int64_t accountId, std::string_view platform) {
+    return Guarded([&] {
+        const pqxx::result rows =
+            m_Tx->exec_prepared("best_result", accountId, std::string(platform));
+        return rows.empty() ? 0 : rows[0][0].as<std::int32_t>();
+    });
+}
+
+std::int32_t PgTransaction::TopResult(std::string_view platform) {
+    return Guarded([&] {
+        return m_Tx->exec_prepared1("top_result", std::string(platform))[0].as<std::int32_t>();
+    });
+}
+
+std::vector<LeaderboardEntry> PgTransaction::Leaderboard(std::string_view platform, int limit) {
+    return Guarded([&] {
+        const pqxx::result rows = m_Tx->exec_prepared("leaderboard", std::string(platform), limit);
+        std::vector<LeaderboardEntry> entries;
+        entries.reserve(rows.size());
+        for (pqxx::result::size_type i = 0; i < rows.size(); ++i) {
+            entries.push_back({rows[i][0].as<std::string>(), rows[i][1].as<std::int32_t>()});
+        }
+        return entries;
+    });
+}
+
+void PgTransaction::Savepoint() {
+    Guarded([&] { m_Tx->exec0("SAVEPOINT item"); });
+}
+
+void PgTransaction::ReleaseSavepoint() {
+    Guarded([&] { m_Tx->exec0("RELEASE SAVEPOINT item"); });
+}
+
+// Also after a failed statement: PostgreSQL accepts a rollback to a savepoint then.
+void PgTransaction::RollbackToSavepoint() {
+    Guarded([&] { m_Tx->exec0("ROLLBACK TO SAVEPOINT item; RELEASE SAVEPOINT item"); });
+}
+
+void PgTransaction::Commit() {
+    Guarded([&] { m_Tx->commit(); });
+    m_Tx.reset();
+}
+
+} // namespace server

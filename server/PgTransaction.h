@@ -1,0 +1,60 @@
+// A transaction on the PostgreSQL backend (READ COMMITTED) on one pooled connection. A
+// writing transaction locks every account row it reads until it ends, so two instances
+// working on one account take turns; a reading one takes no locks. Rolled back unless
+// committed.
+#pragma once
+
+#include <memory>
+
+#include <pqxx/transaction_base>
+
+#include "server/PgConnectionPool.h"
+#include "server/StorageTransaction.h"
+
+namespace server {
+
+class PgTransaction final : public StorageTransaction {
+  public:
+    enum class Kind { Write, Read };
+
+    // Sends BEGIN; throws pqxx::broken_connection untranslated, so the caller can retry on
+    // a fresh connection, and StorageError for anything else.
+    PgTransaction(PgConnectionPool::Lease lease, Kind kind);
+    // Declares the statements on a new connection (each is prepared on first use).
+    static void Prepare(pqxx::connection& connection);
+    ~PgTransaction() override;
+
+    std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) override;
+    std::optional<Account> FindAccountByReferralCode(std::string_view code) override;
+    bool EmailKeyTaken(std::string_view emailKey) override;
+    bool ReferralCodeTaken(std::string_view code) override;
+    std::int64_t InsertAccount(const Account& account) override;
+    void UpdateAccount(const Account& account) override;
+    void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) override;
+
+    std::int64_t StartGame(std::int64_t accountId, std::int64_t startedMs) override;
+    std::optional<OpenGame> FindOpenGame(std::int64_t accountId) override;
+    void FinishGame(std::int64_t accountId, std::int64_t gameId, std::string_view platform,
+                    std::int32_t points, std::int64_t endedMs) override;
+
+    std::int32_t BestResult(std::int64_t accountId, std::string_view platform) override;
+    std::int32_t TopResult(std::string_view platform) override;
+    std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) override;
+
+    void Savepoint() override;
+    void ReleaseSavepoint() override;
+    void RollbackToSavepoint() override;
+
+    void Commit() override;
+
+  private:
+    // Runs a database step, turning pqxx failures into StorageConflict / StorageError.
+    template <typename Step> auto Guarded(Step&& step) -> decltype(step());
+    std::optional<Account> FindAccountWhere(const char* statement, std::string_view value);
+
+    PgConnectionPool::Lease m_Lease;
+    Kind m_Kind;
+    std::unique_ptr<pqxx::transaction_base> m_Tx;
+};
+
+} // namespace server

@@ -1,0 +1,222 @@
+// Work committed in groups: answered only after its batch is durable, one commit for all that
+// queued meanwhile, and one failing piece never costs the others their changes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "TestServer.h"
+#include "server/ForwardingTransaction.h"
+#include "server/GroupCommit.h"
+
+using namespace server;
+
+namespace {
+
+Account Player(const std::string& login) {
+    Account account;
+    account.login = account.loginKey = account.referralCode = login;
+    account.email = account.emailKey = login + "@b";
+    account.passwordHash = "not a hash";
+    return account;
+}
+
+// A database whose commits wait at a gate the test opens, and which cannot commit a
+// transaction that holds the account "doomed".
+class GatedStorage final : public Storage {
+  public:
+    explicit GatedStorage(const std::string& file) : m_Inner(Storage::Open("sqlite:" + file)) {}
+
+    std::unique_ptr<StorageTransaction> Begin() override {
+        return std::make_unique<Transaction>(m_Inner->Begin(), *this);
+    }
+    std::unique_ptr<StorageTransaction> Read() override { return m_Inner->Read(); }
+    bool Healthy() override { return true; }
+
+    void Close() {
+        std::lock_guard lock(m_Mutex);
+        m_Open = false;
+    }
+    void Open() {
+        std::lock_guard lock(m_Mutex);
+        m_Open = true;
+        m_Changed.notify_all();
+    }
+    void WaitForACommitAtTheGate() {
+        std::unique_lock lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_AtGate > 0; });
+    }
+
+  private:
+    struct Owner {
+        std::unique_ptr<StorageTransaction> inner;
+    };
+    class Transaction final : private Owner, public ForwardingTransaction {
+      public:
+        Transaction(std::unique_ptr<StorageTransaction> inner, GatedStorage& storage)
+            : Owner{std::move(inner)}, ForwardingTransaction(*Owner::inner), m_Storage(storage) {}
+        void Commit() override {
+            m_Storage.Pass();
+            if (Owner::inner->FindAccountByLoginKey("doomed")) {
+                throw StorageError("cannot commit this one");
+            }
+            ForwardingTransaction::Commit();
+        }
+
+      private:
+        GatedStorage& m_Storage;
+    };
+
+    void Pass() {
+        std::unique_lock lock(m_Mutex);
+        ++m_AtGate;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [this] { return m_Open; });
+        --m_AtGate;
+    }
+
+    std::unique_ptr<Storage> m_Inner;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Open = true;
+    int m_AtGate = 0;
+};
+
+class GroupCommitTest : public ::testing::Test {
+  protected:
+    // Holds the writer in the commit of a first piece of work, so that what is queued next
+    // goes into one batch once Release() opens the gate.
+    void HoldTheWriter() {
+        storage.Close();
+        first = std::async(std::launch::async, [this] { Insert("first"); });
+        storage.WaitForACommitAtTheGate();
+    }
+    void WaitUntilQueued(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (writes.Waiting() < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(writes.Waiting(), count);
+    }
+    void Release() {
+        storage.Open();
+        first.get();
+    }
+    void Insert(const std::string& login) {
+        writes.Run([&](StorageTransaction& tx) {
+            tx.InsertAccount(Player(login));
+            tx.Commit();
+        });
+    }
+    std::future<void> InsertLater(const std::string& login) {
+        return std::async(std::launch::async, [this, login] { Insert(login); });
+    }
+    bool Stored(const std::string& login) {
+        return storage.Read()->FindAccountByLoginKey(login).has_value();
+    }
+
+    TempFolder folder;
+    GatedStorage storage{folder.File("zarvo.sqlite")};
+    GroupCommit writes{storage};
+    std::future<void> first;
+};
+
+TEST_F(GroupCommitTest, AnswersNothingBeforeItsCommitAndCommitsTheQueueTogether) {
+    HoldTheWriter();
+    std::vector<std::future<void>> waiting;
+    for (int i = 0; i < 20; ++i) {
+        waiting.push_back(InsertLater("player" + std::to_string(i)));
+    }
+    WaitUntilQueued(20);
+    for (auto& each : waiting) {
+        EXPECT_EQ(each.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
+            << "answered before anything was committed";
+    }
+    EXPECT_FALSE(Stored("first"));
+    Release();
+    for (auto& each : waiting) {
+        each.get();
+    }
+    EXPECT_TRUE(Stored("first"));
+    EXPECT_TRUE(Stored("player0") && Stored("player19"));
+    EXPECT_EQ(writes.Items(), 21u);
+    EXPECT_EQ(writes.Commits(), 2u) << "the twenty that queued share one commit";
+}
+
+TEST_F(GroupCommitTest, WorkThatFailsOrKeepsNothingUndoesOnlyItsOwnChanges) {
+    HoldTheWriter();
+    auto kept = InsertLater("kept");
+    WaitUntilQueued(1);
+    auto thrower = std::async(std::launch::async, [this] {
+        writes.Run([](StorageTransaction& tx) {
+            tx.InsertAccount(Player("thrower"));
+            throw std::runtime_error("broken work");
+        });
+    });
+    WaitUntilQueued(2);
+    auto refusal = std::async(std::launch::async, [this] {
+        return writes.Run([](StorageTransaction& tx) {
+            tx.InsertAccount(Player("refused"));
+            return std::string("refused without committing");
+        });
+    });
+    WaitUntilQueued(3);
+    auto alsoKept = InsertLater("also-kept");
+    WaitUntilQueued(4);
+    Release();
+
+    kept.get();
+    alsoKept.get();
+    EXPECT_THROW(thrower.get(), std::runtime_error);
+    EXPECT_EQ(refusal.get(), "refused without committing");
+    EXPECT_TRUE(Stored("kept") && Stored("also-kept"));
+    EXPECT_FALSE(Stored("thrower"));
+    EXPECT_FALSE(Stored("refused"));
+    EXPECT_EQ(writes.Commits(), 2u) << "all four in one batch";
+}
+
+TEST_F(GroupCommitTest, ABatchThatCannotCommitIsRunPieceByPiece) {
+    HoldTheWriter();
+    auto before = InsertLater("before");
+    WaitUntilQueued(1);
+    auto doomed = InsertLater("doomed");
+    WaitUntilQueued(2);
+    auto after = InsertLater("after");
+    WaitUntilQueued(3);
+    Release();
+
+    before.get();
+    after.get();
+    EXPECT_THROW(doomed.get(), StorageError);
+    EXPECT_TRUE(Stored("before") && Stored("after"));
+    EXPECT_FALSE(Stored("doomed"));
+    EXPECT_EQ(writes.Items(), 3u) << "first, then before and after alone, each once";
+}
+
+TEST_F(GroupCommitTest, WorkIsTriedAgainAfterAConflict) {
+    int calls = 0;
+    writes.Run([&](StorageTransaction& tx) {
+        tx.InsertAccount(Player("second-try"));
+        if (++calls == 1) {
+            throw StorageConflict("deadlock detected");
+        }
+        tx.Commit();
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(Stored("second-try"));
+
+    int hopeless = 0;
+    EXPECT_THROW(writes.Run([&](StorageTransaction&) {
+        ++hopeless;
+        throw StorageConflict("deadlock detected");
+    }),
+                 StorageConflict);
+    EXPECT_EQ(hopeless, GroupCommit::ConflictRetries + 1);
+}
+
+} // namespace

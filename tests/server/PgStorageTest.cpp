@@ -1,0 +1,84 @@
+// The PostgreSQL backend's own duties: migrations shared by several servers, refusing a
+// newer schema, and keeping the password of its address out of the log.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <pqxx/connection>
+#include <pqxx/nontransaction>
+
+#include "TestDatabase.h"
+#include "server/PgSchema.h"
+#include "server/Storage.h"
+
+using server::Storage;
+using server::StorageError;
+
+namespace {
+
+class PgStorage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (TestDatabase::PostgresAddress().empty()) {
+            GTEST_SKIP() << TestDatabase::NoPostgres;
+        }
+        database.emplace(Backend::Postgres);
+    }
+    pqxx::result Query(const std::string& sql) {
+        pqxx::connection connection(database->Address());
+        return pqxx::nontransaction(connection).exec(sql);
+    }
+
+    std::optional<TestDatabase> database;
+};
+
+TEST_F(PgStorage, ServersStartingTogetherMigrateOnce) {
+    std::vector<std::thread> servers;
+    std::atomic<int> failures = 0;
+    for (int i = 0; i < 4; ++i) {
+        servers.emplace_back([&] {
+            try {
+                Storage::Open(database->Address(), 2);
+            } catch (const StorageError&) {
+                ++failures;
+            }
+        });
+    }
+    for (auto& server : servers) {
+        server.join();
+    }
+    EXPECT_EQ(failures, 0);
+    const auto rows = Query("SELECT version FROM schema_version");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].as<int>(), server::PgSchema::LatestVersion());
+    EXPECT_TRUE(Storage::Open(database->Address())->Healthy());
+}
+
+TEST_F(PgStorage, ADatabaseFromANewerServerIsRefusedAndLeftAlone) {
+    Storage::Open(database->Address());
+    Query("UPDATE schema_version SET version = 99");
+    EXPECT_THROW(Storage::Open(database->Address()), StorageError);
+    EXPECT_EQ(Query("SELECT version FROM schema_version")[0][0].as<int>(), 99);
+}
+
+TEST_F(PgStorage, AnUnreachableDatabaseIsAStorageError) {
+    EXPECT_THROW(Storage::Open("postgresql://nobody@127.0.0.1:1/none?connect_timeout=2"),
+                 StorageError);
+}
+
+TEST(DatabaseAddress, PasswordsAreHiddenInTheLog) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"sqlite:/var/lib/zarvo/db.sqlite", "sqlite:/var/lib/zarvo/db.sqlite"},
+        {"postgresql://zarvo@db:5432/zarvo", "postgresql://zarvo@db:5432/zarvo"},
+        {"postgresql://zarvo:s3cr3t@db/zarvo", "postgresql://zarvo:***@db/zarvo"},
+        {"postgres://zarvo:p%40ss@db/zarvo?sslmode=require",
+         "postgres://zarvo:***@db/zarvo?sslmode=require"},
+        {"postgresql://db/zarvo?user=z&password=s3cr3t&sslmode=require",
+         "postgresql://db/zarvo?user=z&password=***&sslmode=require"},
+    };
+    for (const auto& [address, shown] : cases) {
+        EXPECT_EQ(Storage::Redacted(address), shown);
+    }
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// Two servers on one database act as one: lives, registrations and remembered sign-ins
+// agree whichever instance a call reaches.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "TestClient.h"
+#include "TestDatabase.h"
+#include "TestServer.h"
+#include "server/GameService.h"
+#include "server/PasswordHasher.h"
+
+using server::GameService;
+
+namespace {
+
+class ServerInstances : public BackendTest {
+  protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        first.emplace(database->Address(), clock);
+        second.emplace(database->Address(), clock);
+        a.emplace(first->Origin());
+        b.emplace(second->Origin());
+    }
+
+    ManualClock clock;
+    std::optional<TestServer> first;
+    std::optional<TestServer> second;
+    std::optional<TestClient> a;
+    std::optional<TestClient> b;
+};
+
+ZARVO_ON_EVERY_BACKEND(ServerInstances);
+
+TEST_P(ServerInstances, LivesAreSpentAndRegainedOnceWhicheverServerIsAsked) {
+    ASSERT_EQ(a->Register("lena", "lena@example.test", "secret1").Status(), "ok");
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ((i % 2 ? a : b)->StartGame("lena", "secret1").Status(), "ok");
+    }
+    EXPECT_EQ(a->Authenticate("lena", "secret1").User()["appLives"], 1);
+    clock.AdvanceMinutes(41); // two lives regained, whoever looks first
+    EXPECT_EQ(b->Authenticate("lena", "secret1").User()["appLives"], 3);
+    EXPECT_EQ(a->Authenticate("lena", "secret1").User()["appLives"], 3);
+    EXPECT_EQ(a->Authenticate("lena", "secret1").User()["sumAppLives"], 7);
+    // A game started on one server is reported on the other.
+    ASSERT_EQ(a->StartGame("lena", "secret1").Status(), "ok");
+    EXPECT_EQ(b->EndGame("lena", "secret1", "web", 70).Status(), "ok");
+    EXPECT_EQ(a->EndGame("lena", "secret1", "web", 70).Message(), GameService::NoOpenGame);
+}
+
+TEST_P(ServerInstances, OneLoginRegisteredOnBothAtOnceIsTakenOnce) {
+    constexpr int Attempts = 12;
+    std::vector<std::string> answers(Attempts);
+    std::vector<std::thread> players;
+    for (int i = 0; i < Attempts; ++i) {
+        players.emplace_back([&, i] {
+            TestClient client(i % 2 ? first->Origin() : second->Origin());
+            // The same login in two spellings, each with its own e-mail.
+            const std::string login = i % 3 ? "Twin" : "twin";
+            answers[i] =
+                client.Register(login, "twin" + std::to_string(i) + "@example.test", "secret1")
+                    .body;
+        });
+    }
+    for (auto& player : players) {
+        player.join();
+    }
+    int created = 0;
+    for (const std::string& body : answers) {
+        const auto answer = nlohmann::json::parse(body, nullptr, false);
+        ASSERT_TRUE(answer.is_object()) << body;
+        if (answer["status"] == "ok") {
+            ++created;
+        } else {
+            EXPECT_EQ(answer["message"], GameService::LoginTaken) << body;
+        }
+    }
+    EXPECT_EQ(created, 1);
+}
+
+TEST_P(ServerInstances, ARememberedPasswordIsNoLongerAcceptedOnceTheStoredOneChanged) {
+    ASSERT_EQ(a->Register("mara", "mara@example.test", "secret1").Status(), "ok");
+    ASSERT_EQ(b->Authenticate("mara", "secret1").Status(), "ok"); // b remembers it
+    // The password is changed in the database (another instance, or the operator).
+    const server::PasswordHasher hasher(TestServer::Settings({}).passwordHash);
+    {
+        auto tx = first->Storage().Begin();
+        const auto account = tx->FindAccountByLoginKey("mara");
+        ASSERT_TRUE(account);
+        tx->UpdatePasswordHash(account->id, hasher.Hash("secret2"));
+        tx->Commit();
+    }
+    EXPECT_EQ(b->StartGame("mara", "secret1").Message(), GameService::WrongCredentials);
+    EXPECT_EQ(b->StartGame("mara", "secret2").Status(), "ok");
+}
+
+} // namespace

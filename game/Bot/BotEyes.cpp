@@ -149,6 +149,7 @@ bool BotEyes::Look(BotView& view) {
         }
         Track(object, seen, view.time);
         seen.lives = enemy->NumberOfLifes();
+        seen.jumpKillHeight = enemy->JumpKillHeight();
         seen.object = &object;
         view.enemies.push_back(seen);
     }

@@ -28,13 +28,11 @@ constexpr float SwerveTilts[] = {-1.0f, -0.6f, -0.3f, 0.0f, 0.3f, 0.6f, 1.0f};
 constexpr float KeepTarget = 1.0f;
 // The gun: it is ready this long after the car's first frame, then after every shot.
 constexpr double FirstShotAfter = 1.35, ShotEvery = 0.33;
-// A kill by shots in flight is counted on only this long before the car would meet the enemy.
-constexpr double TrustShotsBy = 0.15;
 // A shot that should have landed this long ago and did not kill has missed.
 constexpr double ShotForgottenAfter = 0.3;
 // Penalties on a target's value.
-constexpr float UnsafePenalty = 1000, OutOfReachPenalty = 500, SlidingPenalty = 0.5f,
-                DistancePenalty = 0.02f;
+constexpr float UnsafePenalty = 1000, LaterContactBonus = 100, OutOfReachPenalty = 500,
+                SlidingPenalty = 0.5f, DistancePenalty = 0.02f;
 
 float Apex(const SeenCar& car, float gravity) {
     const float vy = car.velocity.y;
@@ -118,12 +116,6 @@ std::optional<BotPilot::Shot> BotPilot::ShotAt(const BotView& view, float aimX, 
     return Shot{from.x + vx * t, t};
 }
 
-bool BotPilot::WillBeShot(const SeenEnemy& enemy, double at) const {
-    const auto shots = m_Shots.find(enemy.object);
-    return shots != m_Shots.end() && shots->second.hits >= enemy.lives &&
-           shots->second.until + TrustShotsBy <= at;
-}
-
 std::optional<float> BotPilot::FirstContact(const BotView& view, const Path& path,
                                             const Flight& flight, float horizon) const {
     const SeenCar& car = view.car;
@@ -149,9 +141,9 @@ std::optional<float> BotPilot::FirstContact(const BotView& view, const Path& pat
         const float touchY = y + car.touchOffset.y;
         for (std::size_t i = 0; i < view.enemies.size(); ++i) {
             const SeenEnemy& enemy = view.enemies[i];
-            if (headJumped[i] || WillBeShot(enemy, view.time + t) ||
-                std::fabs(touchY - enemy.position.y) >=
-                    car.touchHalf.y + enemy.half.y + EnemyRoomY) {
+            // Shots in flight are not counted on: they miss now and then.
+            if (headJumped[i] || std::fabs(touchY - enemy.position.y) >=
+                                     car.touchHalf.y + enemy.half.y + EnemyRoomY) {
                 continue;
             }
             const float ex = Bounced(enemy.position.x, enemy.velocity.x, t, view.left + TurnInset,
@@ -230,8 +222,11 @@ void BotPilot::Consider(const BotView& view, float eventY, float x, float speedX
         return; // the car would land on another platform on its way down
     }
     const Flight flight{target.seconds, touchOnly ? 0.0f : target.bounce};
-    if (FirstContact(view, path, flight, std::min(target.seconds, LookAhead) + AfterLanding)) {
-        target.value -= UnsafePenalty;
+    // With only unsafe ways left, the one that meets an enemy latest leaves the most time to
+    // shoot it or swerve.
+    if (const auto contact =
+            FirstContact(view, path, flight, std::min(target.seconds, LookAhead) + AfterLanding)) {
+        target.value -= UnsafePenalty - LaterContactBonus * *contact;
     }
     targets.push_back(target);
 }
@@ -253,6 +248,14 @@ std::vector<BotPilot::Target> BotPilot::Targets(const BotView& view) const {
         } else {
             Consider(view, booster.Top() + rest, booster.position.x, 0,
                      car.solidHalf.x + booster.half.x, boost, false, targets);
+        }
+    }
+    // Coming down on an enemy's head kills it and throws the car up.
+    for (const SeenEnemy& enemy : view.enemies) {
+        if (enemy.tracked) {
+            Consider(view, enemy.Top() + car.touchHalf.y - car.touchOffset.y, enemy.position.x,
+                     enemy.velocity.x, car.touchHalf.x + enemy.half.x, enemy.jumpKillHeight, false,
+                     targets);
         }
     }
     return targets;

@@ -68,7 +68,6 @@ class BotPilot {
     std::optional<float> FirstContact(const BotView& view, const Path& path, const Flight& flight,
                                       float horizon) const;
     float Swerve(const BotView& view, float tilt, const Target* target) const;
-    bool WillBeShot(const SeenEnemy& enemy, double at) const;
     std::optional<float> Aim(const BotView& view, const SeenEnemy& enemy, double& hitTime) const;
     std::optional<float> ChooseShot(const BotView& view);
 

@@ -48,6 +48,7 @@ struct SeenBooster : SeenThing {
 
 struct SeenEnemy : SeenThing {
     int lives = 1;
+    float jumpKillHeight = 4;                   // how high landing on its head throws the car
     const engine::GameObject* object = nullptr; // identity only, never dereferenced
 };
 

@@ -105,6 +105,7 @@ bool BotEyes::Look(BotView& view) {
     view.top = high.y;
     view.gravity = -engine::Physics2D::Gravity().y;
     view.depth = Gameplay::GameController::DistanceFromCamera();
+    view.step = engine::Time::FixedDeltaTime();
     view.time = engine::Time::TimeSinceStart();
     LookAtCar(*controller->player, view.car);
 

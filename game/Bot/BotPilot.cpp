@@ -12,7 +12,7 @@ constexpr float SteerGain = 8;
 // The share of the full sideways speed a plan may count on.
 constexpr float ReachShare = 0.85f;
 // A landing needs the top of the flight this much above the surface.
-constexpr float ApexMargin = -0.05f;
+constexpr float ApexMargin = 0.02f;
 // Enemies and sliding platforms turn this far from the edges of the view.
 constexpr float TurnInset = 1;
 // Extra room kept around an enemy.
@@ -22,7 +22,7 @@ constexpr float LookAhead = 3, CheckStep = 0.02f;
 // After landing, the car rises this long into whatever walks above the surface.
 constexpr float AfterLanding = 0.4f;
 // How soon a meeting with an enemy makes the car swerve, and the tilts it swerves with.
-constexpr float SwerveHorizon = 0.6f;
+constexpr float SwerveHorizon = 0.3f;
 constexpr float SwerveTilts[] = {-1.0f, -0.6f, -0.3f, 0.0f, 0.3f, 0.6f, 1.0f};
 // A new target must be this much better to replace the one steered for.
 constexpr float KeepTarget = 1.0f;
@@ -34,9 +34,14 @@ constexpr double ShotForgottenAfter = 0.3;
 constexpr float UnsafePenalty = 1000, LaterContactBonus = 100, OutOfReachPenalty = 500,
                 SlidingPenalty = 0.5f, DistancePenalty = 0.02f;
 
-float Apex(const SeenCar& car, float gravity) {
-    const float vy = car.velocity.y;
-    return vy > 0 ? car.position.y + vy * vy / (2 * gravity) : car.position.y;
+// The top of the flight. The physics step falls short of the ideal flight by about half a
+// step's travel at the launch speed.
+float Apex(const BotView& view) {
+    const float vy = view.car.velocity.y;
+    if (vy <= 0) {
+        return view.car.position.y;
+    }
+    return view.car.position.y + vy * vy / (2 * view.gravity) - vy * view.step * 0.5f;
 }
 
 // When the flight passes height y: on the way up (`rising`) or down; none if it never does.
@@ -165,7 +170,7 @@ std::optional<float> BotPilot::FirstContact(const BotView& view, const Path& pat
 bool BotPilot::Blocked(const BotView& view, const Path& path, const Target& target) const {
     const SeenCar& car = view.car;
     const float rest = car.solidHalf.y - car.solidOffset.y;
-    const float apex = Apex(car, view.gravity);
+    const float apex = Apex(view);
     for (const SeenPlatform& platform : view.platforms) {
         const float y = platform.Top() + rest;
         if (y <= target.y + 0.01f || y + ApexMargin > apex) {
@@ -189,7 +194,7 @@ bool BotPilot::Blocked(const BotView& view, const Path& path, const Target& targ
 void BotPilot::Consider(const BotView& view, float eventY, float x, float speedX, float tolerance,
                         float jumpHeight, bool touchOnly, std::vector<Target>& targets) const {
     const SeenCar& car = view.car;
-    const float apex = Apex(car, view.gravity);
+    const float apex = Apex(view);
     std::optional<float> seconds;
     if (touchOnly) {
         if (apex < eventY) {

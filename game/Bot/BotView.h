@@ -56,6 +56,7 @@ struct BotView {
     float left = 0, right = 0, bottom = 0, top = 0;
     float gravity = 9.81f; // downward acceleration
     float depth = 10;      // from the camera to the gameplay plane
+    float step = 0.02f;    // of the physics, which moves the car
     double time = 0;
     SeenCar car;
     // Only the ones that carry the car: no cracking ones, no one-touch ones already used.

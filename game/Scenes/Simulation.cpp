@@ -95,7 +95,7 @@ class ReachWatch {
 
     void Count(const std::pair<const float, float>& below,
                const std::pair<const float, float>& above) {
-        if (above.first - below.first > below.second + 1e-4f) {
+        if (above.first - below.first > Gameplay::LevelGenerator::Reach(below.second) + 1e-4f) {
             ++m_Gaps;
         }
     }

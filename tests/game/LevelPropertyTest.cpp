@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@ struct Layout {
     const char* theme;
     bool web;
 };
+
+void PrintTo(const Layout& layout, std::ostream* out) {
+    *out << layout.theme << (layout.web ? " web" : " mobile");
+}
 
 // 200 seeded two-minute games played by the bot, 25 in each theme and layout (one test each,
 // so ctest spreads them): the level never leaves a carrying platform out of reach of the one
@@ -30,6 +35,7 @@ constexpr int SeedsPerLayout = 25;
 TEST_P(LevelProperty, EveryCarryingPlatformIsInReachAndTheSceneStaysBounded) {
     engine::Log::SetEcho(false);
     const Layout layout = GetParam();
+    int platforms = 0;
     for (int i = 0; i < SeedsPerLayout; ++i) {
         Simulation::Options options;
         options.seed = static_cast<std::uint32_t>(1000 + i);
@@ -42,8 +48,9 @@ TEST_P(LevelProperty, EveryCarryingPlatformIsInReachAndTheSceneStaysBounded) {
         ASSERT_EQ(result.error, "") << line;
         EXPECT_EQ(result.unreachableGaps, 0) << line;
         EXPECT_LT(result.maxLiveObjects, LiveObjectBound) << line;
-        EXPECT_GT(result.platformsCreated, 60) << line << " (the bot climbed)";
+        platforms += result.platformsCreated;
     }
+    EXPECT_GT(platforms, SeedsPerLayout * 200) << "the bot climbed through much of the level";
     engine::Log::SetEcho(true);
 }
 

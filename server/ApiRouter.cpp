@@ -140,7 +140,7 @@ ApiAnswer ApiRouter::Call(const std::string& name, const ApiRequest& request,
         }
         const std::string value = parameter.value.value_or("");
         return name == "checkLogin" ? Answer(m_Service.CheckLogin(value))
-                                    : Answer(m_Service.Leaderboard(value));
+                                    : LeaderboardAnswer(value);
     }
     const std::string& body = request.body;
     const std::string& address = request.address;
@@ -163,6 +163,26 @@ ApiAnswer ApiRouter::Call(const std::string& name, const ApiRequest& request,
     // The table of calls leaves only this one.
     return WithBody<beans::AuthorizationBean>(
         body, [&](const auto& bean) { return m_Service.StartGame(bean, address); });
+}
+
+ApiAnswer ApiRouter::LeaderboardAnswer(const std::string& platform) {
+    const LeaderboardCache::Board board = m_Service.Leaderboard(platform);
+    ApiAnswer answer;
+    answer.outcome = board->status.value_or("error");
+    {
+        std::lock_guard lock(m_BoardsMutex);
+        const auto known = m_Boards.find(platform);
+        if (known != m_Boards.end() && known->second.board == board) {
+            answer.body = known->second.body;
+            return answer;
+        }
+    }
+    answer.body = BeanJson::Encode(*board);
+    if (board->status == "ok") {
+        std::lock_guard lock(m_BoardsMutex);
+        m_Boards.insert_or_assign(platform, EncodedBoard{board, answer.body});
+    }
+    return answer;
 }
 
 } // namespace server

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "server/GameService.h"
@@ -43,10 +45,18 @@ class ApiRouter {
   private:
     ApiAnswer Route(const ApiRequest& request, const std::string& path, const std::string& query);
     ApiAnswer Call(const std::string& name, const ApiRequest& request, const std::string& query);
+    ApiAnswer LeaderboardAnswer(const std::string& platform);
 
     GameService& m_Service;
     Storage& m_Storage;
     Metrics& m_Metrics;
+    // The last leaderboard answer of each platform and its JSON, encoded once.
+    struct EncodedBoard {
+        LeaderboardCache::Board board;
+        std::string body;
+    };
+    std::mutex m_BoardsMutex;
+    std::map<std::string, EncodedBoard, std::less<>> m_Boards;
 };
 
 } // namespace server

@@ -12,6 +12,7 @@ struct GameRules {
     std::int64_t lifeRegainSeconds = 1200; // one app life every 20 minutes while below the cap
     std::int32_t referralBonusLives = 3;   // app lives for both accounts of a referral
     std::int32_t leaderboardSize = 100;
+    std::int64_t leaderboardCacheMs = 1000; // how long a read leaderboard may be answered again
     // A report may hold at most pointsAllowance + pointsPerSecond * seconds since the start.
     std::int64_t pointsAllowance = 5000;
     std::int64_t pointsPerSecond = 1000;

@@ -53,9 +53,11 @@ std::string_view Text(const std::optional<std::string>& text) {
 
 GameService::GameService(Storage& storage, const ServiceSettings& settings, const Clock& clock)
     : m_Storage(storage), m_Rules(settings.rules), m_ClientKey(settings.clientKey), m_Clock(clock),
-      m_Writes(storage), m_Lives(settings.rules), m_Hasher(settings.passwordHash),
+      m_Writes(storage, settings.databaseWriters), m_Lives(settings.rules),
+      m_Hasher(settings.passwordHash),
       m_Cache(settings.rules.credentialCacheSeconds * 1000, CredentialCacheCapacity),
-      m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000) {}
+      m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000),
+      m_Boards(settings.rules.leaderboardCacheMs, settings.rules.leaderboardSize) {}
 
 beans::ResponseHead GameService::Register(const beans::RegistrationBean& request) {
     const std::string_view login = Text(request.login);
@@ -220,7 +222,7 @@ beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
         return Refusal(signIn.refusal);
     }
     const std::int64_t now = m_Clock.NowMs();
-    return m_Writes.Run([&](StorageTransaction& tx) {
+    auto answer = m_Writes.Run([&](StorageTransaction& tx) {
         auto account = tx.FindAccountByLoginKey(signIn.account->loginKey);
         const auto game = account ? tx.FindOpenGame(account->id) : std::nullopt;
         if (!game) {
@@ -240,18 +242,27 @@ beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
         scores.topResult = tx.TopResult(platform);
         tx.Commit();
 
-        beans::ResponseBean answer = WithUser(Ok("Result saved"), ToBean(*account));
-        answer.data->points = scores;
-        return answer;
+        beans::ResponseBean saved = WithUser(Ok("Result saved"), ToBean(*account));
+        saved.data->points = scores;
+        return saved;
     });
+    if (answer.status == "ok") {
+        m_Boards.ResultReported(platform, request.points);
+    }
+    return answer;
 }
 
-beans::LeaderboardResponse GameService::Leaderboard(std::string_view platform) {
-    beans::LeaderboardResponse answer;
+LeaderboardCache::Board GameService::Leaderboard(std::string_view platform) {
     if (!KnownPlatform(platform)) {
-        answer.status = "error";
-        answer.message = UnknownPlatform;
-        return answer;
+        auto refusal = std::make_shared<beans::LeaderboardResponse>();
+        refusal->status = "error";
+        refusal->message = UnknownPlatform;
+        return refusal;
+    }
+    const std::int64_t now = m_Clock.NowMs();
+    std::uint64_t version = 0;
+    if (auto kept = m_Boards.Find(platform, now, version)) {
+        return kept;
     }
     const auto entries = m_Storage.Read()->Leaderboard(platform, m_Rules.leaderboardSize);
     beans::LeaderboardRespData data;
@@ -260,9 +271,12 @@ beans::LeaderboardResponse GameService::Leaderboard(std::string_view platform) {
     for (const auto& entry : entries) {
         data.leaderboard->push_back(beans::LeaderboardData{entry.login, entry.points});
     }
-    answer.status = "ok";
-    answer.message = "Leaderboard";
-    answer.data = std::move(data);
+    auto answer = std::make_shared<beans::LeaderboardResponse>();
+    answer->status = "ok";
+    answer->message = "Leaderboard";
+    answer->data = std::move(data);
+    m_Boards.Store(platform, answer, entries.size(), entries.empty() ? 0 : entries.back().points,
+                   now, version);
     return answer;
 }
 

@@ -21,6 +21,7 @@
 #include "server/CredentialCache.h"
 #include "server/GameRules.h"
 #include "server/GroupCommit.h"
+#include "server/LeaderboardCache.h"
 #include "server/LivesPolicy.h"
 #include "server/PasswordHasher.h"
 #include "server/Storage.h"
@@ -33,6 +34,7 @@ struct ServiceSettings {
     GameRules rules;
     PasswordHashCost passwordHash;
     ClientKey clientKey;
+    int databaseWriters = 1; // transactions written at once (GroupCommit)
 };
 
 class GameService {
@@ -48,7 +50,8 @@ class GameService {
     beans::ResponseBean StartGame(const beans::AuthorizationBean& request,
                                   const std::string& address);
     beans::ResponseBean EndGame(const beans::EndGameBean& request, const std::string& address);
-    beans::LeaderboardResponse Leaderboard(std::string_view platform);
+    // The same answer object for every call until the board may have changed.
+    LeaderboardCache::Board Leaderboard(std::string_view platform);
 
     // Messages a player may see.
     static constexpr const char* WrongCredentials = "Wrong login or password";
@@ -86,6 +89,7 @@ class GameService {
     PasswordHasher m_Hasher;
     CredentialCache m_Cache;
     AttemptLimiter m_Attempts;
+    LeaderboardCache m_Boards;
 };
 
 } // namespace server

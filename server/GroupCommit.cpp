@@ -6,9 +6,26 @@
 
 namespace server {
 
-GroupCommit::GroupCommit(Storage& storage, std::size_t maxBatch)
-    : m_Storage(storage), m_MaxBatch(std::max<std::size_t>(1, maxBatch)),
-      m_Writer([this] { Write(); }) {}
+namespace {
+
+bool InDoubt(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StorageInDoubt&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+GroupCommit::GroupCommit(Storage& storage, int writers, std::size_t maxBatch)
+    : m_Storage(storage), m_MaxBatch(std::max<std::size_t>(1, maxBatch)) {
+    for (int i = 0; i < std::max(1, writers); ++i) {
+        m_Writers.emplace_back([this] { Write(); });
+    }
+}
 
 GroupCommit::~GroupCommit() {
     {
@@ -16,7 +33,9 @@ GroupCommit::~GroupCommit() {
         m_Stopping = true;
     }
     m_Queued.notify_all();
-    m_Writer.join();
+    for (auto& writer : m_Writers) {
+        writer.join();
+    }
 }
 
 std::size_t GroupCommit::Commits() const {
@@ -62,9 +81,10 @@ void GroupCommit::Write() {
                 m_Queue.pop_front();
             }
         }
-        if (!RunBatch(batch) && batch.size() > 1) {
+        if (!RunBatch(batch) && batch.size() > 1 && !InDoubt(batch.front()->failure)) {
             // Nothing of the batch was kept: give each piece a transaction of its own, so
-            // one that cannot be committed does not fail the others.
+            // one that cannot be committed does not fail the others. (A commit in doubt may
+            // have kept everything, so its batch is never run again.)
             for (Item* item : batch) {
                 RunBatch({item});
             }

@@ -1,8 +1,10 @@
 // Commits the writing work of many requests together. Work handed to Run() waits in a queue;
-// one writer thread takes everything queued, runs each piece in its own savepoint of one
+// a writer thread takes everything queued, runs each piece in its own savepoint of one
 // transaction and commits once, so one durable commit (one flush to disk) serves every
 // request that arrived while the one before it was being written. Run() returns only after
 // the commit that holds the work's changes: nothing is answered before it is durable.
+// A database server can take several writers' transactions at once (SQLite cannot: its
+// writers take turns anyway), each taking its own batch from the queue.
 #pragma once
 
 #include <condition_variable>
@@ -23,9 +25,9 @@ namespace server {
 
 class GroupCommit {
   public:
-    // At most `maxBatch` pieces of work share a commit.
-    explicit GroupCommit(Storage& storage, std::size_t maxBatch = 256);
-    // Finishes the work already queued, then stops the writer.
+    // `writers` threads; at most `maxBatch` pieces of work share a commit.
+    explicit GroupCommit(Storage& storage, int writers = 1, std::size_t maxBatch = 256);
+    // Finishes the work already queued, then stops the writers.
     ~GroupCommit();
     GroupCommit(const GroupCommit&) = delete;
     GroupCommit& operator=(const GroupCommit&) = delete;
@@ -77,7 +79,7 @@ class GroupCommit {
     bool m_Stopping = false;
     std::size_t m_Commits = 0;
     std::size_t m_Items = 0;
-    std::thread m_Writer;
+    std::vector<std::thread> m_Writers;
 };
 
 } // namespace server

@@ -148,7 +148,7 @@ template <typename Step> auto PgTransaction::Guarded(Step&& step) -> decltype(st
         throw StorageError(std::string("database connection lost: ") + e.what());
     } catch (const pqxx::in_doubt_error& e) {
         m_Lease.Discard();
-        throw StorageError(std::string("database commit outcome unknown: ") + e.what());
+        throw StorageInDoubt(std::string("database commit outcome unknown: ") + e.what());
     } catch (const pqxx::failure& e) {
         throw StorageError(e.what());
     } catch (const pqxx::usage_error& e) {

@@ -1,5 +1,6 @@
 #include "server/ServerConfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,7 @@ void ReadRules(const Json& object, GameRules& rules) {
     f.Number("lifeRegainSeconds", rules.lifeRegainSeconds, 1);
     f.Number("referralBonusLives", rules.referralBonusLives, 0);
     f.Number("leaderboardSize", rules.leaderboardSize, 1);
+    f.Number("leaderboardCacheMs", rules.leaderboardCacheMs, 0);
     f.Number("pointsAllowance", rules.pointsAllowance, 0);
     f.Number("pointsPerSecond", rules.pointsPerSecond, 0);
     f.Number("signInAttempts", rules.signInAttempts, 1);
@@ -281,7 +283,12 @@ std::string ServerConfig::ResolveClientKey() const {
 }
 
 ServiceSettings ServerConfig::Service() const {
-    return ServiceSettings{rules, passwordHash, ClientKey(ResolveClientKey())};
+    // SQLite writes one transaction at a time; a database server takes several, each on a
+    // connection of the pool, and leaves the rest of the pool to the readers.
+    const std::string address = DatabaseAddress();
+    const bool sqlite = address.rfind("sqlite:", 0) == 0;
+    return ServiceSettings{rules, passwordHash, ClientKey(ResolveClientKey()),
+                           sqlite ? 1 : std::max(1, databasePoolSize / 2)};
 }
 
 } // namespace server

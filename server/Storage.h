@@ -24,6 +24,13 @@ class StorageConflict : public StorageError {
     using StorageError::StorageError;
 };
 
+// The connection to the database was lost while it committed: the changes may have been
+// kept or not. Running the same work again could do it twice, so it must not be retried.
+class StorageInDoubt : public StorageError {
+  public:
+    using StorageError::StorageError;
+};
+
 class Storage {
   public:
     virtual ~Storage() = default;

@@ -4,7 +4,21 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace engine {
+
+std::uint32_t Component::IndexOfClass(const std::type_info& type) {
+    // Keyed on the type_info's address: classes never share one (a class seen under two
+    // addresses only gets two numbers).
+    static std::mutex guard;
+    static std::unordered_map<const std::type_info*, std::uint32_t> indices;
+    std::lock_guard lock(guard);
+    const auto [found, added] =
+        indices.try_emplace(&type, static_cast<std::uint32_t>(indices.size() + 1));
+    return found->second;
+}
 
 Transform& Component::GetTransform() const {
     return m_Owner->GetTransform();

@@ -70,12 +70,23 @@ class Component : public Trackable {
     // The frame hooks this component's class overrides; the loop calls only those. All of
     // them unless the class says otherwise (ComponentOf works it out).
     virtual std::uint8_t FrameHooks() const { return AllFrameHooks; }
+    // A small number (from 1) that stands for the component's class in this process; type
+    // lookups keep what they learnt about a class under it.
+    std::uint32_t ClassIndex() const {
+        if (m_ClassIndex == 0) {
+            m_ClassIndex = IndexOfClass(typeid(*this));
+        }
+        return m_ClassIndex;
+    }
 
   private:
     friend class GameObject;
     friend class SceneManager;
 
+    static std::uint32_t IndexOfClass(const std::type_info& type);
+
     GameObject* m_Owner = nullptr;
+    mutable std::uint32_t m_ClassIndex = 0;
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_IsLive = false;

@@ -3,35 +3,37 @@
 // and kept: lookups such as GetComponent do not walk the class hierarchy again.
 #pragma once
 
+#include "engine/scene/Component.h"
+
 #include <cstddef>
 #include <limits>
 #include <type_traits>
-#include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
-
-class Component;
 
 template <class T> T* ComponentCast(Component* component) {
     if constexpr (std::is_base_of_v<T, Component>) {
         return component;
     } else {
-        // Where the T part sits inside a component of a given class (classes never share a
-        // type_info, so its address is a safe key).
+        // Where the T part sits inside a component, by the component's class index.
+        constexpr std::ptrdiff_t Unknown = std::numeric_limits<std::ptrdiff_t>::max();
         constexpr std::ptrdiff_t NotA = std::numeric_limits<std::ptrdiff_t>::min();
-        thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        thread_local std::vector<std::ptrdiff_t> offsets;
         if (component == nullptr) {
             return nullptr;
         }
-        char* const start = reinterpret_cast<char*>(component);
-        const auto [known, added] = offsets.try_emplace(&typeid(*component), NotA);
-        if (added) {
-            if (T* cast = dynamic_cast<T*>(component)) {
-                known->second = reinterpret_cast<char*>(cast) - start;
-            }
+        const std::uint32_t index = component->ClassIndex();
+        if (index >= offsets.size()) {
+            offsets.resize(index + 1, Unknown);
         }
-        return known->second == NotA ? nullptr : reinterpret_cast<T*>(start + known->second);
+        char* const start = reinterpret_cast<char*>(component);
+        std::ptrdiff_t& offset = offsets[index];
+        if (offset == Unknown) {
+            T* cast = dynamic_cast<T*>(component);
+            offset = cast != nullptr ? reinterpret_cast<char*>(cast) - start : NotA;
+        }
+        return offset == NotA ? nullptr : reinterpret_cast<T*>(start + offset);
     }
 }
 

@@ -6,6 +6,7 @@ bool Button::Press() {
     if (!IsInteractable()) {
         return false;
     }
+    AnnounceClick();
     onClick.Invoke();
     return true;
 }

@@ -10,6 +10,17 @@
 #include <cmath>
 
 namespace engine {
+
+Event<>& Selectable::AnyClick() {
+    static Event<> clicks;
+    return clicks;
+}
+
+void Selectable::AnnounceClick() const {
+    if (m_ClickFeedback) {
+        AnyClick().Invoke();
+    }
+}
 namespace {
 
 Color Lerp(Color a, Color b, float t) {

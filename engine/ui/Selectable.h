@@ -3,6 +3,7 @@
 // hovered, pressed, focused and disabled, and a slight shrink while pressed.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -41,6 +42,13 @@ class Selectable : public Component, public PointerHandler {
 
     State CurrentState() const;
 
+    // Every click a player makes on an interactable widget, before the widget's own handlers
+    // run: the place for feedback the whole app gives, such as a click sound. Widgets that only
+    // catch taps (a shield behind a dialog) switch it off with SetClickFeedback(false).
+    static Event<>& AnyClick();
+    bool ClickFeedback() const { return m_ClickFeedback; }
+    void SetClickFeedback(bool on) { m_ClickFeedback = on; }
+
     // Keyboard focus (input fields take it).
     virtual bool IsFocusable() const { return false; }
     virtual void OnFocus() {}
@@ -64,6 +72,9 @@ class Selectable : public Component, public PointerHandler {
     Selectable() = default;
     Selectable(const Selectable&) = default;
 
+    // Tells AnyClick about a click on this widget, unless it gives no click feedback.
+    void AnnounceClick() const;
+
   private:
     void ApplyLook(bool instant);
     Color StateColor(State state) const;
@@ -72,6 +83,7 @@ class Selectable : public Component, public PointerHandler {
     Ref<Graphic> m_TargetGraphic;
     ColorBlock m_Colors;
     float m_PressedScale = 1.0f;
+    bool m_ClickFeedback = true;
     bool m_Hovered = false;
     bool m_Pressed = false;
     Color m_TintFrom = Color::White();

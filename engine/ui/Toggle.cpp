@@ -39,6 +39,7 @@ bool Toggle::ScriptClick() {
     if (!IsInteractable()) {
         return false;
     }
+    AnnounceClick();
     SetIsOn(!m_IsOn);
     return true;
 }

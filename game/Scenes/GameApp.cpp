@@ -4,6 +4,7 @@
 #include "Scenes/GameScene.h"
 #include "Scenes/LaunchScene.h"
 #include "Scenes/MenuScene.h"
+#include "Themes/ClickSound.h"
 #include "Themes/ThemeBuilder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
@@ -15,6 +16,7 @@ namespace Scenes {
 std::string GameApp::Prepare(engine::Engine& engine, bool withHolders) {
     engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
     engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
+    Themes::ClickSound::Install();
     engine::SceneManager& scenes = engine.Scenes();
     scenes.Register(LaunchScene::Name, LaunchScene::Build);
     scenes.Register(GameScene::Name, GameScene::Build);

@@ -142,7 +142,9 @@ UI::LoaderWithSpinner& ScreenWidgets::Spinner(engine::Scene& scene, GameObject& 
                                               GameObject& shieldParent, float size) {
     GameObject& shield = Object(scene, "LoaderShield", shieldParent, Fill());
     shield.AddComponent<engine::UiImage>().SetColor({1, 1, 1, 0.35f});
-    shield.AddComponent<engine::Button>().SetPressedScale(1.0f);
+    auto& catcher = shield.AddComponent<engine::Button>();
+    catcher.SetPressedScale(1.0f);
+    catcher.SetClickFeedback(false);
     GameObject& object = Object(scene, "Spinner", parent, At({0.5f, 0.5f}, {size, size}));
     object.GetTransform().SetLocalScale({0, 0, 1});
     auto& image = object.AddComponent<engine::UiImage>(UiSprite("spinner_0"));

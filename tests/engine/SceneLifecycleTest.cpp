@@ -280,9 +280,6 @@ class LabelFirst : public Labelled, public engine::ComponentOf<LabelFirst> {
 class LabelLater : public engine::ComponentOf<LabelLater>, public Labelled {
   public:
     std::string Label() const override { return "later"; }
-
-  private:
-    double m_Padding[3] = {};
 };
 
 TEST_F(SceneLifecycle, LookupByInterfaceFindsThePartOfEachClass) {

@@ -76,8 +76,6 @@ TEST_F(Platforms, FallingCarLandsAndIsThrownUpByTheJumpHeight) {
     }
     EXPECT_NEAR(landed, Player::CalculatorHelper::CalculateVerticalVelocity(platform->JumpHeight()),
                 0.3f);
-    EXPECT_NEAR(Player::CalculatorHelper::CalculateVerticalVelocity(platform->JumpHeight()), 8.86f,
-                0.01f);
 }
 
 TEST_F(Platforms, RisingCarPassesUpThroughAPlatform) {

@@ -97,12 +97,14 @@ TEST_F(GameOverTest, TheReportCarriesThePointsAndThePlatformAndItsAnswerFillsThe
         Answer("endGame",
                Ok(R"({"user":{"login":"anna","appLives":2},)"
                   R"("points":{"currentResult":1234,"bestResult":2000,"topResult":9000}})"));
+        HoldAnswers();
         EndGame(1234);
         EXPECT_EQ(Label(Score), "1234");
         EXPECT_EQ(Utils::UserPrefsManager::GetHighUserScore(), 1234) << "kept before the answer";
         EXPECT_EQ(Label(Name), "anna");
         EXPECT_EQ(Label(Lives), "3");
         EXPECT_TRUE(Shielded());
+        ReleaseAnswers();
         Answered();
 
         ASSERT_EQ(Calls().size(), web ? 2u : 1u);

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/screens/ServerFixture.h"
@@ -224,6 +225,45 @@ TEST_F(SelectorFromMenuTest, ReopenedSeveralTimesItsPlaySendsOneStartAndNoLivesR
     notice->OnBackPressed();
     EXPECT_TRUE(Selector().ActiveSelf());
     EXPECT_FALSE(MenuShown());
+}
+
+TEST_F(SelectorFromMenuTest, PlayWhileSignedOutSignsInAndReturnsToItWithTheMenuSignedIn) {
+    Open();
+    ASSERT_TRUE(Press("SkinSelectorButton"));
+    ASSERT_TRUE(SelectorPress("StartButton"));
+    engine::GameObject& form = *engine::FindObject("MobileCanvases/AuthorizationCanvas");
+    EXPECT_TRUE(form.ActiveSelf()) << "the sign-in form replaces the selector";
+    EXPECT_FALSE(Selector().ActiveSelf());
+    EXPECT_FALSE(MenuShown());
+
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":4}})"));
+    const auto part = [&form](const char* name) -> engine::GameObject& {
+        return form.GetTransform()
+            .Find(std::string("SafeAreaPanel/Panel/") + name)
+            ->GetGameObject();
+    };
+    part("LoginInput").GetComponent<engine::InputField>()->SetText("anna");
+    part("PasswordInput").GetComponent<engine::InputField>()->SetText("secret");
+    ASSERT_TRUE(part("SignInButton").GetComponent<engine::Button>()->Press());
+    Answered();
+    EXPECT_FALSE(form.ActiveSelf());
+    EXPECT_TRUE(Selector().ActiveSelf()) << "back where the sign-in was asked for";
+    EXPECT_FALSE(MenuShown());
+    EXPECT_EQ(Calls(), std::vector<std::string>{"authenticate"}) << "no game started by itself";
+    EXPECT_FALSE(Control("Authorization").ActiveSelf());
+    EXPECT_TRUE(Control("LogoutButton").ActiveSelf());
+    EXPECT_EQ(Lives(), "4");
+    EXPECT_EQ(Selector()
+                  .GetTransform()
+                  .Find("SafeAreaPanel/HeartImage/NumberOfLifes")
+                  ->GetGameObject()
+                  .GetComponent<engine::Text>()
+                  ->GetText(),
+              "4")
+        << "the selector shows the account's lives too";
+
+    ASSERT_TRUE(SelectorPress("BackButton"));
+    EXPECT_TRUE(MenuShown());
 }
 
 } // namespace

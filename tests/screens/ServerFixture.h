@@ -1,11 +1,13 @@
 // A headless engine with a fresh data folder, known record settings and a scripted game
 // server: each test says what every call answers (by its path, e.g. "authenticate") and can
-// read back the calls that were made.
+// read back the calls that were made, and hold the answers back to look at the screens while
+// they wait.
 #pragma once
 
 #include <stdlib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -50,6 +52,7 @@ class ServerFixture : public ScreenFixture {
         Utils::ClientSettings::Use(settings);
     }
     ~ServerFixture() override {
+        ReleaseAnswers();
         Utils::ClientSettings::Use(std::nullopt);
         Utils::GameSettings::Reset();
         ::unsetenv("ZARVO_SHARE_DIR");
@@ -69,6 +72,19 @@ class ServerFixture : public ScreenFixture {
     }
     static std::string Refused(const std::string& message, const std::string& data = "null") {
         return R"({"status":"error","message":")" + message + R"(","data":)" + data + "}";
+    }
+
+    // Until ReleaseAnswers, requests are taken and recorded but not answered.
+    void HoldAnswers() {
+        std::lock_guard lock(m_Mutex);
+        m_Held = true;
+    }
+    void ReleaseAnswers() {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Held = false;
+        }
+        m_Released.notify_all();
     }
 
     // The calls made so far, by name, in order.
@@ -105,8 +121,11 @@ class ServerFixture : public ScreenFixture {
     std::filesystem::path m_Root;
     std::mutex m_Mutex;
     std::map<std::string, nettest::TestHttpServer::Answer> m_Answers;
+    bool m_Held = false;
+    std::condition_variable m_Released;
     nettest::TestHttpServer m_Server{[this](const nettest::TestHttpServer::Request& request) {
-        std::lock_guard lock(m_Mutex);
+        std::unique_lock lock(m_Mutex);
+        m_Released.wait(lock, [this] { return !m_Held; });
         const auto found = m_Answers.find(CallName(request.target));
         return found != m_Answers.end()
                    ? found->second

@@ -121,13 +121,14 @@ done
 if [[ -n $shots ]]; then
     mkdir -p "$shots"
     cp "$work"/shots/*.png "$shots"/
-    # Each run of game frames becomes a short animation at half size, when ImageMagick is there.
+    # Each run of frames (the launch, games) becomes a short animation at half size, when
+    # ImageMagick is there.
     if command -v convert > /dev/null; then
         for first in "$work"/shots/frames/*-00-*.png; do
-            name=$(basename "$first" .png) # game-THEME-00-LAYOUT
-            theme=${name%-00-*} layout=${name##*-00-}
-            convert -delay 12 -loop 0 "$work/shots/frames/$theme"-??-"$layout".png -resize 50% \
-                -layers Optimize "$shots/$theme-$layout.gif"
+            name=$(basename "$first" .png) # WHAT-00-LAYOUT
+            what=${name%-00-*} layout=${name##*-00-}
+            convert -delay 12 -loop 0 "$work/shots/frames/$what"-??-"$layout".png -resize 50% \
+                -layers Optimize "$shots/$what-$layout.gif"
         done
     fi
 fi

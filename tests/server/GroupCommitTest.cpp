@@ -26,8 +26,9 @@ Account Player(const std::string& login) {
     return account;
 }
 
-// A database whose commits wait at a gate the test opens, and which cannot commit a
-// transaction that holds the account "doomed".
+// A database whose commits wait at a gate the test opens, which cannot commit a transaction
+// that holds the account "doomed", and loses the connection while committing one that holds
+// "uncertain" (after the commit went through).
 class GatedStorage final : public Storage {
   public:
     explicit GatedStorage(const std::string& file) : m_Inner(Storage::Open("sqlite:" + file)) {}
@@ -65,7 +66,11 @@ class GatedStorage final : public Storage {
             if (Owner::inner->FindAccountByLoginKey("doomed")) {
                 throw StorageError("cannot commit this one");
             }
+            const bool uncertain = Owner::inner->FindAccountByLoginKey("uncertain").has_value();
             ForwardingTransaction::Commit();
+            if (uncertain) {
+                throw StorageInDoubt("connection lost during the commit");
+            }
         }
 
       private:
@@ -196,6 +201,30 @@ TEST_F(GroupCommitTest, ABatchThatCannotCommitIsRunPieceByPiece) {
     EXPECT_TRUE(Stored("before") && Stored("after"));
     EXPECT_FALSE(Stored("doomed"));
     EXPECT_EQ(writes.Items(), 3u) << "first, then before and after alone, each once";
+}
+
+TEST_F(GroupCommitTest, ABatchWhoseCommitIsInDoubtIsNeverRunAgain) {
+    std::atomic<int> runs = 0;
+    const auto counted = [&](const std::string& login) {
+        return std::async(std::launch::async, [&, login] {
+            writes.Run([&](StorageTransaction& tx) {
+                ++runs;
+                tx.InsertAccount(Player(login));
+                tx.Commit();
+            });
+        });
+    };
+    HoldTheWriter();
+    auto before = counted("before");
+    WaitUntilQueued(1);
+    auto uncertain = counted("uncertain");
+    WaitUntilQueued(2);
+    Release();
+
+    EXPECT_THROW(before.get(), StorageInDoubt) << "nobody is told \"ok\" about a doubtful commit";
+    EXPECT_THROW(uncertain.get(), StorageInDoubt);
+    EXPECT_EQ(runs, 2) << "work that may have been kept is not done twice";
+    EXPECT_TRUE(Stored("before") && Stored("uncertain"));
 }
 
 TEST_F(GroupCommitTest, WorkIsTriedAgainAfterAConflict) {

@@ -150,6 +150,10 @@ TEST_F(ServerProcess, RefusesToStartOnBadSettings) {
         {{"--config", config, "--listen", "nonsense"}, 1, "HOST:PORT"},
         {{"--config", config, "--listen", "127.0.0.1:70000"}, 1, "0 to 65535"},
         {{"--config", config, "--db", "mysql://x", "--listen", "127.0.0.1:0"}, 1, "sqlite:PATH"},
+        {{"--config", config, "--db", "postgresql://zarvo:hunter2@127.0.0.1:1/zarvo", "--listen",
+          "127.0.0.1:0"},
+         1,
+         "cannot connect to the database"},
         {{"--config", noKey, "--listen", "127.0.0.1:0"}, 1, "no client key"},
         {{"--config", typo}, 1, "maxConections"},
         {{"--config", folder.File("missing.json")}, 1, "cannot read"},
@@ -161,6 +165,7 @@ TEST_F(ServerProcess, RefusesToStartOnBadSettings) {
         args.insert(args.begin(), {"--data", folder.Path().string()});
         EXPECT_EQ(RunToEnd(args, log), c.exitCode) << c.says;
         EXPECT_NE(ReadAll(log).find(c.says), std::string::npos) << ReadAll(log);
+        EXPECT_EQ(ReadAll(log).find("hunter2"), std::string::npos) << "no password in the log";
     }
 }
 

@@ -1,0 +1,309 @@
+#!/usr/bin/env bash
+# Load benchmark of zarvo-server on loopback with wrk, every run bounded in time:
+#   bench/server/run.sh [sqlite] [postgresql] [nginx]     (default: all three)
+# Builds the release zarvo-server, then for each set-up measures at 50 and at 1000 open
+# connections: getLeaderboard (a full board), authenticate with the same credentials
+# repeated, and game start/report pairs on many accounts. The ceiling is nginx serving a
+# static file of the leaderboard answer's size over the same connections. Everything goes
+# over HTTPS with kept-alive connections, as the game talks to a deployment. Prints a table
+# of requests/s, p50 and p99 latency and their ratios to the ceiling.
+#
+# Set-ups: "sqlite" one instance on SQLite; "postgresql" one instance on a throw-away
+# PostgreSQL cluster; "nginx" two instances behind config/nginx/zarvo-server.conf on that
+# cluster. The servers (and nginx, and PostgreSQL) run on BENCH_CPUS (default "0,1": the
+# two cores the targets are set for), wrk on BENCH_CLIENT_CPUS (default "2,3").
+# BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000").
+# Each connection sends its next request as soon as the answer is in, which saturates the
+# server: at 1000 connections the latency is then 1000 / throughput by Little's law. The
+# "paced" rows show the latency players see: 1000 connections that each wait BENCH_PACE_MS
+# (250) between calls, as the game does, offering about 1000 / 0.25 s = 4000 requests/s.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+
+seconds=${BENCH_SECONDS:-10}
+accounts=${BENCH_ACCOUNTS:-3000}
+connection_counts=${BENCH_CONNECTIONS:-50 1000}
+pace_ms=${BENCH_PACE_MS:-250}
+paced_connections=1000
+server_cpus=${BENCH_CPUS:-0,1}
+client_cpus=${BENCH_CLIENT_CPUS:-2,3}
+threads=2
+setups=("$@")
+[ ${#setups[@]} -eq 0 ] && setups=(sqlite postgresql nginx)
+# The PostgreSQL set-ups run under the test command's throw-away cluster, with fsync on.
+if [ -z "${ZARVO_TEST_POSTGRES:-}" ] && [[ " ${setups[*]} " =~ " postgresql "|" nginx " ]]; then
+  ZARVO_TEST_POSTGRES_DURABLE=1 exec tools/with-postgres.sh "$0" "${setups[@]}"
+fi
+
+for tool in wrk nginx openssl taskset curl; do
+  command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (tools/deps.sh --bench)" >&2; exit 1; }
+done
+if [ "$(ulimit -n)" -lt 4096 ]; then
+  ulimit -n 8192 2>/dev/null || { echo "run.sh: ulimit -n is below 4096" >&2; exit 1; }
+fi
+
+nice -n 5 cmake --preset release >/dev/null
+nice -n 5 cmake --build build/release --target zarvo-server -j2 >/dev/null
+server_binary=$root/build/release/zarvo-server
+
+work=$(mktemp -d /tmp/zarvo-bench.XXXXXX)
+chmod 755 "$work" # nginx's workers read the static file as another user when run as root
+pids=() # the servers
+nginx_pid=""
+stop() { # PID...
+  for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
+}
+cleanup() {
+  stop "${pids[@]}" $nginx_pid
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export BENCH_WRK=$root/bench/server/wrk BENCH_ACCOUNTS=$accounts BENCH_THREADS=$threads
+export BENCH_PASSWORD=bench-password BENCH_KEY=bench-client-key-0123456789abcdef
+export BENCH_LOGIN=bench1
+
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 \
+  -subj /CN=localhost -addext "subjectAltName=IP:127.0.0.1" \
+  -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+
+# A settings file for one instance. The password hash is cheap so that seeding thousands of
+# accounts takes seconds; the measured calls never hash (the credential cache answers).
+server_config() { # PORT DATABASE TLS(yes|no) FILE
+  local tls_cert="" tls_key=""
+  [ "$3" = yes ] && tls_cert=$work/cert.pem tls_key=$work/key.pem
+  cat >"$4" <<JSON
+{
+  "listen": "127.0.0.1:$1", "database": "$2", "dataDir": "$work/data",
+  "tlsCertificate": "$tls_cert", "tlsKey": "$tls_key",
+  "clientKey": "$BENCH_KEY", "maxConnections": 4000, "trustedProxies": ["127.0.0.1"],
+  "passwordHash": { "opsLimit": 1, "memLimitBytes": 8192 },
+  "rules": { "startAppLives": 100000000, "signInAttempts": 1000000000 }
+}
+JSON
+}
+
+start_server() { # NAME PORT DATABASE TLS
+  server_config "$2" "$3" "$4" "$work/$1.json"
+  rm -f "$work/$1.ready"
+  taskset -c "$server_cpus" "$server_binary" --config "$work/$1.json" \
+    --ready-file "$work/$1.ready" >"$work/$1.out" 2>"$work/$1.log" &
+  pids+=($!)
+  for _ in $(seq 100); do [ -f "$work/$1.ready" ] && return 0; sleep 0.1; done
+  echo "run.sh: $1 did not start:" >&2; cat "$work/$1.out" "$work/$1.log" >&2; exit 1
+}
+
+stop_servers() {
+  stop "${pids[@]}"
+  pids=()
+}
+
+# nginx as the deployment runs it: config/nginx/zarvo-server.conf with the bench's ports and
+# files in place of the marked ones, plus the static ceiling on its own port.
+start_nginx() { # PUBLIC_PORT CEILING_PORT [UPSTREAM_PORT...]
+  local public=$1 ceiling=$2
+  shift 2
+  local site=$work/zarvo-server.conf
+  local upstreams=${*:-9} # nginx wants one even when only the ceiling is served
+  sed -e "s|listen 443 ssl; # bench: public port\$|listen 127.0.0.1:$public ssl;|" \
+      -e "/# bench: public port v6\$/d" \
+      -e "s|/etc/zarvo-server/tls/fullchain.pem|$work/cert.pem|" \
+      -e "s|/etc/zarvo-server/tls/privkey.pem|$work/key.pem|" \
+      "$root/config/nginx/zarvo-server.conf" |
+    awk -v ports="$upstreams" '/# bench: instance 1$/ {
+        n = split(ports, p, " ")
+        for (i = 1; i <= n; i++) printf "    server 127.0.0.1:%s max_fails=3 fail_timeout=5s;\n", p[i]
+        next
+      }
+      /# bench: instance [0-9]+$/ { next }
+      { print }' >"$site"
+  mkdir -p "$work/nginx" "$work/static"
+  chmod 755 "$work/static"
+  cat >"$work/nginx.conf" <<CONF
+worker_processes 2;
+worker_rlimit_nofile 16384;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log warn;
+events { worker_connections 8192; }
+http {
+    client_body_temp_path $work/nginx/body;
+    proxy_temp_path $work/nginx/proxy;
+    fastcgi_temp_path $work/nginx/fastcgi;
+    uwsgi_temp_path $work/nginx/uwsgi;
+    scgi_temp_path $work/nginx/scgi;
+    include $site;
+    # The ceiling: the leaderboard's bytes as a static file, same TLS and keep-alive.
+    server {
+        listen 127.0.0.1:$ceiling ssl;
+        ssl_certificate $work/cert.pem;
+        ssl_certificate_key $work/key.pem;
+        keepalive_timeout 30s;
+        keepalive_requests 100000;
+        access_log off;
+        root $work/static;
+        default_type application/json;
+    }
+}
+CONF
+  stop $nginx_pid
+  taskset -c "$server_cpus" nginx -c "$work/nginx.conf" -g "daemon off;" 2>"$work/nginx/stderr" &
+  nginx_pid=$!
+  for _ in $(seq 50); do
+    curl -sk -o /dev/null "https://127.0.0.1:$ceiling/" && return 0
+    sleep 0.1
+  done
+  echo "run.sh: nginx did not start:" >&2; cat "$work/nginx/stderr" "$work/nginx/error.log" >&2; exit 1
+}
+
+# One wrk run; prints "rps p50 p99 errors [reported=N refused=N]".
+measure() { # SCRIPT CONNECTIONS URL
+  local out
+  out=$(timeout $((seconds + 60)) taskset -c "$client_cpus" wrk -t "$threads" -c "$2" \
+    -d "${seconds}s" --timeout 10s -s "$BENCH_WRK/$1" "$3" 2>&1) || true
+  local line
+  line=$(grep '^RESULT ' <<<"$out" || true)
+  [ -n "$line" ] || { echo "run.sh: wrk failed: $out" >&2; echo "RESULT rps=0 p50=0 p99=0 errors=-1"; return; }
+  echo "$line"
+}
+
+field() { sed -n "s/.*[ ]$1=\([^ ]*\).*/\1/p" <<<"$2"; }
+
+seed() { # ORIGIN
+  timeout 300 taskset -c "$client_cpus" wrk -t "$threads" -c 32 -d "$((accounts / 500 + 5))s" \
+    -s "$BENCH_WRK/register.lua" "$1" >/dev/null 2>&1 || true
+  # A full leaderboard: a first report for the first accounts.
+  timeout 60 taskset -c "$client_cpus" wrk -t "$threads" -c 50 -d 3s \
+    -s "$BENCH_WRK/startend.lua" "$1" >/dev/null 2>&1 || true
+}
+
+results=()
+declare -A ceiling_rps=() ceiling_p50=() ceiling_p99=() # by connections, "~N" when paced
+have_ceiling=no
+
+record() { # SETUP CALL CONNECTIONS RESULTLINE
+  results+=("$1|$2|$3|$4")
+}
+
+ensure_ceiling() { # ORIGIN_OF_A_SEEDED_SERVER
+  [ "$have_ceiling" = yes ] && return
+  have_ceiling=yes
+  curl -sk "$1/api/zarvocar/getLeaderboard?platform=web" >"$work/static/leaderboard.json"
+  leaderboard_bytes=$(stat -c %s "$work/static/leaderboard.json")
+  local r
+  for c in $connection_counts; do
+    r=$(measure get.lua "$c" "https://127.0.0.1:18443/leaderboard.json")
+    ceiling_rps[$c]=$(field rps "$r") ceiling_p50[$c]=$(field p50 "$r") ceiling_p99[$c]=$(field p99 "$r")
+    record ceiling static "$c" "$r"
+  done
+  export BENCH_PACE_MS=$pace_ms
+  r=$(measure get.lua $paced_connections "https://127.0.0.1:18443/leaderboard.json")
+  unset BENCH_PACE_MS
+  local paced="~$paced_connections"
+  ceiling_rps[$paced]=$(field rps "$r") ceiling_p50[$paced]=$(field p50 "$r")
+  ceiling_p99[$paced]=$(field p99 "$r")
+  record ceiling "static~" $paced_connections "$r"
+}
+
+run_calls() { # SETUP ORIGIN
+  for c in $connection_counts; do
+    record "$1" getLeaderboard "$c" "$(measure get.lua "$c" "$2/api/zarvocar/getLeaderboard?platform=web")"
+    record "$1" authenticate "$c" "$(measure authenticate.lua "$c" "$2")"
+    record "$1" startGame+endGame "$c" "$(measure startend.lua "$c" "$2")"
+  done
+  local c=$paced_connections
+  export BENCH_PACE_MS=$pace_ms
+  record "$1" "getLeaderboard~" "$c" "$(measure get.lua "$c" "$2/api/zarvocar/getLeaderboard?platform=web")"
+  record "$1" "authenticate~" "$c" "$(measure authenticate.lua "$c" "$2")"
+  record "$1" "startGame+endGame~" "$c" "$(measure startend.lua "$c" "$2")"
+  unset BENCH_PACE_MS
+}
+
+# Counts the reports stored, to hold against the reports answered "ok".
+stored_reports() { # DATABASE
+  case $1 in
+    sqlite:*) sqlite3 "${1#sqlite:}" "SELECT COUNT(*) FROM games WHERE state = 'finished'" ;;
+    *) psql -qtAX "$1" -c "SELECT COUNT(*) FROM games WHERE state = 'finished'" ;;
+  esac
+}
+
+run_setup() { # SETUP DATABASE ORIGIN
+  seed "$3"
+  ensure_ceiling "$3"
+  local before
+  before=$(stored_reports "$2")
+  run_calls "$1" "$3"
+  local after answered=0
+  after=$(stored_reports "$2")
+  for entry in "${results[@]}"; do
+    IFS='|' read -r s call _ line <<<"$entry"
+    if [ "$s" = "$1" ] && [ "${call%\~}" = startGame+endGame ]; then
+      answered=$((answered + $(field reported "$line")))
+    fi
+  done
+  durability+=("$1: $answered reports answered \"ok\", $((after - before)) stored")
+}
+
+# The cluster tools/with-postgres.sh started, moved onto the servers' CPUs (the backends it
+# forks later inherit that).
+use_postgresql() {
+  [ -n "${ZARVO_TEST_POSTGRES:-}" ] || return 1
+  pg_address=$ZARVO_TEST_POSTGRES
+  local postmaster
+  postmaster=$(head -n 1 "$ZARVO_TEST_POSTGRES_CLUSTER/data/postmaster.pid")
+  for pid in "$postmaster" $(pgrep -P "$postmaster"); do
+    taskset -cp "$server_cpus" "$pid" >/dev/null
+  done
+}
+
+durability=()
+leaderboard_bytes=0
+start_nginx 18444 18443
+have_pg=no
+for setup in "${setups[@]}"; do
+  case $setup in
+    sqlite)
+      start_server sqlite 18081 "sqlite:$work/bench.sqlite" yes
+      run_setup sqlite "sqlite:$work/bench.sqlite" https://127.0.0.1:18081
+      stop_servers
+      ;;
+    postgresql | nginx)
+      if [ $have_pg = no ]; then
+        use_postgresql || { echo "run.sh: no PostgreSQL cluster" >&2; continue; }
+        have_pg=yes
+      fi
+      if [ "$setup" = postgresql ]; then
+        start_server pg1 18082 "$pg_address" yes
+        run_setup postgresql "$pg_address" https://127.0.0.1:18082
+      else
+        start_server pg1 18082 "$pg_address" no
+        start_server pg2 18083 "$pg_address" no
+        start_nginx 18444 18443 18082 18083
+        run_setup nginx "$pg_address" https://127.0.0.1:18444
+        start_nginx 18444 18443
+      fi
+      stop_servers
+      ;;
+    *) echo "run.sh: unknown set-up $setup (sqlite, postgresql, nginx)" >&2; exit 2 ;;
+  esac
+done
+
+printf '\nzarvo-server on loopback, %ss per run, servers on CPUs %s, wrk on CPUs %s, load %s\n' \
+  "$seconds" "$server_cpus" "$client_cpus" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf 'Ceiling: nginx serving the %s-byte leaderboard answer as a static file.\n\n' "$leaderboard_bytes"
+printf '%-11s %-18s %6s %10s %9s %9s %7s %7s %7s %6s\n' setup call conns req/s p50_ms p99_ms \
+  x_rps x_p50 x_p99 errors
+for entry in "${results[@]}"; do
+  IFS='|' read -r s call c line <<<"$entry"
+  i=$c
+  [ "${call%\~}" != "$call" ] && i="~$c"
+  rps=$(field rps "$line") p50=$(field p50 "$line") p99=$(field p99 "$line")
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
+  printf '%-11s %-18s %6s %10s %9s %9s %7s %7s %7s %6s\n' "$s" "$call" "$c" "$rps" "$p50" "$p99" \
+    "$(ratio "$rps" "${ceiling_rps[$i]:-0}")" "$(ratio "$p50" "${ceiling_p50[$i]:-0}")" \
+    "$(ratio "$p99" "${ceiling_p99[$i]:-0}")" "$(field errors "$line")"
+done
+printf '\nA start/report pair is two requests: pairs/s = req/s / 2. "~": paced, %s ms between a\n' "$pace_ms"
+printf "connection's calls. x_: ratio to the ceiling's row with the same connections.\n"
+for line in "${durability[@]}"; do echo "Durable: $line"; done

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Bot {
 
@@ -123,11 +124,15 @@ std::optional<BotPilot::Shot> BotPilot::ShotAt(const BotView& view, float aimX, 
 
 std::optional<float> BotPilot::FirstContact(const BotView& view, const Path& path,
                                             const Flight& flight, float horizon) const {
+    if (view.enemies.empty()) {
+        return std::nullopt;
+    }
     const SeenCar& car = view.car;
     const float g = view.gravity;
     const float te = flight.eventSeconds;
     const float eventY = car.position.y + car.velocity.y * te - 0.5f * g * te * te;
-    std::vector<bool> headJumped(view.enemies.size(), false);
+    // Enemies the car comes down on along this path (one bit each; a view never holds 64).
+    std::uint64_t headJumped = 0;
     for (float t = 0; t <= horizon; t += CheckStep) {
         float y, vy;
         if (flight.bounce <= 0 || t <= te) {
@@ -147,8 +152,9 @@ std::optional<float> BotPilot::FirstContact(const BotView& view, const Path& pat
         for (std::size_t i = 0; i < view.enemies.size(); ++i) {
             const SeenEnemy& enemy = view.enemies[i];
             // Shots in flight are not counted on: they miss now and then.
-            if (headJumped[i] || std::fabs(touchY - enemy.position.y) >=
-                                     car.touchHalf.y + enemy.half.y + EnemyRoomY) {
+            const std::uint64_t bit = i < 64 ? std::uint64_t{1} << i : 0;
+            if ((headJumped & bit) != 0 || std::fabs(touchY - enemy.position.y) >=
+                                               car.touchHalf.y + enemy.half.y + EnemyRoomY) {
                 continue;
             }
             const float ex = Bounced(enemy.position.x, enemy.velocity.x, t, view.left + TurnInset,
@@ -158,7 +164,7 @@ std::optional<float> BotPilot::FirstContact(const BotView& view, const Path& pat
             }
             // Coming down on its head kills it; any other meeting wrecks the car.
             if (vy < 0 && y - car.half.y >= enemy.Top() - 0.3f + 0.05f) {
-                headJumped[i] = true;
+                headJumped |= bit;
                 continue;
             }
             return t;

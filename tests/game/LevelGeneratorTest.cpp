@@ -84,6 +84,16 @@ class Generator : public GameTest {
 
     float m_Base = 0;
 
+    // The selected theme's highest jump: no carrying platform is further above the one below.
+    static float HighestJump() {
+        const Themes::Skin& skin = Themes::SkinManager::instance->GetSkinInfo();
+        float jump = skin.staticPlatform->JumpHeight();
+        for (const auto& other : skin.otherPlatforms) {
+            jump = std::max(jump, other.platform->JumpHeight());
+        }
+        return jump;
+    }
+
     // Carries the car (and so the camera) up by `step` every frame.
     void Climb(int frames, float step) {
         Frames(1); // the start platforms
@@ -96,7 +106,7 @@ class Generator : public GameTest {
                 << "at most one batch (and its rescue platforms) per frame";
             const std::vector<float> heights = CarryingHeights();
             for (std::size_t i = 1; i < heights.size(); ++i) {
-                ASSERT_LE(heights[i] - heights[i - 1], LevelGenerator::Reach(4) + 1e-4f)
+                ASSERT_LE(heights[i] - heights[i - 1], LevelGenerator::Reach(HighestJump()) + 1e-4f)
                     << "every carrying platform is in reach of the one below, at " << heights[i];
             }
         }

@@ -8,10 +8,10 @@ namespace server {
 
 namespace {
 
-bool InDoubt(const std::exception_ptr& failure) {
+template <class Error> bool Is(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
-    } catch (const StorageInDoubt&) {
+    } catch (const Error&) {
         return true;
     } catch (...) {
         return false;
@@ -81,7 +81,7 @@ void GroupCommit::Write() {
                 m_Queue.pop_front();
             }
         }
-        if (!RunBatch(batch) && batch.size() > 1 && !InDoubt(batch.front()->failure)) {
+        if (!RunBatch(batch) && batch.size() > 1 && !Is<StorageInDoubt>(batch.front()->failure)) {
             // Nothing of the batch was kept: give each piece a transaction of its own, so
             // one that cannot be committed does not fail the others. (A commit in doubt may
             // have kept everything, so its batch is never run again.)
@@ -89,12 +89,19 @@ void GroupCommit::Write() {
                 RunBatch({item});
             }
         }
+        std::vector<Item*> again;
         for (Item* item : batch) {
-            if (item->failure) {
+            if (item->conflicted && item->conflicts++ < ConflictRetries) {
+                again.push_back(item);
+            } else if (item->failure) {
                 item->done.set_exception(item->failure);
             } else {
                 item->done.set_value();
             }
+        }
+        if (!again.empty()) {
+            std::lock_guard lock(m_Mutex);
+            m_Queue.insert(m_Queue.begin(), again.begin(), again.end());
         }
     }
 }
@@ -108,8 +115,10 @@ bool GroupCommit::RunBatch(const std::vector<Item*>& batch) {
         tx->Commit();
     } catch (...) {
         const auto failure = std::current_exception();
+        const bool conflict = Is<StorageConflict>(failure);
         for (Item* item : batch) {
             item->failure = failure;
+            item->conflicted = conflict;
         }
         return false;
     }
@@ -120,28 +129,22 @@ bool GroupCommit::RunBatch(const std::vector<Item*>& batch) {
 }
 
 void GroupCommit::RunItem(StorageTransaction& tx, Item& item) {
-    for (int attempt = 0;; ++attempt) {
-        tx.Savepoint();
-        ItemTransaction view(tx);
-        item.failure = nullptr;
-        try {
-            item.work(view);
-        } catch (const StorageConflict&) {
-            item.failure = std::current_exception();
-            tx.RollbackToSavepoint();
-            if (attempt < ConflictRetries) {
-                continue;
-            }
-            return;
-        } catch (...) {
-            item.failure = std::current_exception();
-        }
-        if (view.Committed() && !item.failure) {
-            tx.ReleaseSavepoint();
-        } else {
-            tx.RollbackToSavepoint();
-        }
-        return;
+    tx.Savepoint();
+    ItemTransaction view(tx);
+    item.failure = nullptr;
+    item.conflicted = false;
+    try {
+        item.work(view);
+    } catch (const StorageConflict&) {
+        item.failure = std::current_exception();
+        item.conflicted = true;
+    } catch (...) {
+        item.failure = std::current_exception();
+    }
+    if (view.Committed() && !item.failure) {
+        tx.ReleaseSavepoint();
+    } else {
+        tx.RollbackToSavepoint();
     }
 }
 

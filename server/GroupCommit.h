@@ -54,7 +54,8 @@ class GroupCommit {
     std::size_t Items() const;
     std::size_t Waiting() const;
 
-    // How often one piece of work is tried again after a conflict inside a batch.
+    // How often one piece of work is tried again after a conflict. It is tried in a later
+    // batch: the locks its own batch still holds may be what it ran into.
     static constexpr int ConflictRetries = 3;
 
   private:
@@ -62,6 +63,8 @@ class GroupCommit {
         std::function<void(StorageTransaction&)> work;
         std::promise<void> done;
         std::exception_ptr failure; // of its last run
+        bool conflicted = false;    // its last run met a conflict
+        int conflicts = 0;
     };
 
     void Execute(std::function<void(StorageTransaction&)> work);

@@ -6,12 +6,14 @@
 // the leaderboard of 1000 players, and starts from several clients at once.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -20,6 +22,7 @@
 #include "server/GameService.h"
 #include "server/HttpServer.h"
 #include "server/Metrics.h"
+#include "server/PasswordHasher.h"
 #include "server/ServerLog.h"
 #include "server/Storage.h"
 
@@ -126,6 +129,52 @@ void BM_StartAndEndGame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_StartAndEndGame)->UseRealTime()->Threads(1)->Threads(4)->Threads(16);
+
+// Accounts for the clients that each play on their own, stored directly (one hash for all)
+// and signed in once, so the server already remembers their credentials.
+const std::vector<std::string>& ManyPlayers() {
+    static const std::vector<std::string> logins = [] {
+        std::vector<std::string> made;
+        const std::string hash = PasswordHasher(PasswordHashCost{}).Hash("secret1");
+        {
+            auto tx = Cached().Store().Begin();
+            for (int i = 0; i < 64; ++i) {
+                Account account;
+                account.login = account.loginKey = "many" + std::to_string(i);
+                account.referralCode = "MANY" + std::to_string(i);
+                account.email = account.emailKey = account.login + "@b";
+                account.passwordHash = hash;
+                account.wallet = "bench";
+                account.lives = 999999999;
+                tx->InsertAccount(account);
+                made.push_back(account.login);
+            }
+            tx->Commit();
+        } // the transaction ends here, before the server is asked anything
+        Client client(Cached().Origin());
+        for (const auto& login : made) {
+            client.Call("/api/zarvocar/authenticate",
+                        R"({"login":")" + login + R"(","password":"secret1"})");
+        }
+        return made;
+    }();
+    return logins;
+}
+
+// Each client thread plays on an account of its own, as players do.
+void BM_StartAndEndGameManyAccounts(benchmark::State& state) {
+    const std::string& login = ManyPlayers()[state.thread_index()];
+    const std::string credentials =
+        R"({"login":")" + login + R"(","password":"secret1","key":")" + std::string(Key) + "\"";
+    Client client(Cached().Origin());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(client.Call("/api/zarvocar/startGame", credentials + "}"));
+        benchmark::DoNotOptimize(client.Call("/api/zarvocar/endGame",
+                                             credentials + R"(,"platform":"web","points":10})"));
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_StartAndEndGameManyAccounts)->UseRealTime()->Threads(16)->Threads(64);
 
 void BM_AuthenticateRemembered(benchmark::State& state) {
     Client client(Cached().Origin());

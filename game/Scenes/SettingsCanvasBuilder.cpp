@@ -79,11 +79,16 @@ std::shared_ptr<const AnimatorController> SettingsCanvasBuilder::SwitchControlle
         const char* isOn = UI::Switch::IsOnParameter;
         auto made = std::make_shared<AnimatorController>();
         made->parameters.push_back({isOn, AnimatorController::Parameter::Type::Bool, false});
-        made->states = {{"Off", Hold("Off", 0), 1},
+        // "Unset" waits for the first state the switch is given and takes it without the
+        // slide: a screen shown for the first time shows the stored switches as they are.
+        made->states = {{"Unset", Hold("Unset", 0), 1},
+                        {"Off", Hold("Off", 0), 1},
                         {"TurningOn", Slide("TurningOn", true), 1},
                         {"On", Hold("On", SwitchFrames - 1), 1},
                         {"TurningOff", Slide("TurningOff", false), 1}};
         made->transitions = {
+            {"Unset", "On", {{isOn, true}}, false, 1},
+            {"Unset", "Off", {{isOn, false}}, false, 1},
             {"Off", "TurningOn", {{isOn, true}}, false, 1},
             {"TurningOff", "TurningOn", {{isOn, true}}, false, 1},
             {"On", "TurningOff", {{isOn, false}}, false, 1},

@@ -28,7 +28,7 @@ class SettingsCanvasBuilder {
     static UI::SettingsMenu& Build(engine::Scene& scene, engine::GameObject& root, bool mobile);
 
     // "Off" and "On" hold the end frames; "TurningOn"/"TurningOff" play the art's frames on the
-    // bool "IsOn".
+    // bool "IsOn". The first state given is taken at once ("Unset" leads straight to it).
     static std::shared_ptr<const engine::AnimatorController> SwitchController();
 };
 

@@ -57,6 +57,9 @@ class SettingsScreen : public gametest::GameTest {
 
 TEST_F(SettingsScreen, FirstShowingShowsTheStoredFlagsAndWritesNothing) {
     Open(false, true);
+    EXPECT_EQ(SwitchAnimator("SoundsSwitcher").CurrentStateName(), "Off");
+    EXPECT_EQ(SwitchAnimator("MusicSwitcher").CurrentStateName(), "On")
+        << "the first showing shows the stored state without sliding to it";
     int told = 0;
     for (const char* row : {"SoundsSwitcher", "MusicSwitcher"}) {
         Switcher(row).switcherDelegate += [&](bool) { ++told; };

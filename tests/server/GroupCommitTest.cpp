@@ -227,16 +227,27 @@ TEST_F(GroupCommitTest, ABatchWhoseCommitIsInDoubtIsNeverRunAgain) {
     EXPECT_TRUE(Stored("before") && Stored("uncertain"));
 }
 
-TEST_F(GroupCommitTest, WorkIsTriedAgainAfterAConflict) {
-    int calls = 0;
-    writes.Run([&](StorageTransaction& tx) {
-        tx.InsertAccount(Player("second-try"));
-        if (++calls == 1) {
-            throw StorageConflict("deadlock detected");
-        }
-        tx.Commit();
+TEST_F(GroupCommitTest, WorkIsTriedAgainAfterAConflictOnceItsBatchHasCommitted) {
+    HoldTheWriter();
+    auto neighbour = InsertLater("neighbour");
+    WaitUntilQueued(1);
+    std::vector<bool> neighbourStored; // at each try
+    auto conflicted = std::async(std::launch::async, [&] {
+        writes.Run([&](StorageTransaction& tx) {
+            neighbourStored.push_back(Stored("neighbour"));
+            tx.InsertAccount(Player("second-try"));
+            if (neighbourStored.size() == 1) {
+                throw StorageConflict("deadlock detected");
+            }
+            tx.Commit();
+        });
     });
-    EXPECT_EQ(calls, 2);
+    WaitUntilQueued(2);
+    Release();
+    neighbour.get();
+    conflicted.get();
+    // Tried again inside the same batch, it would still wait for locks that batch holds.
+    EXPECT_EQ(neighbourStored, (std::vector<bool>{false, true}));
     EXPECT_TRUE(Stored("second-try"));
 
     int hopeless = 0;

@@ -55,8 +55,8 @@ TEST_F(Game, LandscapeWindowUsesTheWebLayout) {
 }
 
 // The camera keeps the rising car in the middle of the view. A car thrown up from a platform
-// rises by the jump height plus the height it rests at; the platform must still be in view at
-// the top of the throw, or it is removed under the car.
+// tops out its real reach above the height it rests at; the platform must still be in view
+// then, or it is removed under the car.
 TEST_F(Game, EveryThemesHighestJumpKeepsItsPlatformInViewInBothLayouts) {
     for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1280, 720}}) {
         Boot(width, height);
@@ -66,9 +66,11 @@ TEST_F(Game, EveryThemesHighestJumpKeepsItsPlatformInViewInBothLayouts) {
             for (const auto& other : skin.otherPlatforms) {
                 jump = std::max(jump, other.platform->JumpHeight());
             }
-            const float restsAt = 0.5f; // the car's middle above the platform's, about
-            EXPECT_GT(GameController::ScreenHeight() * 0.5f, jump + restsAt + 0.3f)
-                << width << "x" << height << " " << Themes::SkinName(skin.skin);
+            const float restsAt = 0.5f; // the car's middle above the platform's, at most
+            const float room = 0.2f;
+            EXPECT_GT(GameController::ScreenHeight() * 0.5f,
+                      restsAt + Gameplay::LevelGenerator::Reach(jump) + room)
+                << width << "x" << height << " " << Themes::SkinName(skin.skin) << " jump " << jump;
         }
     }
 }

@@ -51,6 +51,19 @@ template <class Bean, class Call> ApiAnswer WithBody(const std::string& body, Ca
     return Answer(call(*decoded.value));
 }
 
+// How well the changes are grouped: items per commit is the number of calls one flush to
+// disk serves.
+std::string GroupCommitMetrics(const GroupCommit& writes) {
+    return "# HELP zarvo_group_commits_total Transactions committed for groups of calls.\n"
+           "# TYPE zarvo_group_commits_total counter\n"
+           "zarvo_group_commits_total " +
+           std::to_string(writes.Commits()) +
+           "\n# HELP zarvo_group_commit_calls_total Calls whose changes those transactions held.\n"
+           "# TYPE zarvo_group_commit_calls_total counter\n"
+           "zarvo_group_commit_calls_total " +
+           std::to_string(writes.Items()) + "\n";
+}
+
 } // namespace
 
 ApiRouter::ApiRouter(GameService& service, Storage& storage, Metrics& metrics)
@@ -95,7 +108,7 @@ ApiAnswer ApiRouter::Route(const ApiRequest& request, const std::string& path,
         if (path == "/metrics") {
             ApiAnswer answer;
             answer.contentType = "text/plain; version=0.0.4";
-            answer.body = m_Metrics.Render();
+            answer.body = m_Metrics.Render() + GroupCommitMetrics(m_Service.Writes());
             answer.call = "metrics";
             answer.outcome = "ok";
             return answer;

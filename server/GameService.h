@@ -53,6 +53,8 @@ class GameService {
     // The same answer object for every call until the board may have changed.
     LeaderboardCache::Board Leaderboard(std::string_view platform);
 
+    const GroupCommit& Writes() const { return m_Writes; }
+
     // Messages a player may see.
     static constexpr const char* WrongCredentials = "Wrong login or password";
     static constexpr const char* TooManyAttempts = "Too many attempts, try again later";

@@ -228,7 +228,23 @@ stored_reports() { # DATABASE
   esac
 }
 
-run_setup() { # SETUP DATABASE ORIGIN
+# Calls per group commit over a set-up's run, from the instances' own /metrics.
+group_commits() { # ORIGIN...
+  local commits=0 calls=0 text
+  for origin in "$@"; do
+    text=$(curl -sk "$origin/metrics")
+    commits=$((commits + $(sed -n 's/^zarvo_group_commits_total //p' <<<"$text")))
+    calls=$((calls + $(sed -n 's/^zarvo_group_commit_calls_total //p' <<<"$text")))
+  done
+  awk -v a="$calls" -v b="$commits" 'BEGIN { printf "%d calls in %d commits (%.1f per commit)", a, b, (b > 0 ? a / b : 0) }'
+}
+
+run_setup() { # SETUP DATABASE ORIGIN [INSTANCE_ORIGIN...]
+  local setup=$1 database=$2 origin=$3
+  shift 3
+  local instances=("$@")
+  [ ${#instances[@]} -eq 0 ] && instances=("$origin")
+  set -- "$setup" "$database" "$origin"
   seed "$3"
   ensure_ceiling "$3"
   local before
@@ -242,7 +258,7 @@ run_setup() { # SETUP DATABASE ORIGIN
       answered=$((answered + $(field reported "$line")))
     fi
   done
-  durability+=("$1: $answered reports answered \"ok\", $((after - before)) stored")
+  durability+=("$1: $answered reports answered \"ok\", $((after - before)) stored; $(group_commits "${instances[@]}")")
 }
 
 # The cluster tools/with-postgres.sh started, moved onto the servers' CPUs (the backends it
@@ -280,7 +296,7 @@ for setup in "${setups[@]}"; do
         start_server pg1 18082 "$pg_address" no
         start_server pg2 18083 "$pg_address" no
         start_nginx 18444 18443 18082 18083
-        run_setup nginx "$pg_address" https://127.0.0.1:18444
+        run_setup nginx "$pg_address" https://127.0.0.1:18444 http://127.0.0.1:18082 http://127.0.0.1:18083
         start_nginx 18444 18443
       fi
       stop_servers

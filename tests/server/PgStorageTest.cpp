@@ -2,6 +2,8 @@
 // newer schema, and keeping the password of its address out of the log.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <pqxx/connection>
@@ -11,7 +13,9 @@
 #include "server/PgSchema.h"
 #include "server/Storage.h"
 
+using server::Account;
 using server::Storage;
+using server::StorageConflict;
 using server::StorageError;
 
 namespace {
@@ -59,6 +63,62 @@ TEST_F(PgStorage, ADatabaseFromANewerServerIsRefusedAndLeftAlone) {
     Query("UPDATE schema_version SET version = 99");
     EXPECT_THROW(Storage::Open(database->Address()), StorageError);
     EXPECT_EQ(Query("SELECT version FROM schema_version")[0][0].as<int>(), 99);
+}
+
+Account NewAccount(const std::string& login) {
+    Account account;
+    account.login = account.loginKey = account.referralCode = login;
+    account.email = account.emailKey = login + "@b";
+    account.passwordHash = "not a hash";
+    return account;
+}
+
+// Both ways two transactions can get in each other's way are conflicts, to be run again.
+TEST_F(PgStorage, DeadlocksAndRacesForAUniqueKeyAreConflicts) {
+    auto storage = Storage::Open(database->Address());
+    {
+        auto tx = storage->Begin();
+        tx->InsertAccount(NewAccount("ann"));
+        tx->InsertAccount(NewAccount("bob"));
+        tx->Commit();
+    }
+    {
+        // Each locks one account, then wants the other's.
+        auto first = storage->Begin();
+        auto second = storage->Begin();
+        first->FindAccountByLoginKey("ann");
+        second->FindAccountByLoginKey("bob");
+        std::atomic<int> conflicts = 0;
+        std::thread other([&] {
+            try {
+                second->FindAccountByLoginKey("ann");
+            } catch (const StorageConflict&) {
+                ++conflicts;
+            }
+        });
+        try {
+            first->FindAccountByLoginKey("bob");
+        } catch (const StorageConflict&) {
+            ++conflicts;
+        }
+        other.join();
+        EXPECT_EQ(conflicts, 1) << "one of the two gives way";
+    }
+    {
+        // The same new login from two transactions: the second waits, then conflicts.
+        auto first = storage->Begin();
+        auto second = storage->Begin();
+        first->InsertAccount(NewAccount("cat"));
+        std::thread other([&] {
+            Account twin = NewAccount("cat");
+            twin.referralCode = "other";
+            twin.email = twin.emailKey = "twin@b";
+            EXPECT_THROW(second->InsertAccount(twin), StorageConflict);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        first->Commit();
+        other.join();
+    }
 }
 
 TEST_F(PgStorage, AnUnreachableDatabaseIsAStorageError) {

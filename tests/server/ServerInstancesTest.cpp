@@ -82,6 +82,25 @@ TEST_P(ServerInstances, OneLoginRegisteredOnBothAtOnceIsTakenOnce) {
     EXPECT_EQ(created, 1);
 }
 
+TEST_P(ServerInstances, TwoPlayersActivatingEachOthersCodesAtOnceBothGetTheirLives) {
+    // Each activation changes both accounts, in opposite orders: on a database server the
+    // two may deadlock, and the one picked to give way must be run again, not refused.
+    ASSERT_EQ(a->Register("nina", "nina@example.test", "secret1").Status(), "ok");
+    ASSERT_EQ(a->Register("omar", "omar@example.test", "secret1").Status(), "ok");
+    const std::string ninaCode = a->Authenticate("nina", "secret1").User()["referralCode"];
+    const std::string omarCode = a->Authenticate("omar", "secret1").User()["referralCode"];
+    HttpResult nina;
+    HttpResult omar;
+    std::thread first([&] { nina = a->ActivateReferralCode("nina", "secret1", omarCode); });
+    std::thread second([&] { omar = b->ActivateReferralCode("omar", "secret1", ninaCode); });
+    first.join();
+    second.join();
+    EXPECT_EQ(nina.Status(), "ok") << nina.body;
+    EXPECT_EQ(omar.Status(), "ok") << omar.body;
+    EXPECT_EQ(a->Authenticate("nina", "secret1").User()["appLives"], 11);
+    EXPECT_EQ(b->Authenticate("omar", "secret1").User()["appLives"], 11);
+}
+
 TEST_P(ServerInstances, ARememberedPasswordIsNoLongerAcceptedOnceTheStoredOneChanged) {
     ASSERT_EQ(a->Register("mara", "mara@example.test", "secret1").Status(), "ok");
     ASSERT_EQ(b->Authenticate("mara", "secret1").Status(), "ok"); // b remembers it

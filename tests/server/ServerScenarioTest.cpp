@@ -340,6 +340,9 @@ TEST_P(ServerScenario, ConnectionsAreKeptAliveAndCallsCounted) {
         << metrics.body;
     EXPECT_NE(metrics.body.find("zarvo_request_duration_seconds_count "), std::string::npos);
     EXPECT_NE(metrics.body.find("zarvo_database_errors_total 0\n"), std::string::npos);
+    // The registration, the start and the report, one after the other: one commit each.
+    EXPECT_NE(metrics.body.find("zarvo_group_commits_total 3\n"), std::string::npos);
+    EXPECT_NE(metrics.body.find("zarvo_group_commit_calls_total 3\n"), std::string::npos);
 }
 
 } // namespace

@@ -41,6 +41,7 @@ for _ in 1 2 3 4 5 6 7 8; do
     continue
   fi
   options="-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$cluster"
+  options+=" -c unix_socket_permissions=0700"
   options+=" -c max_connections=300"
   if [ "${ZARVO_TEST_POSTGRES_DURABLE:-}" != 1 ]; then
     # Tests need no crash safety of the cluster itself; benchmarks set the variable to 1.

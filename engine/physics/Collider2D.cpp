@@ -69,8 +69,16 @@ void Collider2D::Rebuild() {
         world.Track(*this);
     }
     const Transform& transform = GetTransform();
-    const b2Vec2 origin = m_Body->GetPosition();
-    const float angle = m_Body->GetAngle();
+    // Shapes are laid out around where the body is about to be. A rigid body follows its
+    // object's transform before the next step, and the transform may have been moved since it
+    // last did (a wrap, a teleport); a collider's own static body was made at its transform.
+    b2Vec2 origin = m_Body->GetPosition();
+    float angle = m_Body->GetAngle();
+    if (m_Rigidbody != nullptr) {
+        const Transform& bodyTransform = m_Rigidbody->GetTransform();
+        origin = {bodyTransform.Position().x, bodyTransform.Position().y};
+        angle = bodyTransform.Rotation() * RadiansPerDegree;
+    }
     const float cosine = std::cos(-angle);
     const float sine = std::sin(-angle);
     AddShapes([&](Vector2 local) {

@@ -9,9 +9,11 @@
 #include "Gameplay/GameController.h"
 #include "Gameplay/MovingPlatform.h"
 #include "Gameplay/Platform.h"
+#include "Player/CalculatorHelper.h"
 #include "Themes/SkinManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -36,6 +38,11 @@ float RandomX() {
 
 } // namespace
 
+float LevelGenerator::Reach(float jumpHeight) {
+    const float launch = Player::CalculatorHelper::CalculateVerticalVelocity(jumpHeight);
+    return jumpHeight - launch * engine::Time::FixedDeltaTime() * 0.5f;
+}
+
 int LevelGenerator::ChooseByRoll(const std::vector<Themes::PlatformWeightInfo>& entries, int roll) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].chanceOfAppearance > roll) {
@@ -43,6 +50,19 @@ int LevelGenerator::ChooseByRoll(const std::vector<Themes::PlatformWeightInfo>& 
         }
     }
     return -1;
+}
+
+LevelGenerator::Front LevelGenerator::GetFront() const {
+    return {m_CurrentHeight, m_CurrentOffset, m_LastNonCrackablePlatformHeight,
+            m_LastNonCrackablePlatformJumpHeight, m_RecalculateWeightsCounter};
+}
+
+void LevelGenerator::SetFront(const Front& front) {
+    m_CurrentHeight = front.currentHeight;
+    m_CurrentOffset = front.currentOffset;
+    m_LastNonCrackablePlatformHeight = front.lastNonCrackablePlatformHeight;
+    m_LastNonCrackablePlatformJumpHeight = front.lastNonCrackablePlatformJumpHeight;
+    m_RecalculateWeightsCounter = front.recalculateWeightsCounter;
 }
 
 void LevelGenerator::Awake() {
@@ -121,7 +141,8 @@ void LevelGenerator::GenerateOne() {
     const bool plain = chosen < 0 || !(*otherPlatforms)[chosen].platform;
     Platform& platform =
         Clone(plain ? *staticPlatform : *(*otherPlatforms)[chosen].platform, position);
-    if (position.y - m_LastNonCrackablePlatformHeight > m_LastNonCrackablePlatformJumpHeight) {
+    if (position.y - m_LastNonCrackablePlatformHeight >
+        Reach(m_LastNonCrackablePlatformJumpHeight)) {
         // Out of reach: a rescue platform below it keeps the way up open.
         Platform* rescue = nullptr;
         for (std::size_t i = 0; otherPlatforms != nullptr && i < otherPlatforms->size(); ++i) {

@@ -33,6 +33,11 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     LevelGenerator(float currentOffset, float cameraOffset)
         : m_CurrentOffset(currentOffset), m_CameraOffset(cameraOffset) {}
 
+    // How high the car really rises from a surface that throws it by `jumpHeight`: on the fixed
+    // physics step it tops out about half a step's travel short of the ideal flight. A carrying
+    // platform further above the last one than this cannot be landed on.
+    static float Reach(float jumpHeight);
+
     // The main choice: the first entry whose chance is above `roll`, or -1 for the plain
     // platform.
     static int ChooseByRoll(const std::vector<Themes::PlatformWeightInfo>& entries, int roll);
@@ -48,6 +53,19 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     void GeneratePlatforms(int numberOfPlatforms);
     engine::Vector3 GenerateRandomPositionForPlatform();
     void GenerateNonCrackablePlatform(Platform* platform);
+
+    // Where generation stands: the front, the gap bound, the latest platform that carries the
+    // car and how high it throws it, and the platforms counted towards the next rewrite of the
+    // chances. Scenes and tests may set it to continue from a given point.
+    struct Front {
+        float currentHeight = 0;
+        float currentOffset = 0.3f;
+        float lastNonCrackablePlatformHeight = 0;
+        float lastNonCrackablePlatformJumpHeight = 0;
+        int recalculateWeightsCounter = 0;
+    };
+    Front GetFront() const;
+    void SetFront(const Front& front);
 
     float CurrentOffset() const { return m_CurrentOffset; }
     float CurrentHeight() const { return m_CurrentHeight; }

@@ -61,6 +61,10 @@ Gameplay::DynamicBoosts* PlayerController::CarriedBooster() const {
     return m_DynamicBooster.Get();
 }
 
+const Gameplay::Bullet* PlayerController::BulletTemplate() const {
+    return m_BulletTemplate.Get();
+}
+
 void PlayerController::Start() {
     Rb();
     m_EngineAudio = GetGameObject().GetComponent<engine::AudioSource>();
@@ -200,7 +204,8 @@ void PlayerController::PickUp(Gameplay::DynamicBoosts& booster) {
         return;
     }
     if (booster.BoosterType() == Gameplay::DynamicBoostsType::Siren && m_SmallBoostParent) {
-        booster.GetTransform().SetParent(m_SmallBoostParent.Get(), false);
+        // Keeps its size on the car (the car is drawn scaled down), then sits on the anchor.
+        booster.GetTransform().SetParent(m_SmallBoostParent.Get());
         booster.GetTransform().SetLocalPosition({0, 0, 0});
     }
     m_DynamicBooster = booster;

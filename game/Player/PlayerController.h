@@ -57,6 +57,10 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
     // The booster the car carries on its way up, or none.
     Gameplay::DynamicBoosts* CarriedBooster() const;
     float Movement() const { return m_Movement; }
+    // Steering gain: the sideways speed is tilt x this x 3.
+    float MovementSpeed() const { return m_MovementSpeed; }
+    // The bullet a tap fires, or none.
+    const Gameplay::Bullet* BulletTemplate() const;
 
     // The squashed look right after a bounce.
     void SetCompressed();

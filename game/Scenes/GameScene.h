@@ -15,9 +15,12 @@ class GameScene {
     // Physics layer of the view-measuring background collider.
     static constexpr int BackgroundLayer = 8;
     // Camera placement: the gameplay plane z = 0 is this far in front of it. A landscape
-    // window (the web layout) comes closer, so the car reads as large in a wide view.
+    // window (the web layout) comes closer, so the car reads as large in a wide view, but not
+    // so close that the view is less than about two jumps tall: the camera keeps the rising
+    // car in the middle, and a platform the car jumps from must not drop out of the view (and
+    // be removed) before the car has come down on it again.
     static constexpr float CameraDistance = 10;
-    static constexpr float WebCameraDistance = 7;
+    static constexpr float WebCameraDistance = 9;
 
     // The camera distance for the window the game runs in.
     static float ViewDistance();

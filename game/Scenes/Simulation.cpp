@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Bot/BotPlayer.h"
 #include "Gameplay/Booster.h"
 #include "Gameplay/CrackingPlatform.h"
 #include "Gameplay/DynamicBoosts.h"
@@ -94,7 +95,7 @@ class ReachWatch {
 
     void Count(const std::pair<const float, float>& below,
                const std::pair<const float, float>& above) {
-        if (above.first - below.first > below.second + 1e-4f) {
+        if (above.first - below.first > Gameplay::LevelGenerator::Reach(below.second) + 1e-4f) {
             ++m_Gaps;
         }
     }
@@ -138,12 +139,20 @@ Simulation::Result Simulation::Run(const Options& options) {
             ReachWatch reach;
             const int killedBefore = Gameplay::Enemy::KilledCount;
             bool wrecked = false;
+            bool botPlays = false;
             while (engine::Time::TimeSinceStart() < options.seconds) {
                 engine.RunFrame();
                 ++result.frames;
                 const Gameplay::GameController* controller = Gameplay::GameController::instance;
                 if (controller == nullptr) {
                     continue;
+                }
+                if (options.bot && !botPlays) {
+                    engine.Scenes()
+                        .ActiveScene()
+                        .CreateObject("Bot")
+                        .AddComponent<Bot::BotPlayer>();
+                    botPlays = true;
                 }
                 const std::size_t liveObjects = engine.Scenes().ActiveScene().Objects().size();
                 reach.Look(liveObjects);

@@ -17,6 +17,7 @@ class Simulation {
         float seconds = 60;
         Themes::AvailableSkins theme = Themes::AvailableSkins::Pies;
         bool web = false;
+        bool bot = false;        // the bot plays; otherwise the car gets no input
         std::string screenshot; // a PNG of the last frame, when set
     };
 

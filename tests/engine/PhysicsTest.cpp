@@ -101,6 +101,23 @@ TEST_F(Physics2DTest, DisabledColliderLetsABodyPassUpAndCatchesItComingDown) {
     EXPECT_EQ(Log(platform).collisions.size(), 1u);
 }
 
+// A body moved by its transform (as the car is when it wraps around the view) and whose
+// collider is switched on before the next step: the collider is where the body now is.
+TEST_F(Physics2DTest, ColliderEnabledRightAfterAMoveSitsOnTheMovedBody) {
+    GameObject& platform = Active().CreateObject("Platform");
+    platform.GetTransform().SetPosition({6.0f, 0.0f, 0.0f});
+    platform.AddComponent<engine::EdgeCollider2D>().SetPoints({{-2.0f, 0.0f}, {2.0f, 0.0f}});
+    GameObject& car = Box("Car", {0, 2, 0}, Rigidbody2D::BodyType::Dynamic, {0.5f, 0.5f});
+    auto& collider = *car.GetComponent<BoxCollider2D>();
+    collider.SetEnabled(false);
+    TheEngine().RunFrames(1);
+    car.GetTransform().SetPosition({6.0f, 1.0f, 0.0f});
+    collider.SetEnabled(true);
+    TheEngine().RunFrames(120);
+
+    EXPECT_NEAR(Y(car), 0.25f, 0.05f) << "landed on the platform under its new place";
+}
+
 TEST_F(Physics2DTest, SettingTheTransformMovesTheBody) {
     GameObject& box = Box("Box", {0, 0, 0}, Rigidbody2D::BodyType::Kinematic);
     auto& body = *box.GetComponent<Rigidbody2D>();

@@ -124,6 +124,38 @@ TEST_F(Boosters, SirenIsCarriedOnTheWayUpThenDroppedToASideAndRemovedBelowTheVie
     EXPECT_FALSE(siren) << "removed once below the view";
 }
 
+// What the player sees: the siren rides on the car's roof, at the size it hung with, and falls
+// away from there when dropped.
+TEST_F(Boosters, CarriedSirenIsShownOnTheCarAndFallsFromThere) {
+    StartGame();
+    const engine::Vector3 car = Car().GetTransform().Position();
+    engine::Ref<DynamicBoosts> siren = Spawn<DynamicBoosts>({car.x, car.y + 0.8f, 0});
+    auto* look = siren->GetGameObject().GetComponent<engine::SpriteRenderer>();
+    const engine::Vector2 hanging = look->WorldSize();
+    while (Car().CarriedBooster() == nullptr) {
+        ASSERT_LT(engine::Time::TimeSinceStart(), 1.0) << "never taken";
+        Frames(1);
+    }
+    const engine::Transform& anchor = *Car().GetTransform().Find("BoostAnchor");
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        ASSERT_EQ(Car().CarriedBooster(), siren.Get());
+        const engine::Vector3 at = siren->GetTransform().Position();
+        ASSERT_NEAR(at.x, anchor.Position().x, 1e-4f) << "frame " << frame;
+        ASSERT_NEAR(at.y, anchor.Position().y, 1e-4f) << "frame " << frame;
+        ASSERT_NEAR(look->WorldSize().x, hanging.x, 1e-4f);
+        ASSERT_NEAR(look->WorldSize().y, hanging.y, 1e-4f);
+    }
+    FlyToTheTop();
+    ASSERT_EQ(Car().CarriedBooster(), nullptr);
+    const float dropped = siren->GetTransform().Position().y;
+    EXPECT_NEAR(dropped, anchor.Position().y, 0.2f) << "it leaves the car where it rode";
+    Frames(60);
+    ASSERT_TRUE(siren);
+    EXPECT_LT(siren->GetTransform().Position().y, dropped - 1) << "and falls";
+    EXPECT_NEAR(look->WorldSize().y, hanging.y, 1e-4f);
+}
+
 TEST_F(Boosters, DropsGoLeftAndRightAboutEquallyOften) {
     StartGame();
     int left = 0;

@@ -101,6 +101,19 @@ TEST_F(Enemies, ABulletFlyingIntoAnEnemyTakesALifeAndIsGone) {
     EXPECT_EQ(Logged("Enemy died FromBullet"), 1);
 }
 
+TEST_F(Enemies, ABulletReachingTwoEnemiesInOneStepHitsOnlyOne) {
+    StartGame();
+    PinCar({-2, 0, 0});
+    engine::Ref<Enemy> first = SpawnStanding({1, 3, 0}, 2);
+    engine::Ref<Enemy> second = SpawnStanding({1.2f, 3, 0}, 2);
+    engine::Ref<engine::GameObject> bullet = Shoot({1.1f, 1, 0}, {0, 9});
+    Frames(30);
+    EXPECT_FALSE(bullet);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first->NumberOfLifes() + second->NumberOfLifes(), 3) << "one life taken in all";
+}
+
 TEST_F(Enemies, BulletsPassThroughOtherTriggersAndStayOnTheEdgeOfTheView) {
     StartGame();
     PinCar({-2, 0, 0});

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "GameFixture.h"
 #include "Gameplay/CameraFollow.h"
@@ -50,6 +52,27 @@ TEST_F(Game, LandscapeWindowUsesTheWebLayout) {
     EXPECT_NEAR(GameController::ScreenWidth(), GameController::ScreenHeight() * 1280 / 720, 1e-3);
     EXPECT_FLOAT_EQ(GameController::DistanceFromCamera(), Scenes::GameScene::WebCameraDistance)
         << "closer, so the car is not lost in the wide view";
+}
+
+// The camera keeps the rising car in the middle of the view. A car thrown up from a platform
+// tops out its real reach above the height it rests at; the platform must still be in view
+// then, or it is removed under the car.
+TEST_F(Game, EveryThemesHighestJumpKeepsItsPlatformInViewInBothLayouts) {
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+        Boot(width, height);
+        StartGame();
+        for (const Themes::Skin& skin : Themes::SkinManager::instance->AvailableSkins()) {
+            float jump = skin.staticPlatform->JumpHeight();
+            for (const auto& other : skin.otherPlatforms) {
+                jump = std::max(jump, other.platform->JumpHeight());
+            }
+            const float restsAt = 0.5f; // the car's middle above the platform's, at most
+            const float room = 0.2f;
+            EXPECT_GT(GameController::ScreenHeight() * 0.5f,
+                      restsAt + Gameplay::LevelGenerator::Reach(jump) + room)
+                << width << "x" << height << " " << Themes::SkinName(skin.skin) << " jump " << jump;
+        }
+    }
 }
 
 TEST_F(Game, ScoreIsTheCeilingOfTheBestHeightTimesTheMultiplier) {

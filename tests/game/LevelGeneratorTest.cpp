@@ -2,11 +2,14 @@
 #include <cmath>
 
 #include "GameFixture.h"
+#include "Gameplay/Booster.h"
 #include "Gameplay/CrackingPlatform.h"
 #include "Gameplay/LevelGenerator.h"
 #include "Gameplay/MovingPlatform.h"
 #include "Gameplay/OneTouchPlatform.h"
 #include "Gameplay/Platform.h"
+#include "Gameplay/StaticBoost.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace gametest {
 namespace {
@@ -55,6 +58,42 @@ class Generator : public GameTest {
         return count;
     }
 
+    int PlatformsAt(float y) {
+        int count = 0;
+        for (Platform* platform : Platforms()) {
+            count += std::fabs(platform->GetTransform().Position().y - y) < 1e-3f ? 1 : 0;
+        }
+        return count;
+    }
+
+    // A generator past its start platforms, making plain platforms only, and a height well
+    // above everything it made so far to continue from.
+    LevelGenerator& PlainGenerator() {
+        StartGame(true);
+        Frames(1);
+        Themes::SkinManager::instance->GetSkinInfo().otherPlatforms.clear();
+        m_Base = std::ceil(LevelGenerator::instance->CurrentHeight()) + 50;
+        return *LevelGenerator::instance;
+    }
+
+    // Continues `step` above the latest carrying platform, which throws the car by `reach`.
+    void ContinueAt(LevelGenerator& generator, float step, float reach) {
+        m_Base += 100;
+        generator.SetFront({m_Base + step, 0, m_Base, reach, 0});
+    }
+
+    float m_Base = 0;
+
+    // The selected theme's highest jump: no carrying platform is further above the one below.
+    static float HighestJump() {
+        const Themes::Skin& skin = Themes::SkinManager::instance->GetSkinInfo();
+        float jump = skin.staticPlatform->JumpHeight();
+        for (const auto& other : skin.otherPlatforms) {
+            jump = std::max(jump, other.platform->JumpHeight());
+        }
+        return jump;
+    }
+
     // Carries the car (and so the camera) up by `step` every frame.
     void Climb(int frames, float step) {
         Frames(1); // the start platforms
@@ -67,7 +106,7 @@ class Generator : public GameTest {
                 << "at most one batch (and its rescue platforms) per frame";
             const std::vector<float> heights = CarryingHeights();
             for (std::size_t i = 1; i < heights.size(); ++i) {
-                ASSERT_LE(heights[i] - heights[i - 1], 4.0f + 1e-4f)
+                ASSERT_LE(heights[i] - heights[i - 1], LevelGenerator::Reach(HighestJump()) + 1e-4f)
                     << "every carrying platform is in reach of the one below, at " << heights[i];
             }
         }
@@ -111,6 +150,118 @@ TEST_F(Generator, KeepsTheViewFilledWithinReachAndRewritesTheThemesChances) {
     EXPECT_LT(chances[0].chanceOfAppearance, 50);
     EXPECT_GE(LevelGenerator::instance->CurrentOffset(), 0.5f);
     EXPECT_LE(LevelGenerator::instance->CurrentOffset(), 4.0f);
+}
+
+TEST_F(Generator, APlatformBeyondTheReachOfTheLastCarryingOneGetsARescueJustBelowTheReach) {
+    LevelGenerator& generator = PlainGenerator();
+    struct Case {
+        float step;
+        bool rescued;
+    };
+    // On the physics step the car tops out just short of its jump height of 4: a platform
+    // exactly 4 above cannot be landed on either.
+    for (const Case c :
+         {Case{4.2f, true}, Case{4.0f, true}, Case{3.9f, false}, Case{3.0f, false}}) {
+        const int rescues = generator.RescuePlatforms();
+        ContinueAt(generator, c.step, 4);
+        generator.GeneratePlatforms(1);
+        EXPECT_EQ(generator.RescuePlatforms() - rescues, c.rescued ? 1 : 0) << c.step;
+        EXPECT_EQ(PlatformsAt(m_Base + 3.5f), c.rescued ? 1 : 0) << c.step;
+        EXPECT_EQ(c.step > LevelGenerator::Reach(4), c.rescued);
+        EXPECT_EQ(PlatformsAt(m_Base + c.step), 1) << "the platform itself stays";
+        const float latest = c.rescued ? 3.5f : c.step;
+        EXPECT_FLOAT_EQ(generator.GetFront().lastNonCrackablePlatformHeight, m_Base + latest);
+        EXPECT_FLOAT_EQ(generator.GetFront().currentHeight, m_Base + c.step)
+            << "a rescue does not move the front";
+    }
+}
+
+TEST_F(Generator, OnlyPlatformsInReachGetBoostersOrEnemies) {
+    LevelGenerator& generator = PlainGenerator();
+    struct Case {
+        float step;
+        bool decorated;
+    };
+    for (const Case c : {Case{4.5f, false}, Case{1.0f, true}}) {
+        const int before = generator.BoostersCreated() + generator.EnemiesCreated();
+        for (int i = 0; i < 300; ++i) {
+            ContinueAt(generator, c.step, 4);
+            generator.GeneratePlatforms(1);
+        }
+        const int made = generator.BoostersCreated() + generator.EnemiesCreated() - before;
+        if (c.decorated) {
+            EXPECT_GT(made, 15) << "about one in six plain platforms in reach";
+        } else {
+            EXPECT_EQ(made, 0) << "nothing on out-of-reach or rescue platforms";
+        }
+    }
+}
+
+TEST_F(Generator, ChancesAreRewrittenAtTheEndOfTheFirstBatchAfterSixteenPlatforms) {
+    StartGame(true);
+    Frames(1);
+    auto& chances = Themes::SkinManager::instance->GetSkinInfo().otherPlatforms;
+    ASSERT_EQ(chances.size(), 3u);
+    LevelGenerator& generator = *LevelGenerator::instance;
+    struct Case {
+        int first, second;
+        bool rewritten;
+    };
+    for (const Case c : {Case{10, 5, false}, Case{10, 6, true}, Case{16, 0, true}}) {
+        // Out of the rewrite's range (its first entries stay below 50).
+        for (int i = 0; i < 3; ++i) {
+            chances[i].chanceOfAppearance = 97 + i;
+        }
+        LevelGenerator::Front front = generator.GetFront();
+        front.recalculateWeightsCounter = 0;
+        front.currentOffset = 0.5f; // well within reach: no rescues are counted
+        generator.SetFront(front);
+        generator.GeneratePlatforms(c.first);
+        EXPECT_EQ(chances[0].chanceOfAppearance == 97, c.first <= 15);
+        if (c.second > 0) {
+            generator.GeneratePlatforms(c.second);
+        }
+        EXPECT_EQ(chances[0].chanceOfAppearance != 97, c.rewritten) << c.first << "+" << c.second;
+        if (c.rewritten) {
+            EXPECT_LE(chances[0].chanceOfAppearance + chances[1].chanceOfAppearance +
+                          chances[2].chanceOfAppearance,
+                      100);
+            EXPECT_EQ(generator.GetFront().recalculateWeightsCounter, 0);
+        }
+    }
+}
+
+// A booster sets how high the car gets from its platform: a tall one lets the next carrying
+// platform be far above without a rescue, a short one calls for a rescue sooner.
+TEST_F(Generator, ABoostersHeightIsItsPlatformsReach) {
+    LevelGenerator& generator = PlainGenerator();
+    engine::Scene& scene = Scenes().ActiveScene();
+    struct Case {
+        int boost;
+        float next;
+        bool rescued;
+    };
+    for (const Case c : {Case{20, 19.7f, false}, Case{20, 20.0f, true}, Case{2, 3.0f, true}}) {
+        engine::GameObject& templ = scene.CreateTemplate("Test booster");
+        templ.AddComponent<engine::SpriteRenderer>().SetSize({0.5f, 0.5f});
+        generator.boosters = {
+            templ.AddComponent<Gameplay::StaticBoost>(c.boost, false, nullptr, nullptr)};
+        const int placed = generator.BoostersCreated();
+        for (int i = 0; i < 500 && generator.BoostersCreated() == placed; ++i) {
+            ContinueAt(generator, 1, 4);
+            generator.GeneratePlatforms(1);
+        }
+        ASSERT_EQ(generator.BoostersCreated(), placed + 1);
+        LevelGenerator::Front front = generator.GetFront();
+        ASSERT_FLOAT_EQ(front.lastNonCrackablePlatformJumpHeight, static_cast<float>(c.boost));
+        const int rescues = generator.RescuePlatforms();
+        front.currentHeight = front.lastNonCrackablePlatformHeight + c.next;
+        front.currentOffset = 0;
+        generator.SetFront(front);
+        generator.GeneratePlatforms(1);
+        EXPECT_EQ(generator.RescuePlatforms() - rescues, c.rescued ? 1 : 0)
+            << c.boost << " then " << c.next;
+    }
 }
 
 TEST_F(Generator, WithoutOtherPlatformsEveryPlatformIsPlain) {

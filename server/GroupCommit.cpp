@@ -109,8 +109,17 @@ void GroupCommit::Write() {
 bool GroupCommit::RunBatch(const std::vector<Item*>& batch) {
     try {
         auto tx = m_Storage.Begin();
-        for (Item* item : batch) {
-            RunItem(*tx, *item);
+        if (batch.size() == 1) {
+            // Alone, the work needs no savepoint: the transaction is its own. Unless it keeps
+            // its changes, the transaction is rolled back when it goes.
+            ItemTransaction view(*tx);
+            if (!Attempt(view, *batch.front())) {
+                return true;
+            }
+        } else {
+            for (Item* item : batch) {
+                RunItem(*tx, *item);
+            }
         }
         tx->Commit();
     } catch (...) {
@@ -131,6 +140,14 @@ bool GroupCommit::RunBatch(const std::vector<Item*>& batch) {
 void GroupCommit::RunItem(StorageTransaction& tx, Item& item) {
     tx.Savepoint();
     ItemTransaction view(tx);
+    if (Attempt(view, item)) {
+        tx.ReleaseSavepoint();
+    } else {
+        tx.RollbackToSavepoint();
+    }
+}
+
+bool GroupCommit::Attempt(ItemTransaction& view, Item& item) {
     item.failure = nullptr;
     item.conflicted = false;
     try {
@@ -141,11 +158,7 @@ void GroupCommit::RunItem(StorageTransaction& tx, Item& item) {
     } catch (...) {
         item.failure = std::current_exception();
     }
-    if (view.Committed() && !item.failure) {
-        tx.ReleaseSavepoint();
-    } else {
-        tx.RollbackToSavepoint();
-    }
+    return view.Committed() && !item.failure;
 }
 
 } // namespace server

@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "server/ItemTransaction.h"
 #include "server/Storage.h"
 
 namespace server {
@@ -73,6 +74,8 @@ class GroupCommit {
     // none of it was kept.
     bool RunBatch(const std::vector<Item*>& batch);
     void RunItem(StorageTransaction& tx, Item& item);
+    // Runs the work once; true when it kept its changes.
+    bool Attempt(ItemTransaction& view, Item& item);
 
     Storage& m_Storage;
     std::size_t m_MaxBatch;

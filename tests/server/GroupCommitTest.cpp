@@ -185,6 +185,20 @@ TEST_F(GroupCommitTest, WorkThatFailsOrKeepsNothingUndoesOnlyItsOwnChanges) {
     EXPECT_EQ(writes.Commits(), 2u) << "all four in one batch";
 }
 
+TEST_F(GroupCommitTest, WorkAloneInItsBatchKeepsNothingUnlessItCommits) {
+    EXPECT_THROW(writes.Run([](StorageTransaction& tx) {
+        tx.InsertAccount(Player("thrower"));
+        throw std::runtime_error("broken work");
+    }),
+                 std::runtime_error);
+    writes.Run([](StorageTransaction& tx) { tx.InsertAccount(Player("refused")); });
+    Insert("kept");
+    EXPECT_FALSE(Stored("thrower"));
+    EXPECT_FALSE(Stored("refused"));
+    EXPECT_TRUE(Stored("kept"));
+    EXPECT_EQ(writes.Commits(), 1u);
+}
+
 TEST_F(GroupCommitTest, ABatchThatCannotCommitIsRunPieceByPiece) {
     HoldTheWriter();
     auto before = InsertLater("before");

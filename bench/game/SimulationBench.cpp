@@ -1,13 +1,16 @@
 // How much faster than real time a headless game runs: whole simulated games of the Game
 // scene (themes, scene set-up and the frames), reported as simulated seconds per wall-clock
-// second, without input and played by the bot; and the peak memory of one long game played by
-// the bot, for three lengths, to show it does not grow with the game.
+// second (and per second of the process's CPU time), without input and played by the bot; the
+// set-up every game pays; and the peak memory of one long game played by the bot, for three
+// lengths, to show it does not grow with the game.
 // Run: build/release/bench/bench_game
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include "Scenes/Simulation.h"
 #include "engine/core/Log.h"
@@ -21,6 +24,7 @@ void Simulated(benchmark::State& state, bool bot) {
     options.bot = bot;
     double simulated = 0;
     double wallMs = 0;
+    const std::clock_t cpuStart = std::clock();
     std::uint32_t seed = 1;
     for (auto _ : state) {
         options.seed = seed++;
@@ -29,9 +33,26 @@ void Simulated(benchmark::State& state, bool bot) {
         wallMs += result.wallMs;
         benchmark::DoNotOptimize(result.maxHeight);
     }
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     state.counters["simulated_s_per_wall_s"] = simulated / (wallMs / 1000.0);
+    // On a busy machine the wall clock also counts other programs' turns on the core.
+    state.counters["simulated_s_per_cpu_s"] = simulated / cpuSeconds;
     state.counters["simulated_s"] =
         benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+}
+
+// The scene set-up and tear-down every game pays once (the art is loaded by the first).
+void GameSetUp(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    Scenes::Simulation::Options options;
+    options.seconds = 0;
+    double wallMs = 0;
+    for (auto _ : state) {
+        const Scenes::Simulation::Result result = Scenes::Simulation::Run(options);
+        wallMs += result.wallMs;
+        benchmark::DoNotOptimize(result.frames);
+    }
+    state.counters["set_up_ms"] = benchmark::Counter(wallMs, benchmark::Counter::kAvgIterations);
 }
 
 void SimulatedGame(benchmark::State& state) {
@@ -90,6 +111,7 @@ BENCHMARK(BotGamePeakMemory)
     ->Arg(1800)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(GameSetUp)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SimulatedGame)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BotGame)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -267,9 +267,10 @@ use_postgresql() {
   [ -n "${ZARVO_TEST_POSTGRES:-}" ] || return 1
   pg_address=$ZARVO_TEST_POSTGRES
   local postmaster
-  postmaster=$(head -n 1 "$ZARVO_TEST_POSTGRES_CLUSTER/data/postmaster.pid")
+  postmaster=$(head -n 1 "$ZARVO_TEST_POSTGRES_CLUSTER/data/postmaster.pid" 2>/dev/null) || true
+  [ -n "$postmaster" ] || { echo "run.sh: PostgreSQL is not running" >&2; return 1; }
   for pid in "$postmaster" $(pgrep -P "$postmaster"); do
-    taskset -cp "$server_cpus" "$pid" >/dev/null
+    taskset -cp "$server_cpus" "$pid" >/dev/null || true
   done
 }
 

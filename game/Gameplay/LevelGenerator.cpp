@@ -104,7 +104,7 @@ void LevelGenerator::OnDestroy() {
     }
 }
 
-Platform& LevelGenerator::Clone(const Platform& original, engine::Vector3 position) {
+Platform& LevelGenerator::ClonePlatform(const Platform& original, engine::Vector3 position) {
     engine::GameObject& clone = engine::Instantiate(original.GetGameObject(), position);
     ++m_PlatformsCreated;
     return *clone.GetComponent<Platform>();
@@ -114,7 +114,7 @@ void LevelGenerator::GenerateInitialPlatforms(int numberOfPlatforms) {
     for (int i = 0; i < numberOfPlatforms && staticPlatform; ++i) {
         const float x = RandomX();
         m_CurrentHeight += m_CurrentOffset;
-        const Platform& clone = Clone(*staticPlatform, {x, m_CurrentHeight, 0});
+        const Platform& clone = ClonePlatform(*staticPlatform, {x, m_CurrentHeight, 0});
         m_LastNonCrackablePlatformHeight = m_CurrentHeight;
         m_LastNonCrackablePlatformJumpHeight = clone.JumpHeight();
     }
@@ -140,7 +140,7 @@ void LevelGenerator::GenerateOne() {
     const int chosen = otherPlatforms != nullptr ? ChooseByRoll(*otherPlatforms, roll) : -1;
     const bool plain = chosen < 0 || !(*otherPlatforms)[chosen].platform;
     Platform& platform =
-        Clone(plain ? *staticPlatform : *(*otherPlatforms)[chosen].platform, position);
+        ClonePlatform(plain ? *staticPlatform : *(*otherPlatforms)[chosen].platform, position);
     if (position.y - m_LastNonCrackablePlatformHeight >
         Reach(m_LastNonCrackablePlatformJumpHeight)) {
         // Out of reach: a rescue platform below it keeps the way up open.
@@ -201,7 +201,7 @@ void LevelGenerator::GenerateNonCrackablePlatform(Platform* platform) {
     const float y = m_LastNonCrackablePlatformHeight + m_LastNonCrackablePlatformJumpHeight - 0.5f;
     const Platform& original =
         platform == nullptr || IsCracking(*platform) ? *staticPlatform : *platform;
-    const Platform& clone = Clone(original, {x, y, 0});
+    const Platform& clone = ClonePlatform(original, {x, y, 0});
     ++m_RescuePlatforms;
     ++m_RecalculateWeightsCounter;
     m_LastNonCrackablePlatformHeight = y;

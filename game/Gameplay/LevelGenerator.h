@@ -83,7 +83,7 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     void OnDestroy() override;
 
   private:
-    Platform& Clone(const Platform& original, engine::Vector3 position);
+    Platform& ClonePlatform(const Platform& original, engine::Vector3 position);
     void GenerateOne();
     // Perhaps a booster, else perhaps an enemy, on a plain platform in reach.
     void Decorate(const Platform& platform);

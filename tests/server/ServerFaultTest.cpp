@@ -83,7 +83,8 @@ struct Player {
     std::string login;
     std::int64_t okStarts = 0;
     std::vector<std::int64_t> okPoints;
-    std::vector<HttpResult> failures; // answers other than a plain "ok"
+    std::vector<HttpResult> failures;    // answers other than a plain "ok"
+    std::atomic<int>* reports = nullptr; // counts the reports answered "ok", if set
 
     void Play(const std::string& origin, const std::atomic<bool>& stop, bool untilUnreachable) {
         TestClient client(origin);
@@ -102,6 +103,9 @@ struct Player {
             const HttpResult end = client.EndGame(login, password, "web", i);
             if (end.Status() == "ok") {
                 okPoints.push_back(i);
+                if (reports) {
+                    ++*reports;
+                }
             } else {
                 failures.push_back(end);
                 if (untilUnreachable && end.status == 0) {
@@ -154,11 +158,18 @@ TEST_P(ServerFaults, AServerKilledUnderLoadLosesNoAnsweredResult) {
     std::vector<Player> players = NewPlayers(admin, 8);
 
     std::atomic<bool> stop = false;
+    std::atomic<int> reports = 0;
     std::vector<std::thread> load;
     for (Player& player : players) {
+        player.reports = &reports;
         load.emplace_back([&, origin = server->Origin()] { player.Play(origin, stop, true); });
     }
-    std::this_thread::sleep_for(1500ms);
+    // Killed in the middle of the load, once it has got going (however slow the machine).
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    std::this_thread::sleep_for(500ms);
+    while (reports < 200 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
     EXPECT_EQ(server->Signal(SIGKILL), 128 + SIGKILL);
     stop = true;
     for (auto& thread : load) {

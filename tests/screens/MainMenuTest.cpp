@@ -190,6 +190,8 @@ struct LateAnswer {
     const char* name;
     bool play;            // the request is a start asked for by the play button, else the refresh
     const char* nextUser; // who signs in before the answer arrives, if anyone
+
+    friend void PrintTo(const LateAnswer& c, std::ostream* out) { *out << c.name; }
 };
 
 class LateAnswerTest : public MainMenuTest, public testing::WithParamInterface<LateAnswer> {

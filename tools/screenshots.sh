@@ -20,13 +20,14 @@ for sheet in Pies Barriers Geometric Woods ui; do
   "$build/zarvo-tool" art-sheet "$sheet" "$out/art-$sheet.png"
 done
 
-# A run long enough for the climb to show platforms of every kind, boosters and enemies; the
-# seed is chosen per theme for a busy view.
-declare -A seeds=([Pies]=4 [Barriers]=3 [Geometric]=2 [Woods]=5)
+# Half a minute of a game the bot plays: the climb has reached the wider gaps and the mix of
+# platform kinds; the seed is chosen per theme for a view with an enemy or a booster in it.
+declare -A seeds=([Pies]=1 [Barriers]=1 [Geometric]=3 [Woods]=6)
 for theme in Pies Barriers Geometric Woods; do
   for layout in mobile web; do
-    "$build/zarvo-tool" sim --seed "${seeds[$theme]}" --seconds 3 --theme "$theme" \
-      --layout "$layout" --screenshot "$out/game-$theme-$layout.png" >/dev/null 2>&1
+    "$build/zarvo-tool" sim --bot --seed "${seeds[$theme]}" --seconds 30 --theme "$theme" \
+      --layout "$layout" --screenshot "$out/game-$theme-$layout.png" >/dev/null 2>&1 ||
+      { echo "tools/screenshots.sh: the $theme $layout game did not run" >&2; exit 1; }
   done
 done
 echo "screenshots in $out/"

@@ -169,8 +169,9 @@ double LineDifference(const SDL_Surface* s, bool rows, int a, int b) {
     return sum / (length * 4.0);
 }
 
-// A tile is seamless along an axis when its last line runs on into its first no more
-// abruptly than most neighbouring lines inside it do.
+// A tile is seamless along an axis when, across the seam (its last two lines, then its first
+// two), no step is more abrupt than most steps between neighbouring lines inside it: an edge
+// line that is only partly covered shows as a hairline even when both edges match.
 void ExpectSeamless(const SDL_Surface* s, bool rows, const std::string& what) {
     const int count = rows ? s->h : s->w;
     std::vector<double> steps;
@@ -179,23 +180,50 @@ void ExpectSeamless(const SDL_Surface* s, bool rows, const std::string& what) {
     }
     std::sort(steps.begin(), steps.end());
     const double usual = steps[steps.size() * 98 / 100];
-    EXPECT_LE(LineDifference(s, rows, count - 1, 0), usual + 1.0)
-        << what << (rows ? ": top and bottom" : ": left and right") << " do not meet";
+    const int across[][2] = {{count - 2, count - 1}, {count - 1, 0}, {0, 1}};
+    for (const auto& [a, b] : across) {
+        EXPECT_LE(LineDifference(s, rows, a, b), usual + 1.0)
+            << what << (rows ? ": top and bottom" : ": left and right") << " do not meet (lines "
+            << a << " and " << b << ")";
+    }
+}
+
+// The file rasterised at `scale` of its own size, as RGBA: in the game a tile is drawn at
+// whatever size the view gives it, rarely a whole multiple of the file's.
+Surface Rasterise(const fs::path& file, double scale) {
+    std::string text = Read(file);
+    const std::regex size(R"re(<svg([^>]*) width="([0-9.]+)" height="([0-9.]+)")re");
+    std::smatch match;
+    if (!std::regex_search(text, match, size)) {
+        return Surface(nullptr, SDL_FreeSurface);
+    }
+    const std::string scaled = "<svg" + match[1].str() + " width=\"" +
+                               std::to_string(std::stod(match[2]) * scale) + "\" height=\"" +
+                               std::to_string(std::stod(match[3]) * scale) + "\"";
+    text.replace(match.position(0), match.length(0), scaled);
+    SDL_RWops* source = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    const Surface loaded(IMG_LoadTyped_RW(source, 1, "SVG"), SDL_FreeSurface);
+    if (!loaded) {
+        return Surface(nullptr, SDL_FreeSurface);
+    }
+    return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                   SDL_FreeSurface);
 }
 
 TEST(ThemeArt, BackdropsTileWithoutSeams) {
     for (const char* theme : Themes) {
-        const Surface backdrop = Load(ArtRoot / theme / "background.svg");
-        ASSERT_TRUE(backdrop);
-        const Surface converted(SDL_ConvertSurfaceFormat(backdrop.get(), SDL_PIXELFORMAT_RGBA32, 0),
-                                SDL_FreeSurface);
-        ExpectSeamless(converted.get(), true, std::string(theme) + " background");
-        ExpectSeamless(converted.get(), false, std::string(theme) + " background");
-        const Surface strip = Load(ArtRoot / theme / "bottom.svg");
-        ASSERT_TRUE(strip);
-        const Surface stripRgba(SDL_ConvertSurfaceFormat(strip.get(), SDL_PIXELFORMAT_RGBA32, 0),
-                                SDL_FreeSurface);
-        ExpectSeamless(stripRgba.get(), false, std::string(theme) + " bottom");
+        const Surface backdrop = Rasterise(ArtRoot / theme / "background.svg", 1.0);
+        ASSERT_TRUE(backdrop) << theme;
+        ExpectSeamless(backdrop.get(), true, std::string(theme) + " background");
+        ExpectSeamless(backdrop.get(), false, std::string(theme) + " background");
+        const Surface strip = Rasterise(ArtRoot / theme / "bottom.svg", 1.0);
+        ASSERT_TRUE(strip) << theme;
+        ExpectSeamless(strip.get(), false, std::string(theme) + " bottom");
+        // The backdrop's column of tiles, drawn at a size where its top and bottom edges fall
+        // inside pixels: a shape that stops exactly at an edge leaves a pale line there.
+        const Surface shown = Rasterise(ArtRoot / theme / "background.svg", 0.79);
+        ASSERT_TRUE(shown) << theme;
+        ExpectSeamless(shown.get(), true, std::string(theme) + " background drawn at 0.79");
     }
 }
 

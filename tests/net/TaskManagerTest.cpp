@@ -1,6 +1,9 @@
 #include "Utils/NetworkinManager/TaskManager.h"
 #include "Utils/NetworkinManager/Task.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/net/RoutineHarness.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@ namespace {
 
 using namespace Utils::NetworkinManager;
 using Trace = std::vector<std::string>;
+
+struct Host : engine::ComponentOf<Host> {};
 
 // A piece of work that notes when it starts and ends and takes `frames` frames.
 engine::Routine Work(Trace& trace, std::string name, int frames) {
@@ -136,6 +141,45 @@ TEST_F(TaskQueue, TaskWithoutHostReportsAndDoesNotRun) {
     EXPECT_TRUE(
         engine::Log::Contains(engine::Log::Level::Error,
                               "A task cannot start: its routine host is gone or was never set"));
+}
+
+// A task whose host goes away, mid-task or while it waits its turn, is dropped: its callback
+// never runs, and the queue goes on with the next task.
+TEST_F(TaskQueue, ATaskWhoseHostGoesAwayIsDroppedAndTheQueueGoesOn) {
+    const struct {
+        const char* name;
+        bool destroy; // else the host's object is deactivated
+        bool waiting; // the host goes while another task still runs
+        Trace expected;
+    } cases[] = {
+        {"destroyed mid-task", true, false, {"X", "B", "B end", "B done"}},
+        {"deactivated mid-task", false, false, {"X", "B", "B end", "B done"}},
+        {"destroyed while waiting", true, true, {"A", "A end", "A done", "B", "B end", "B done"}},
+    };
+    engine::Log::SetEcho(false);
+    for (const auto& c : cases) {
+        m_Trace.clear();
+        engine::GameObject& object =
+            engine::Engine::Current().Scenes().ActiveScene().CreateObject("Short-lived host");
+        Host& shortLived = object.AddComponent<Host>();
+        if (c.waiting) {
+            Add("A", TaskPriorityEnum::Default, 3);
+        }
+        TaskManager::routineHost = &shortLived;
+        Add("X", TaskPriorityEnum::Default, 5);
+        TaskManager::routineHost = &m_Harness.Host();
+        Add("B", TaskPriorityEnum::Default, 2);
+        m_Harness.RunFrames(1);
+        if (c.destroy) {
+            engine::Destroy(object);
+        } else {
+            object.SetActive(false);
+        }
+        m_Harness.RunFrames(20);
+        EXPECT_EQ(m_Trace, c.expected) << c.name;
+        EXPECT_EQ(m_Manager.CurrentTask(), nullptr) << c.name;
+    }
+    engine::Log::SetEcho(true);
 }
 
 } // namespace

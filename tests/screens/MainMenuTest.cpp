@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "Scenes/GameAssetsBuilder.h"
 #include "Scenes/MenuScene.h"
@@ -177,6 +179,83 @@ TEST_F(MainMenuTest, PlayingWithoutLivesShowsOneNoticeAndOtherRefusalsOnlyLog) {
     EXPECT_EQ(Engine().Scenes().ActiveSceneName(), "Game");
     EXPECT_EQ(Utils::UserManager::GetUserData()->lives, 3) << "stored before the game loads";
 }
+
+} // namespace
+
+namespace {
+
+// An answer that comes back after the player signed out, or after someone else signed in, was
+// asked for another user: it leaves the stored records and the menu as they are.
+struct LateAnswer {
+    const char* name;
+    bool play;            // the request is a start asked for by the play button, else the refresh
+    const char* nextUser; // who signs in before the answer arrives, if anyone
+
+    friend void PrintTo(const LateAnswer& c, std::ostream* out) { *out << c.name; }
+};
+
+class LateAnswerTest : public MainMenuTest, public testing::WithParamInterface<LateAnswer> {
+  protected:
+    void WaitForCalls(std::size_t count) {
+        for (int frame = 0; frame < 2000 && Calls().size() < count; ++frame) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(Calls().size(), count) << "the request did not reach the server";
+    }
+};
+
+TEST_P(LateAnswerTest, LeavesTheStoredRecordsAndTheMenuAlone) {
+    const LateAnswer& c = GetParam();
+    SignIn(2);
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":4}})"));
+    Answer("startGame", Ok(R"({"user":{"login":"anna","lives":1}})"));
+    if (c.play) {
+        Open();
+        Answered();
+        HoldAnswers();
+        ASSERT_TRUE(Press("PlayButton"));
+        WaitForCalls(2);
+    } else {
+        HoldAnswers();
+        Open();
+        WaitForCalls(1);
+    }
+    ASSERT_TRUE(Press("LogoutButton"));
+    if (c.nextUser != nullptr) {
+        Utils::UserManager::AuthorizationBean credentials;
+        credentials.login = c.nextUser;
+        credentials.password = "pw2";
+        ASSERT_TRUE(Utils::UserManager::SaveUserAuthData(credentials));
+        Utils::UserManager::UserInfoBean user;
+        user.login = c.nextUser;
+        user.appLives = 7;
+        ASSERT_TRUE(Utils::UserManager::SaveUserData(user));
+    }
+    ReleaseAnswers();
+    Answered();
+
+    const auto stored = Utils::UserManager::GetUserData();
+    if (c.nextUser == nullptr) {
+        EXPECT_FALSE(stored);
+        EXPECT_FALSE(std::filesystem::exists(DataFolder() / "UserInfoBean.banana"));
+    } else {
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->login, c.nextUser);
+        EXPECT_EQ(stored->appLives, 7);
+    }
+    EXPECT_EQ(Lives(), "0");
+    EXPECT_TRUE(Control("Authorization").ActiveSelf());
+    EXPECT_FALSE(Control("LogoutButton").ActiveSelf());
+    EXPECT_EQ(Engine().Scenes().ActiveSceneName(), Scenes::MenuScene::Name);
+    EXPECT_FALSE(engine::FindObject("MobileCanvases/LoaderCanvas")->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, LateAnswerTest,
+                         testing::Values(LateAnswer{"RefreshAfterSignOut", false, nullptr},
+                                         LateAnswer{"RefreshAfterAnotherSignIn", false, "bob"},
+                                         LateAnswer{"PlayAfterSignOut", true, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

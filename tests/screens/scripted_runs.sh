@@ -8,6 +8,19 @@
 # With SCREENSHOT_DIR the screenshots of the runs are copied there.
 set -euo pipefail
 
+if (($# < 4)); then
+    echo "usage: scripted_runs.sh ZARVO ZARVO_SERVER ZARVO_TOOL SOURCE_DIR [SCREENSHOT_DIR]" >&2
+    exit 2
+fi
+# Each binary with the build target that makes it.
+for pair in "$1:zarvo" "$2:zarvo-server" "$3:zarvo-tool"; do
+    binary=${pair%:*} target=${pair##*:}
+    if [[ ! -x $binary ]]; then
+        echo "scripted_runs.sh: $binary is missing: build the target first (cmake --build <build dir> --target $target)" >&2
+        exit 1
+    fi
+done
+
 zarvo=$(realpath "$1") server=$(realpath "$2") tool=$(realpath "$3") source=$(realpath "$4")
 shots=${5:+$(realpath -m "$5")}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-screens-e2e-XXXXXX")

@@ -46,6 +46,13 @@ template <class T> std::optional<T> Stored(Utils::RecordRead<T> read, const char
     return read.value;
 }
 
+// Whether the stored credentials are still those of `login`: an answer to a request sent for
+// one user must not be stored after a sign-out or once someone else signed in.
+bool StillSignedInAs(const std::optional<std::string>& login) {
+    const auto auth = Stored(Utils::UserManager::GetUserAuthData(), "The sign-in data");
+    return auth && auth->login == login;
+}
+
 } // namespace
 
 MainMenuSelector::MainMenuSelector(engine::Transform* mobileCanvases,
@@ -137,14 +144,18 @@ void MainMenuSelector::LoadUserInfo() {
     }
     engine::Ref<MainMenuSelector> self(this);
     StartRoutine(Utils::NetworkinManager::AuthorizationNetworkManager::Authorize(
-        *auth,
-        [self](ResponseType type, const std::string&, const std::optional<ResponseBean>& response) {
+        *auth, [self, login = auth->login](ResponseType type, const std::string&,
+                                           const std::optional<ResponseBean>& response) {
             if (!self) {
                 return;
             }
             engine::Log::Info("Load user info. Stop Animation");
             if (self->m_Loader) {
                 self->m_Loader->StopAnimating();
+            }
+            if (!StillSignedInAs(login)) {
+                engine::Log::Info("Load user info. The user changed meanwhile: answer ignored");
+                return;
             }
             if (type == ResponseType::Success && response && response->data &&
                 response->data->user) {
@@ -169,11 +180,21 @@ void MainMenuSelector::AttemptToPlayGame(bool isFromMainMenu) {
     }
     engine::Ref<MainMenuSelector> self(this);
     StartRoutine(Utils::NetworkinManager::GameNetworkManager::TryToStartGame(
-        *auth, [self, isFromMainMenu](ResponseType type, const std::string&,
-                                      const std::optional<ResponseBean>& response) {
-            if (self) {
-                self->PlayAnswered(type, response, isFromMainMenu);
+        *auth,
+        [self, isFromMainMenu, login = auth->login](ResponseType type, const std::string&,
+                                                    const std::optional<ResponseBean>& response) {
+            if (!self) {
+                return;
             }
+            if (!StillSignedInAs(login)) {
+                engine::Log::Info(
+                    "Attempt to play game. The user changed meanwhile: answer ignored");
+                if (self->m_Loader) {
+                    self->m_Loader->StopAnimating();
+                }
+                return;
+            }
+            self->PlayAnswered(type, response, isFromMainMenu);
         }));
 }
 

@@ -1,5 +1,6 @@
 // A queued frame routine: runs it on the host component it was created with, then calls
-// the subscribed callbacks. It runs at most once; a stopped task never calls them.
+// the subscribed callbacks. It runs at most once; a stopped task never calls them, and one
+// whose host is gone or goes away calls its dropped callbacks instead.
 #pragma once
 
 #include "Utils/NetworkinManager/ITask.h"
@@ -22,6 +23,7 @@ class Task : public ITask, public std::enable_shared_from_this<Task> {
     TaskPriorityEnum Priority() const override { return m_TaskPriority; }
     void Start() override;
     ITask& Subscribe(std::function<void()> feedback) override;
+    ITask& SubscribeDropped(std::function<void()> dropped) override;
     void Stop() override;
 
   private:
@@ -30,9 +32,13 @@ class Task : public ITask, public std::enable_shared_from_this<Task> {
 
     // Runs the work to its end, then the callbacks; `self` keeps the task alive meanwhile.
     static engine::Routine Run(std::shared_ptr<Task> self);
+    void Dropped();
 
     TaskPriorityEnum m_TaskPriority;
     std::vector<std::function<void()>> m_Feedback;
+    std::vector<std::function<void()>> m_Dropped;
+    bool m_Finished = false;
+    bool m_Stopped = false;
     engine::Ref<engine::Component> m_RoutineHost;
     std::optional<engine::RoutineHandle> m_Routine;
     engine::Routine m_TaskAction; // handed to the runner when the task starts

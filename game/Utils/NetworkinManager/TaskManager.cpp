@@ -58,11 +58,14 @@ void TaskManager::RunNext() {
 
 void TaskManager::StartAsCurrent(std::shared_ptr<ITask> task) {
     m_CurrentTask = task;
-    task->Subscribe([this, alive = std::weak_ptr<char>(m_Alive)] {
+    const auto next = [this, alive = std::weak_ptr<char>(m_Alive)] {
         if (!alive.expired()) {
             RunNext();
         }
-    });
+    };
+    task->Subscribe(next);
+    // A task whose host is gone is dropped and the queue goes on.
+    task->SubscribeDropped(next);
     task->Start();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -20,6 +21,12 @@ class ChildServer {
     std::string Log() const;
     // Sends the signal and waits for the process to end; returns its exit status.
     int Signal(int signal);
+
+    // Starts zarvo-server with the arguments, its output going to the file; -1 if it can't.
+    static pid_t Spawn(std::vector<std::string> args, const std::string& outputFile);
+    // Waits for the process to end; returns its exit status, or 128 + the signal that ended it.
+    static int Wait(pid_t pid);
+    static std::string ReadAll(const std::string& path);
 
   private:
     std::string m_LogFile;

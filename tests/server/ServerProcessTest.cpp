@@ -5,50 +5,26 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include "ChildServer.h"
 #include "TestClient.h"
 #include "TestServer.h"
-
-extern char** environ;
 
 namespace {
 
 std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ChildServer::ReadAll(path);
 }
 
-// Starts the program with its output going to a file; returns the process id.
-pid_t Spawn(std::vector<std::string> args, const std::string& outputFile) {
-    args.insert(args.begin(), ZARVO_SERVER_BINARY);
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+pid_t Spawn(const std::vector<std::string>& args, const std::string& outputFile) {
+    const pid_t pid = ChildServer::Spawn(args, outputFile);
+    EXPECT_GT(pid, 0) << "zarvo-server could not be started";
     return pid;
 }
 
 int Wait(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return pid > 0 ? ChildServer::Wait(pid) : -1;
 }
 
 int RunToEnd(const std::vector<std::string>& args, const std::string& outputFile) {

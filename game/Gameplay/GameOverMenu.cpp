@@ -107,9 +107,7 @@ void GameOverMenu::ReportAnswered(ResponseType type, const std::string& message,
             SetText(m_HighScoreText, std::to_string(response->data->points->bestResult));
         }
         if (response->data && response->data->user) {
-            if (auto saved = UserManager::SaveUserData(*response->data->user); !saved) {
-                engine::Log::Error("Account record not stored: " + saved.error);
-            }
+            UserManager::StoreAnsweredUser(*response->data->user);
         }
         ShowLives();
     } else if (type == ResponseType::Error) {
@@ -147,9 +145,7 @@ void GameOverMenu::ContinueAnswered(ResponseType type,
     const bool hasUser = response && response->data && response->data->user;
     if (type == ResponseType::Success) {
         if (hasUser) {
-            if (auto saved = UserManager::SaveUserData(*response->data->user); !saved) {
-                engine::Log::Error("Account record not stored: " + saved.error);
-            }
+            UserManager::StoreAnsweredUser(*response->data->user);
             ShowLives();
         }
         if (GameController::instance != nullptr) {

@@ -1,5 +1,6 @@
 #include "game/Utils/UserManager.h"
 
+#include "engine/core/Log.h"
 #include "game/Utils/DataSaver.h"
 
 namespace Utils {
@@ -21,6 +22,12 @@ RecordRead<UserManager::UserInfoBean> UserManager::GetUserData() {
 
 RecordFileStatus UserManager::SaveUserData(const UserInfoBean& userInfoBean) {
     return DataSaver::WriteToBinaryFile(userInfoBean);
+}
+
+void UserManager::StoreAnsweredUser(const UserInfoBean& userInfoBean) {
+    if (auto saved = SaveUserData(userInfoBean); !saved) {
+        engine::Log::Error("Account record not stored: " + saved.error);
+    }
 }
 
 int UserManager::GetNumberOfLifes() {

@@ -24,6 +24,9 @@ class UserManager {
 
     static RecordRead<UserInfoBean> GetUserData();
     static RecordFileStatus SaveUserData(const UserInfoBean& userInfoBean);
+    // Stores the account record a server answer carried; a record that can't be written is
+    // logged, and the screens go on with what they show.
+    static void StoreAnsweredUser(const UserInfoBean& userInfoBean);
 
     // The lives to show: 0 without a readable user record, else appLives when the wallet
     // is absent or empty, else lives.

@@ -73,9 +73,7 @@ void AuthorizationMenu::AuthorizationAnswered(ResponseType type, const std::stri
                                               const std::optional<ResponseBean>& response) {
     if (type == ResponseType::Success) {
         if (response && response->data && response->data->user) {
-            if (auto saved = Utils::UserManager::SaveUserData(*response->data->user); !saved) {
-                engine::Log::Error("Account record not stored: " + saved.error);
-            }
+            Utils::UserManager::StoreAnsweredUser(*response->data->user);
         }
         if (auto saved = Utils::UserManager::SaveUserAuthData(m_UserAuthData); !saved) {
             engine::Log::Error("Sign-in data not stored: " + saved.error);

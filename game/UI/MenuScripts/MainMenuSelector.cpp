@@ -159,9 +159,7 @@ void MainMenuSelector::LoadUserInfo() {
             }
             if (type == ResponseType::Success && response && response->data &&
                 response->data->user) {
-                if (auto saved = UserManager::SaveUserData(*response->data->user); !saved) {
-                    engine::Log::Error("Account record not stored: " + saved.error);
-                }
+                UserManager::StoreAnsweredUser(*response->data->user);
                 self->ShowLives();
             }
         }));
@@ -206,9 +204,7 @@ void MainMenuSelector::PlayAnswered(ResponseType type, const std::optional<Respo
     const bool hasUser = response && response->data && response->data->user;
     if (type == ResponseType::Success) {
         if (hasUser) {
-            if (auto saved = UserManager::SaveUserData(*response->data->user); !saved) {
-                engine::Log::Error("Account record not stored: " + saved.error);
-            }
+            UserManager::StoreAnsweredUser(*response->data->user);
         }
         ShowLives();
         engine::Engine::Current().Scenes().LoadScene(GameSceneName);

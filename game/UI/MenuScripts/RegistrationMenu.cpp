@@ -203,9 +203,7 @@ void RegistrationMenu::RegisterUser() {
             UserInfoBean user;
             user.login = registration.login;
             user.lives = 0;
-            if (auto saved = Utils::UserManager::SaveUserData(user); !saved) {
-                engine::Log::Error("Account record not stored: " + saved.error);
-            }
+            Utils::UserManager::StoreAnsweredUser(user);
             if (!self->m_ReferralInput->GetText().empty()) {
                 self->ActivateReferralCode();
                 return;

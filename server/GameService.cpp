@@ -280,6 +280,14 @@ LeaderboardCache::Board GameService::Leaderboard(std::string_view platform) {
     return answer;
 }
 
+LeaderboardCache::Board GameService::KeptLeaderboard(std::string_view platform) {
+    if (!KnownPlatform(platform)) {
+        return nullptr;
+    }
+    std::uint64_t version = 0;
+    return m_Boards.Find(platform, m_Clock.NowMs(), version);
+}
+
 GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
                                         const std::optional<std::string>& password,
                                         const std::string& address) {

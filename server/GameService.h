@@ -52,6 +52,9 @@ class GameService {
     beans::ResponseBean EndGame(const beans::EndGameBean& request, const std::string& address);
     // The same answer object for every call until the board may have changed.
     LeaderboardCache::Board Leaderboard(std::string_view platform);
+    // The kept board of a known platform while it may still be answered, else null. Never
+    // touches the database, so the threads that serve connections may call it.
+    LeaderboardCache::Board KeptLeaderboard(std::string_view platform);
 
     const GroupCommit& Writes() const { return m_Writes; }
 

@@ -12,7 +12,10 @@
 # PostgreSQL cluster; "nginx" two instances behind config/nginx/zarvo-server.conf on that
 # cluster. The servers (and nginx, and PostgreSQL) run on BENCH_CPUS (default "0,1": the
 # two cores the targets are set for), wrk on BENCH_CLIENT_CPUS (default "2,3").
-# BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000").
+# BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000"),
+# BENCH_CALLS ("getLeaderboard authenticate startGame+endGame", or a part of them) and
+# BENCH_PACED (yes; "no" skips the paced rows). BENCH_PERF=DIR records a profile of the
+# servers (perf record) over each set-up's measured runs into DIR/perf-SETUP.data.
 # Each connection sends its next request as soon as the answer is in, which saturates the
 # server: at 1000 connections the latency is then 1000 / throughput by Little's law. The
 # "paced" rows show the latency players see: 1000 connections that each wait BENCH_PACE_MS
@@ -26,6 +29,9 @@ accounts=${BENCH_ACCOUNTS:-3000}
 connection_counts=${BENCH_CONNECTIONS:-50 1000}
 pace_ms=${BENCH_PACE_MS:-250}
 paced_connections=1000
+calls=${BENCH_CALLS:-getLeaderboard authenticate startGame+endGame}
+paced=${BENCH_PACED:-yes}
+perf_dir=${BENCH_PERF:-}
 server_cpus=${BENCH_CPUS:-0,1}
 client_cpus=${BENCH_CLIENT_CPUS:-2,3}
 threads=2
@@ -36,7 +42,9 @@ if [ -z "${ZARVO_TEST_POSTGRES:-}" ] && [[ " ${setups[*]} " =~ " postgresql "|" 
   ZARVO_TEST_POSTGRES_DURABLE=1 exec tools/with-postgres.sh "$0" "${setups[@]}"
 fi
 
-for tool in wrk nginx openssl taskset curl; do
+tools=(wrk nginx openssl taskset curl)
+[ -n "$perf_dir" ] && tools+=(perf)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (tools/deps.sh --bench)" >&2; exit 1; }
 done
 if [ "$(ulimit -n)" -lt 4096 ]; then
@@ -197,27 +205,58 @@ ensure_ceiling() { # ORIGIN_OF_A_SEEDED_SERVER
     ceiling_rps[$c]=$(field rps "$r") ceiling_p50[$c]=$(field p50 "$r") ceiling_p99[$c]=$(field p99 "$r")
     record ceiling static "$c" "$r"
   done
+  [ "$paced" = yes ] || return 0
   export BENCH_PACE_MS=$pace_ms
   r=$(measure get.lua $paced_connections "https://127.0.0.1:18443/leaderboard.json")
   unset BENCH_PACE_MS
-  local paced="~$paced_connections"
-  ceiling_rps[$paced]=$(field rps "$r") ceiling_p50[$paced]=$(field p50 "$r")
-  ceiling_p99[$paced]=$(field p99 "$r")
+  local key="~$paced_connections"
+  ceiling_rps[$key]=$(field rps "$r") ceiling_p50[$key]=$(field p50 "$r")
+  ceiling_p99[$key]=$(field p99 "$r")
   record ceiling "static~" $paced_connections "$r"
 }
 
+calls_url() { # CALL ORIGIN -> SCRIPT URL
+  case $1 in
+    getLeaderboard) echo "get.lua $2/api/zarvocar/getLeaderboard?platform=web" ;;
+    authenticate) echo "authenticate.lua $2" ;;
+    startGame+endGame) echo "startend.lua $2" ;;
+    *) echo "run.sh: unknown call $1 (getLeaderboard, authenticate, startGame+endGame)" >&2; exit 2 ;;
+  esac
+}
+
 run_calls() { # SETUP ORIGIN
+  local call script url
   for c in $connection_counts; do
-    record "$1" getLeaderboard "$c" "$(measure get.lua "$c" "$2/api/zarvocar/getLeaderboard?platform=web")"
-    record "$1" authenticate "$c" "$(measure authenticate.lua "$c" "$2")"
-    record "$1" startGame+endGame "$c" "$(measure startend.lua "$c" "$2")"
+    for call in $calls; do
+      read -r script url <<<"$(calls_url "$call" "$2")"
+      record "$1" "$call" "$c" "$(measure "$script" "$c" "$url")"
+    done
   done
+  [ "$paced" = yes ] || return 0
   local c=$paced_connections
   export BENCH_PACE_MS=$pace_ms
-  record "$1" "getLeaderboard~" "$c" "$(measure get.lua "$c" "$2/api/zarvocar/getLeaderboard?platform=web")"
-  record "$1" "authenticate~" "$c" "$(measure authenticate.lua "$c" "$2")"
-  record "$1" "startGame+endGame~" "$c" "$(measure startend.lua "$c" "$2")"
+  for call in $calls; do
+    read -r script url <<<"$(calls_url "$call" "$2")"
+    record "$1" "$call~" "$c" "$(measure "$script" "$c" "$url")"
+  done
   unset BENCH_PACE_MS
+}
+
+# perf record of the running servers while the calls are measured, when BENCH_PERF is set.
+perf_pid=""
+start_profile() { # SETUP
+  [ -n "$perf_dir" ] || return 0
+  mkdir -p "$perf_dir"
+  local list
+  list=$(IFS=,; echo "${pids[*]}")
+  perf record -F 1999 -p "$list" -o "$perf_dir/perf-$1.data" >/dev/null 2>&1 &
+  perf_pid=$!
+}
+stop_profile() {
+  [ -n "$perf_pid" ] || return 0
+  kill -INT "$perf_pid" 2>/dev/null || true
+  wait "$perf_pid" 2>/dev/null || true
+  perf_pid=""
 }
 
 # Counts the reports stored, to hold against the reports answered "ok".
@@ -249,7 +288,9 @@ run_setup() { # SETUP DATABASE ORIGIN [INSTANCE_ORIGIN...]
   ensure_ceiling "$3"
   local before
   before=$(stored_reports "$2")
+  start_profile "$1"
   run_calls "$1" "$3"
+  stop_profile
   local after answered=0
   after=$(stored_reports "$2")
   for entry in "${results[@]}"; do

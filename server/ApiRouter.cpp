@@ -5,6 +5,7 @@
 
 #include "game/Utils/NetworkinManager/NetworkBeans/BeanJson.h"
 #include "server/QueryString.h"
+#include "server/ServerLog.h"
 
 namespace server {
 
@@ -189,7 +190,8 @@ std::optional<ApiAnswer> ApiRouter::QuickAnswer(std::string_view method, std::st
     if (!platform.valid || !platform.value) {
         return std::nullopt;
     }
-    const LeaderboardCache::Board board = m_Service.KeptLeaderboard(*platform.value);
+    bool refreshDue = false;
+    const LeaderboardCache::Board board = m_Service.KeptLeaderboard(*platform.value, refreshDue);
     if (!board) {
         return std::nullopt;
     }
@@ -197,7 +199,20 @@ std::optional<ApiAnswer> ApiRouter::QuickAnswer(std::string_view method, std::st
     answer.sharedBody = Encoded(*platform.value, board);
     answer.call = "getLeaderboard";
     answer.outcome = "ok";
+    if (refreshDue) {
+        answer.followUp = [this, name = *platform.value] { RefreshLeaderboard(name); };
+    }
     return answer;
+}
+
+void ApiRouter::RefreshLeaderboard(const std::string& platform) {
+    try {
+        m_Service.RefreshLeaderboard(platform);
+    } catch (const StorageError& e) {
+        // The kept board runs out in time; then the callers read it themselves.
+        m_Metrics.CountDatabaseError();
+        ServerLog::Error(std::string("reading the leaderboard again failed: ") + e.what());
+    }
 }
 
 ApiAnswer ApiRouter::LeaderboardAnswer(const std::string& platform) {

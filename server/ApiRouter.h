@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,9 @@ struct ApiAnswer {
     std::string call;    // the call's name for logs and metrics, "unknown" for other paths
     std::string outcome; // "ok", "error", or the HTTP status when the request failed
     std::string allow;   // the allowed method, for a 405
+    // Work a quick answer leaves for a worker thread (reading a kept board again); it never
+    // throws.
+    std::function<void()> followUp;
 
     std::string_view Body() const { return sharedBody ? *sharedBody : body; }
 };
@@ -58,6 +62,7 @@ class ApiRouter {
     ApiAnswer Route(const ApiRequest& request, const std::string& path, const std::string& query);
     ApiAnswer Call(const std::string& name, const ApiRequest& request, const std::string& query);
     ApiAnswer LeaderboardAnswer(const std::string& platform);
+    void RefreshLeaderboard(const std::string& platform);
     // The board's JSON, encoded once per board and platform.
     std::shared_ptr<const std::string> Encoded(std::string_view platform,
                                                const LeaderboardCache::Board& board);

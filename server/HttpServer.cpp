@@ -164,6 +164,9 @@ template <class Derived> class Session {
         m_Method = std::string(request.method_string());
         const auto target = request.target();
         if (auto quick = m_Server.router.QuickAnswer(m_Method, {target.data(), target.size()})) {
+            if (quick->followUp) {
+                net::post(m_Server.workers, std::move(quick->followUp));
+            }
             return WriteAnswer(std::move(*quick));
         }
         ApiRequest api{m_Method, std::string(request.target()), std::move(request.body()),
@@ -217,11 +220,13 @@ template <class Derived> class Session {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Started).count();
         m_Server.metrics.CountRequest(m_Answer.call, m_Answer.outcome, seconds);
-        char line[160];
-        std::snprintf(line, sizeof line, "request %s %s http=%u status=%s ms=%.1f",
-                      m_Method.empty() ? "-" : m_Method.c_str(), m_Answer.call.c_str(),
-                      m_Response.result_int(), m_Answer.outcome.c_str(), seconds * 1000.0);
-        ServerLog::Info(line);
+        if (m_Server.settings.logRequests) {
+            char line[160];
+            std::snprintf(line, sizeof line, "request %s %s http=%u status=%s ms=%.1f",
+                          m_Method.empty() ? "-" : m_Method.c_str(), m_Answer.call.c_str(),
+                          m_Response.result_int(), m_Answer.outcome.c_str(), seconds * 1000.0);
+            ServerLog::Info(line);
+        }
         if (m_Answering) {
             m_Answering = false;
             --m_Server.inFlight;

@@ -15,7 +15,8 @@
 # BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000"),
 # BENCH_CALLS ("getLeaderboard authenticate startGame+endGame", or a part of them) and
 # BENCH_PACED (yes; "no" skips the paced rows). BENCH_PERF=DIR records a profile of the
-# servers (perf record) over each set-up's measured runs into DIR/perf-SETUP.data.
+# servers (perf record $BENCH_PERF_OPTIONS, default "-F 1999") over each set-up's measured
+# runs into DIR/perf-SETUP.data.
 # Each connection sends its next request as soon as the answer is in, which saturates the
 # server: at 1000 connections the latency is then 1000 / throughput by Little's law. The
 # "paced" rows show the latency players see: 1000 connections that each wait BENCH_PACE_MS
@@ -32,6 +33,7 @@ paced_connections=1000
 calls=${BENCH_CALLS:-getLeaderboard authenticate startGame+endGame}
 paced=${BENCH_PACED:-yes}
 perf_dir=${BENCH_PERF:-}
+perf_options=${BENCH_PERF_OPTIONS:--F 1999}
 server_cpus=${BENCH_CPUS:-0,1}
 client_cpus=${BENCH_CLIENT_CPUS:-2,3}
 threads=2
@@ -249,7 +251,8 @@ start_profile() { # SETUP
   mkdir -p "$perf_dir"
   local list
   list=$(IFS=,; echo "${pids[*]}")
-  perf record -F 1999 -p "$list" -o "$perf_dir/perf-$1.data" >/dev/null 2>&1 &
+  # shellcheck disable=SC2086 # the options are words
+  perf record $perf_options -p "$list" -o "$perf_dir/perf-$1.data" >/dev/null 2>&1 &
   perf_pid=$!
 }
 stop_profile() {

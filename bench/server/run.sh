@@ -12,7 +12,9 @@
 # PostgreSQL cluster; "nginx" two instances behind config/nginx/zarvo-server.conf on that
 # cluster. The servers (and nginx, and PostgreSQL) run on BENCH_CPUS (default "0,1": the
 # two cores the targets are set for), wrk on BENCH_CLIENT_CPUS (default "2,3").
-# BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000").
+# BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000"),
+# BENCH_CALLS (default all: "getLeaderboard authenticate startGame+endGame") picks the calls,
+# BENCH_PACED=no leaves out the paced rows.
 # Each connection sends its next request as soon as the answer is in, which saturates the
 # server: at 1000 connections the latency is then 1000 / throughput by Little's law. The
 # "paced" rows show the latency players see: 1000 connections that each wait BENCH_PACE_MS
@@ -25,6 +27,8 @@ seconds=${BENCH_SECONDS:-10}
 accounts=${BENCH_ACCOUNTS:-3000}
 connection_counts=${BENCH_CONNECTIONS:-50 1000}
 pace_ms=${BENCH_PACE_MS:-250}
+calls=${BENCH_CALLS:-getLeaderboard authenticate startGame+endGame}
+paced=${BENCH_PACED:-yes}
 paced_connections=1000
 server_cpus=${BENCH_CPUS:-0,1}
 client_cpus=${BENCH_CLIENT_CPUS:-2,3}
@@ -197,6 +201,7 @@ ensure_ceiling() { # ORIGIN_OF_A_SEEDED_SERVER
     ceiling_rps[$c]=$(field rps "$r") ceiling_p50[$c]=$(field p50 "$r") ceiling_p99[$c]=$(field p99 "$r")
     record ceiling static "$c" "$r"
   done
+  [ "$paced" = yes ] || return 0
   export BENCH_PACE_MS=$pace_ms
   r=$(measure get.lua $paced_connections "https://127.0.0.1:18443/leaderboard.json")
   unset BENCH_PACE_MS
@@ -206,17 +211,28 @@ ensure_ceiling() { # ORIGIN_OF_A_SEEDED_SERVER
   record ceiling "static~" $paced_connections "$r"
 }
 
+# One call's row: SETUP CALL CONNECTIONS ORIGIN [~ for the paced row]
+run_call() {
+  [[ " $calls " == *" $2 "* ]] || return 0
+  local script url=$4
+  case $2 in
+    getLeaderboard) script=get.lua url="$4/api/zarvocar/getLeaderboard?platform=web" ;;
+    authenticate) script=authenticate.lua ;;
+    startGame+endGame) script=startend.lua ;;
+  esac
+  record "$1" "$2${5:-}" "$3" "$(measure "$script" "$3" "$url")"
+}
+
 run_calls() { # SETUP ORIGIN
+  local call
   for c in $connection_counts; do
-    record "$1" getLeaderboard "$c" "$(measure get.lua "$c" "$2/api/zarvocar/getLeaderboard?platform=web")"
-    record "$1" authenticate "$c" "$(measure authenticate.lua "$c" "$2")"
-    record "$1" startGame+endGame "$c" "$(measure startend.lua "$c" "$2")"
+    for call in getLeaderboard authenticate startGame+endGame; do run_call "$1" "$call" "$c" "$2"; done
   done
-  local c=$paced_connections
+  [ "$paced" = yes ] || return 0
   export BENCH_PACE_MS=$pace_ms
-  record "$1" "getLeaderboard~" "$c" "$(measure get.lua "$c" "$2/api/zarvocar/getLeaderboard?platform=web")"
-  record "$1" "authenticate~" "$c" "$(measure authenticate.lua "$c" "$2")"
-  record "$1" "startGame+endGame~" "$c" "$(measure startend.lua "$c" "$2")"
+  for call in getLeaderboard authenticate startGame+endGame; do
+    run_call "$1" "$call" $paced_connections "$2" "~"
+  done
   unset BENCH_PACE_MS
 }
 

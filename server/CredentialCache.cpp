@@ -40,11 +40,19 @@ CredentialCache::Key CredentialCache::MakeKey(std::string_view loginKey,
 
 bool CredentialCache::Contains(std::string_view loginKey, std::string_view password,
                                const std::string& storedHash, std::int64_t nowMs) {
+    const auto verified = Find(loginKey, password, nowMs);
+    return verified && *verified == storedHash;
+}
+
+std::optional<std::string> CredentialCache::Find(std::string_view loginKey,
+                                                 std::string_view password, std::int64_t nowMs) {
     const Key key = MakeKey(loginKey, password);
     std::lock_guard lock(m_Mutex);
     const auto found = m_Entries.find(key);
-    return found != m_Entries.end() && found->second.expiresMs > nowMs &&
-           found->second.storedHash == storedHash;
+    if (found == m_Entries.end() || found->second.expiresMs <= nowMs) {
+        return std::nullopt;
+    }
+    return found->second.storedHash;
 }
 
 void CredentialCache::Remember(std::string_view loginKey, std::string_view password,

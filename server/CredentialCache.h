@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,9 @@ class CredentialCache {
     // True when this login and password were verified against `storedHash` and have not expired.
     bool Contains(std::string_view loginKey, std::string_view password,
                   const std::string& storedHash, std::int64_t nowMs);
+    // The stored hash this login and password were verified against, unless expired.
+    std::optional<std::string> Find(std::string_view loginKey, std::string_view password,
+                                    std::int64_t nowMs);
     void Remember(std::string_view loginKey, std::string_view password,
                   const std::string& storedHash, std::int64_t nowMs);
 

@@ -30,26 +30,20 @@ void ForwardingTransaction::UpdatePasswordHash(std::int64_t accountId, const std
     m_Inner.UpdatePasswordHash(accountId, hash);
 }
 
-std::int64_t ForwardingTransaction::StartGame(std::int64_t accountId, std::int64_t startedMs) {
-    return m_Inner.StartGame(accountId, startedMs);
+std::int64_t ForwardingTransaction::StartGame(const Account& account, std::int64_t startedMs) {
+    return m_Inner.StartGame(account, startedMs);
 }
 
-std::optional<OpenGame> ForwardingTransaction::FindOpenGame(std::int64_t accountId) {
-    return m_Inner.FindOpenGame(accountId);
+std::optional<AccountInPlay> ForwardingTransaction::FindAccountInPlay(std::string_view loginKey) {
+    return m_Inner.FindAccountInPlay(loginKey);
 }
 
-void ForwardingTransaction::FinishGame(std::int64_t accountId, std::int64_t gameId,
-                                       std::string_view platform, std::int32_t points,
-                                       std::int64_t endedMs) {
-    m_Inner.FinishGame(accountId, gameId, platform, points, endedMs);
-}
-
-std::int32_t ForwardingTransaction::BestResult(std::int64_t accountId, std::string_view platform) {
-    return m_Inner.BestResult(accountId, platform);
-}
-
-std::int32_t ForwardingTransaction::TopResult(std::string_view platform) {
-    return m_Inner.TopResult(platform);
+std::optional<ResultScores> ForwardingTransaction::FinishGame(const Account& account,
+                                                              std::int64_t gameId,
+                                                              std::string_view platform,
+                                                              std::int32_t points,
+                                                              std::int64_t endedMs) {
+    return m_Inner.FinishGame(account, gameId, platform, points, endedMs);
 }
 
 std::vector<LeaderboardEntry> ForwardingTransaction::Leaderboard(std::string_view platform,

@@ -18,13 +18,12 @@ class ForwardingTransaction : public StorageTransaction {
     void UpdateAccount(const Account& account) override;
     void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) override;
 
-    std::int64_t StartGame(std::int64_t accountId, std::int64_t startedMs) override;
-    std::optional<OpenGame> FindOpenGame(std::int64_t accountId) override;
-    void FinishGame(std::int64_t accountId, std::int64_t gameId, std::string_view platform,
-                    std::int32_t points, std::int64_t endedMs) override;
+    std::int64_t StartGame(const Account& account, std::int64_t startedMs) override;
+    std::optional<AccountInPlay> FindAccountInPlay(std::string_view loginKey) override;
+    std::optional<ResultScores> FinishGame(const Account& account, std::int64_t gameId,
+                                           std::string_view platform, std::int32_t points,
+                                           std::int64_t endedMs) override;
 
-    std::int32_t BestResult(std::int64_t accountId, std::string_view platform) override;
-    std::int32_t TopResult(std::string_view platform) override;
     std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) override;
 
     void Savepoint() override;

@@ -182,26 +182,23 @@ beans::ResponseBean GameService::StartGame(const beans::AuthorizationBean& reque
     if (!m_ClientKey.Matches(Text(request.key))) {
         return Refusal(WrongClientKey);
     }
-    const SignIn signIn = Verify(request.login, request.password, address);
-    if (!signIn.account) {
-        return Refusal(signIn.refusal);
-    }
-    const std::int64_t now = m_Clock.NowMs();
-    return m_Writes.Run([&](StorageTransaction& tx) {
-        auto account = tx.FindAccountByLoginKey(signIn.account->loginKey);
-        if (!account) {
-            return Refusal(WrongCredentials);
-        }
-        m_Lives.Refresh(*account, now);
-        if (!m_Lives.Spend(*account, now)) {
-            tx.UpdateAccount(*account);
+    return AsSignedIn(request.login, request.password, address, [&](const Caller& caller) {
+        const std::int64_t now = m_Clock.NowMs();
+        return m_Writes.Run([&](StorageTransaction& tx) -> std::optional<beans::ResponseBean> {
+            auto account = tx.FindAccountByLoginKey(caller.loginKey);
+            if (!caller.Accepts(account ? &*account : nullptr)) {
+                return std::nullopt;
+            }
+            m_Lives.Refresh(*account, now);
+            if (!m_Lives.Spend(*account, now)) {
+                tx.UpdateAccount(*account);
+                tx.Commit();
+                return WithUser(Refuse(NoLivesLeft), ToBean(*account));
+            }
+            tx.StartGame(*account, now);
             tx.Commit();
-            return WithUser(Refuse(NoLivesLeft), ToBean(*account));
-        }
-        tx.StartGame(account->id, now);
-        tx.UpdateAccount(*account);
-        tx.Commit();
-        return WithUser(Ok("Game started"), ToBean(*account));
+            return WithUser(Ok("Game started"), ToBean(*account));
+        });
     });
 }
 
@@ -217,34 +214,34 @@ beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
     if (request.points < 0) {
         return Refusal(PointsNotValid);
     }
-    const SignIn signIn = Verify(request.login, request.password, address);
-    if (!signIn.account) {
-        return Refusal(signIn.refusal);
-    }
-    const std::int64_t now = m_Clock.NowMs();
-    auto answer = m_Writes.Run([&](StorageTransaction& tx) {
-        auto account = tx.FindAccountByLoginKey(signIn.account->loginKey);
-        const auto game = account ? tx.FindOpenGame(account->id) : std::nullopt;
-        if (!game) {
-            return Refusal(NoOpenGame);
-        }
-        const std::int64_t seconds = std::max<std::int64_t>(0, (now - game->startedMs) / 1000);
-        if (request.points > m_Rules.pointsAllowance + m_Rules.pointsPerSecond * seconds) {
-            return Refusal(PointsNotValid);
-        }
-        tx.FinishGame(account->id, game->id, platform, request.points, now);
-        account->totalPoints += request.points;
-        m_Lives.Refresh(*account, now);
-        tx.UpdateAccount(*account);
-        beans::ScoresBean scores;
-        scores.currentResult = request.points;
-        scores.bestResult = tx.BestResult(account->id, platform);
-        scores.topResult = tx.TopResult(platform);
-        tx.Commit();
-
-        beans::ResponseBean saved = WithUser(Ok("Result saved"), ToBean(*account));
-        saved.data->points = scores;
-        return saved;
+    auto answer = AsSignedIn(request.login, request.password, address, [&](const Caller& caller) {
+        const std::int64_t now = m_Clock.NowMs();
+        return m_Writes.Run([&](StorageTransaction& tx) -> std::optional<beans::ResponseBean> {
+            auto found = tx.FindAccountInPlay(caller.loginKey);
+            if (!caller.Accepts(found ? &found->account : nullptr)) {
+                return std::nullopt;
+            }
+            if (!found->game) {
+                return Refusal(NoOpenGame);
+            }
+            const std::int64_t seconds =
+                std::max<std::int64_t>(0, (now - found->game->startedMs) / 1000);
+            if (request.points > m_Rules.pointsAllowance + m_Rules.pointsPerSecond * seconds) {
+                return Refusal(PointsNotValid);
+            }
+            Account& account = found->account;
+            account.totalPoints += request.points;
+            m_Lives.Refresh(account, now);
+            const auto scores =
+                tx.FinishGame(account, found->game->id, platform, request.points, now);
+            if (!scores) {
+                return Refusal(NoOpenGame); // closed meanwhile by a call on another connection
+            }
+            tx.Commit();
+            beans::ResponseBean saved = WithUser(Ok("Result saved"), ToBean(account));
+            saved.data->points = beans::ScoresBean{request.points, scores->best, scores->top};
+            return saved;
+        });
     });
     if (answer.status == "ok") {
         m_Boards.ResultReported(platform, request.points);
@@ -305,6 +302,41 @@ LeaderboardCache::Board GameService::ReadLeaderboard(std::string_view platform, 
     return answer;
 }
 
+bool GameService::Caller::Accepts(const Account* account) const {
+    return account && (!passwordHash || account->passwordHash == *passwordHash);
+}
+
+// A password remembered with the hash it was verified against is checked against the row the
+// call's own transaction reads (no read of its own beforehand); when that row holds another
+// hash, or the password is not remembered, it is verified in full, outside any transaction.
+template <class Call>
+beans::ResponseBean GameService::AsSignedIn(const std::optional<std::string>& login,
+                                            const std::optional<std::string>& password,
+                                            const std::string& address, Call call) {
+    const std::string loginKey = AccountRules::LoginKey(Text(login));
+    if (!Blocked(loginKey, address)) {
+        if (auto hash = m_Cache.Find(loginKey, Text(password), m_Clock.NowMs())) {
+            if (auto answer = call(Caller{loginKey, std::move(hash)})) {
+                return std::move(*answer);
+            }
+        }
+    }
+    const SignIn signIn = Verify(login, password, address);
+    if (!signIn.account) {
+        return Refusal(signIn.refusal);
+    }
+    if (auto answer = call(Caller{loginKey, std::nullopt})) {
+        return std::move(*answer);
+    }
+    return Refusal(WrongCredentials); // the account is gone
+}
+
+bool GameService::Blocked(const std::string& loginKey, const std::string& address) {
+    const std::int64_t now = m_Clock.NowMs();
+    return m_Attempts.Blocked("login:" + loginKey, now) ||
+           m_Attempts.Blocked("address:" + address, now);
+}
+
 GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
                                         const std::optional<std::string>& password,
                                         const std::string& address) {
@@ -312,7 +344,7 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
     const std::string loginSlot = "login:" + loginKey;
     const std::string addressSlot = "address:" + address;
     const std::int64_t now = m_Clock.NowMs();
-    if (m_Attempts.Blocked(loginSlot, now) || m_Attempts.Blocked(addressSlot, now)) {
+    if (Blocked(loginKey, address)) {
         return {std::nullopt, TooManyAttempts};
     }
     auto account = m_Storage.Read()->FindAccountByLoginKey(loginKey);

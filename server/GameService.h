@@ -82,6 +82,20 @@ class GameService {
         std::string refusal;
     };
 
+    // Who a call's credentials name, as its write checks them on the account row it reads.
+    struct Caller {
+        std::string loginKey;
+        std::optional<std::string> passwordHash; // set: the row must still hold this hash
+        bool Accepts(const Account* account) const;
+    };
+
+    // Runs a call that needs the caller signed in: call(const Caller&) returns its answer,
+    // or nothing when the account it read does not accept the caller.
+    template <class Call>
+    beans::ResponseBean AsSignedIn(const std::optional<std::string>& login,
+                                   const std::optional<std::string>& password,
+                                   const std::string& address, Call call);
+    bool Blocked(const std::string& loginKey, const std::string& address);
     SignIn Verify(const std::optional<std::string>& login,
                   const std::optional<std::string>& password, const std::string& address);
     void UpgradeHash(Account& account, std::string_view password);

@@ -108,20 +108,20 @@ void GroupCommit::Write() {
 
 bool GroupCommit::RunBatch(const std::vector<Item*>& batch) {
     try {
-        auto tx = m_Storage.Begin();
-        if (batch.size() == 1) {
-            // Alone, the work needs no savepoint: the transaction is its own. Unless it keeps
-            // its changes, the transaction is rolled back when it goes.
-            ItemTransaction view(*tx);
-            if (!Attempt(view, *batch.front())) {
-                return true;
+        // Most work keeps its changes or refuses without writing, so the batch first runs
+        // without savepoints (on a database server each costs a round trip). Should a piece
+        // fail, or write and then not keep it, that transaction is dropped and the batch
+        // runs again with a savepoint around each piece. (On PostgreSQL a failed statement
+        // spoils the whole transaction anyway.)
+        if (Item* spoiler = RunTogether(batch, false)) {
+            std::vector<Item*> again = batch;
+            if (spoiler->conflicted) {
+                // Its conflict stands: it is tried again in a later batch, not against the
+                // locks this one takes.
+                std::erase(again, spoiler);
             }
-        } else {
-            for (Item* item : batch) {
-                RunItem(*tx, *item);
-            }
+            RunTogether(again, true);
         }
-        tx->Commit();
     } catch (...) {
         const auto failure = std::current_exception();
         const bool conflict = Is<StorageConflict>(failure);
@@ -131,20 +131,43 @@ bool GroupCommit::RunBatch(const std::vector<Item*>& batch) {
         }
         return false;
     }
-    std::lock_guard lock(m_Mutex);
-    ++m_Commits;
-    m_Items += batch.size();
     return true;
 }
 
-void GroupCommit::RunItem(StorageTransaction& tx, Item& item) {
+GroupCommit::Item* GroupCommit::RunTogether(const std::vector<Item*>& batch, bool savepoints) {
+    auto tx = m_Storage.Begin();
+    bool kept = false;
+    for (Item* item : batch) {
+        if (savepoints) {
+            kept = RunItem(*tx, *item) || kept;
+            continue;
+        }
+        ItemTransaction view(*tx);
+        if (Attempt(view, *item)) {
+            kept = true;
+        } else if ((item->failure || view.Wrote()) && batch.size() > 1) {
+            return item;
+        }
+    }
+    if (!kept) {
+        return nullptr; // nothing to keep: the transaction goes without a commit
+    }
+    tx->Commit();
+    std::lock_guard lock(m_Mutex);
+    ++m_Commits;
+    m_Items += batch.size();
+    return nullptr;
+}
+
+bool GroupCommit::RunItem(StorageTransaction& tx, Item& item) {
     tx.Savepoint();
     ItemTransaction view(tx);
     if (Attempt(view, item)) {
         tx.ReleaseSavepoint();
-    } else {
-        tx.RollbackToSavepoint();
+        return true;
     }
+    tx.RollbackToSavepoint();
+    return false;
 }
 
 bool GroupCommit::Attempt(ItemTransaction& view, Item& item) {

@@ -1,6 +1,7 @@
 // Commits the writing work of many requests together. Work handed to Run() waits in a queue;
-// a writer thread takes everything queued, runs each piece in its own savepoint of one
-// transaction and commits once, so one durable commit (one flush to disk) serves every
+// a writer thread takes everything queued, runs each piece in one transaction (a piece that
+// fails or keeps nothing of what it wrote is undone on its own) and commits once, so one
+// durable commit (one flush to disk) serves every
 // request that arrived while the one before it was being written. Run() returns only after
 // the commit that holds the work's changes: nothing is answered before it is durable.
 // A database server can take several writers' transactions at once (SQLite cannot: its
@@ -73,7 +74,12 @@ class GroupCommit {
     // Runs the batch in one transaction; false when the transaction as a whole failed and
     // none of it was kept.
     bool RunBatch(const std::vector<Item*>& batch);
-    void RunItem(StorageTransaction& tx, Item& item);
+    // One try at the batch in one transaction, committed if any piece kept its changes.
+    // Without savepoints, answers the piece that failed or left something to undo, and
+    // nothing of that try is kept; else nullptr.
+    Item* RunTogether(const std::vector<Item*>& batch, bool savepoints);
+    // Runs the work in a savepoint of its own; true when it kept its changes.
+    bool RunItem(StorageTransaction& tx, Item& item);
     // Runs the work once; true when it kept its changes.
     bool Attempt(ItemTransaction& view, Item& item);
 

@@ -1,6 +1,7 @@
 // What one piece of work in a group commit sees of the batch's transaction: every call goes
-// to the batch's transaction, and Commit() only marks the work's changes as kept (its
-// savepoint is released rather than rolled back). The work cannot set savepoints itself.
+// to the batch's transaction, and Commit() only marks the work's changes as kept. It also
+// notes whether the work changed anything, which tells the batch whether a piece of work
+// that kept nothing left something behind to undo. The work cannot set savepoints itself.
 #pragma once
 
 #include "server/ForwardingTransaction.h"
@@ -12,6 +13,16 @@ class ItemTransaction final : public ForwardingTransaction {
     explicit ItemTransaction(StorageTransaction& batch) : ForwardingTransaction(batch) {}
 
     bool Committed() const { return m_Committed; }
+    // True once the work called anything that writes.
+    bool Wrote() const { return m_Wrote; }
+
+    std::int64_t InsertAccount(const Account& account) override;
+    void UpdateAccount(const Account& account) override;
+    void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) override;
+    std::int64_t StartGame(const Account& account, std::int64_t startedMs) override;
+    std::optional<ResultScores> FinishGame(const Account& account, std::int64_t gameId,
+                                           std::string_view platform, std::int32_t points,
+                                           std::int64_t endedMs) override;
 
     // Throw std::logic_error: the batch owns the savepoint.
     void Savepoint() override;
@@ -22,6 +33,7 @@ class ItemTransaction final : public ForwardingTransaction {
 
   private:
     bool m_Committed = false;
+    bool m_Wrote = false;
 };
 
 } // namespace server

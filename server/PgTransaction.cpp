@@ -16,6 +16,16 @@ namespace {
 #define ZARVO_ACCOUNT_COLUMNS                                                                      \
     "id, login, login_key, email, email_key, password_hash, wallet, lives, app_lives, "            \
     "app_lives_since_ms, sum_app_lives, total_points, referral_code, referred_by, created_ms"
+// What UpdateAccount writes, from parameters $2 to $8 ($1 is the account's id).
+#define ZARVO_ACCOUNT_CHANGES                                                                      \
+    "wallet = $2, lives = $3, app_lives = $4, app_lives_since_ms = $5, sum_app_lives = $6, "       \
+    "total_points = $7, referred_by = $8"
+// An account with the game it has open, if any.
+#define ZARVO_ACCOUNT_IN_PLAY                                                                      \
+    "SELECT " ZARVO_ACCOUNT_COLUMNS ", g.game_id, g.game_started_ms FROM accounts "                \
+    "LEFT JOIN LATERAL (SELECT id AS game_id, started_ms AS game_started_ms FROM games "           \
+    "WHERE account_id = accounts.id AND state = 'open' ORDER BY id DESC LIMIT 1) g ON true "       \
+    "WHERE login_key = $1"
 
 // Every statement, prepared once per connection (parsed and planned once, not per call).
 const std::pair<const char*, const char*> Statements[] = {
@@ -32,31 +42,38 @@ const std::pair<const char*, const char*> Statements[] = {
      "app_lives, app_lives_since_ms, sum_app_lives, total_points, referral_code, referred_by, "
      "created_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14) "
      "RETURNING id"},
-    {"update_account",
-     "UPDATE accounts SET wallet = $2, lives = $3, app_lives = $4, app_lives_since_ms = $5, "
-     "sum_app_lives = $6, total_points = $7, referred_by = $8 WHERE id = $1"},
+    {"update_account", "UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES " WHERE id = $1"},
     {"update_hash", "UPDATE accounts SET password_hash = $2 WHERE id = $1"},
-    // Earlier open games are abandoned in the same statement that opens the new one.
+    // Writes the account, abandons its open games and opens a new one.
     {"start_game",
-     "WITH abandoned AS (UPDATE games SET state = 'abandoned' WHERE account_id = $1 AND "
-     "state = 'open') INSERT INTO games (account_id, started_ms) VALUES ($1, $2) RETURNING id"},
-    {"open_game", "SELECT id, started_ms FROM games WHERE account_id = $1 AND state = 'open' "
-                  "ORDER BY id DESC LIMIT 1"},
-    // Closes the game and keeps the account's best in one statement.
+     "WITH account AS (UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES " WHERE id = $1), "
+     "abandoned AS (UPDATE games SET state = 'abandoned' WHERE account_id = $1 AND "
+     "state = 'open') INSERT INTO games (account_id, started_ms) VALUES ($1, $9) RETURNING id"},
+    {"account_in_play", ZARVO_ACCOUNT_IN_PLAY},
+    {"account_in_play_locked", ZARVO_ACCOUNT_IN_PLAY " FOR UPDATE OF accounts"},
+    // Closes the game, keeps the best and writes the account, all only if the game was still
+    // open, and answers whether it was with the best and the top. The final SELECT sees the
+    // tables as they were before the statement, so both scores take this game's points into
+    // account themselves.
     {"finish_game",
-     "WITH closed AS (UPDATE games SET state = 'finished', ended_ms = $5, platform = $2, "
-     "points = $3 WHERE id = $4 AND state = 'open') "
-     "INSERT INTO best_results (account_id, platform, points, game_id, reached_ms) "
-     "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (account_id, platform) DO UPDATE SET "
+     "WITH closed AS (UPDATE games SET state = 'finished', ended_ms = $11, platform = $9, "
+     "points = $10 WHERE id = $12 AND account_id = $1 AND state = 'open' RETURNING id), "
+     "best AS (INSERT INTO best_results (account_id, platform, points, game_id, reached_ms) "
+     "SELECT $1, $9, $10, id, $11 FROM closed ON CONFLICT (account_id, platform) DO UPDATE SET "
      "points = excluded.points, game_id = excluded.game_id, reached_ms = excluded.reached_ms "
-     "WHERE excluded.points > best_results.points"},
-    {"best_result", "SELECT points FROM best_results WHERE account_id = $1 AND platform = $2"},
-    {"top_result", "SELECT COALESCE(MAX(points), 0) FROM best_results WHERE platform = $1"},
+     "WHERE excluded.points > best_results.points), "
+     "account AS (UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES
+     " WHERE id = $1 AND EXISTS (SELECT 1 FROM closed)) "
+     "SELECT EXISTS (SELECT 1 FROM closed), "
+     "GREATEST($10, (SELECT points FROM best_results WHERE account_id = $1 AND platform = $9)), "
+     "GREATEST($10, (SELECT MAX(points) FROM best_results WHERE platform = $9))"},
     {"leaderboard",
      "SELECT a.login, b.points FROM best_results b JOIN accounts a ON a.id = b.account_id "
      "WHERE b.platform = $1 ORDER BY b.points DESC, b.reached_ms, b.game_id LIMIT $2"},
 };
 #undef ZARVO_ACCOUNT_COLUMNS
+#undef ZARVO_ACCOUNT_CHANGES
+#undef ZARVO_ACCOUNT_IN_PLAY
 
 Account ReadAccount(const pqxx::row& row) {
     Account account;
@@ -212,42 +229,46 @@ void PgTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string
     Guarded([&] { m_Tx->exec_prepared0("update_hash", accountId, hash); });
 }
 
-std::int64_t PgTransaction::StartGame(std::int64_t accountId, std::int64_t startedMs) {
+std::int64_t PgTransaction::StartGame(const Account& account, std::int64_t startedMs) {
+    const NullableNumber referredBy(account.referredBy);
     return Guarded([&] {
-        return m_Tx->exec_prepared1("start_game", accountId, startedMs)[0].as<std::int64_t>();
+        return m_Tx
+            ->exec_prepared1("start_game", account.id, account.wallet, account.lives,
+                             account.appLives, account.appLivesSinceMs, account.sumAppLives,
+                             account.totalPoints, referredBy.Parameter(), startedMs)[0]
+            .as<std::int64_t>();
     });
 }
 
-std::optional<OpenGame> PgTransaction::FindOpenGame(std::int64_t accountId) {
-    return Guarded([&]() -> std::optional<OpenGame> {
-        const pqxx::result rows = m_Tx->exec_prepared("open_game", accountId);
+std::optional<AccountInPlay> PgTransaction::FindAccountInPlay(std::string_view loginKey) {
+    const char* name = m_Kind == Kind::Write ? "account_in_play_locked" : "account_in_play";
+    return Guarded([&]() -> std::optional<AccountInPlay> {
+        const pqxx::result rows = m_Tx->exec_prepared(name, std::string(loginKey));
         if (rows.empty()) {
             return std::nullopt;
         }
-        return OpenGame{rows[0][0].as<std::int64_t>(), rows[0][1].as<std::int64_t>()};
+        AccountInPlay found{ReadAccount(rows[0]), std::nullopt};
+        if (!rows[0][15].is_null()) {
+            found.game = OpenGame{rows[0][15].as<std::int64_t>(), rows[0][16].as<std::int64_t>()};
+        }
+        return found;
     });
 }
 
-void PgTransaction::FinishGame(std::int64_t accountId, std::int64_t gameId,
-                               std::string_view platform, std::int32_t points,
-                               std::int64_t endedMs) {
+std::optional<ResultScores> PgTransaction::FinishGame(const Account& account, std::int64_t gameId,
+                                                      std::string_view platform,
+                                                      std::int32_t points, std::int64_t endedMs) {
+    const NullableNumber referredBy(account.referredBy);
     const std::string platformText(platform);
-    Guarded([&] {
-        m_Tx->exec_prepared0("finish_game", accountId, platformText, points, gameId, endedMs);
-    });
-}
-
-std::int32_t PgTransaction::BestResult(std::int64_t accountId, std::string_view platform) {
-    return Guarded([&] {
-        const pqxx::result rows =
-            m_Tx->exec_prepared("best_result", accountId, std::string(platform));
-        return rows.empty() ? 0 : rows[0][0].as<std::int32_t>();
-    });
-}
-
-std::int32_t PgTransaction::TopResult(std::string_view platform) {
-    return Guarded([&] {
-        return m_Tx->exec_prepared1("top_result", std::string(platform))[0].as<std::int32_t>();
+    return Guarded([&]() -> std::optional<ResultScores> {
+        const pqxx::row row = m_Tx->exec_prepared1(
+            "finish_game", account.id, account.wallet, account.lives, account.appLives,
+            account.appLivesSinceMs, account.sumAppLives, account.totalPoints,
+            referredBy.Parameter(), platformText, points, endedMs, gameId);
+        if (!row[0].as<bool>()) {
+            return std::nullopt;
+        }
+        return ResultScores{row[1].as<std::int32_t>(), row[2].as<std::int32_t>()};
     });
 }
 

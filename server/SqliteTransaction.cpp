@@ -118,55 +118,59 @@ void SqliteTransaction::UpdatePasswordHash(std::int64_t accountId, const std::st
     statement.Bind(1, accountId).Bind(2, hash).Run();
 }
 
-std::int64_t SqliteTransaction::StartGame(std::int64_t accountId, std::int64_t startedMs) {
+std::int64_t SqliteTransaction::StartGame(const Account& account, std::int64_t startedMs) {
+    UpdateAccount(account);
     auto abandon = m_Connection.Prepare(
         "UPDATE games SET state = 'abandoned' WHERE account_id = ?1 AND state = 'open'");
-    abandon.Bind(1, accountId).Run();
+    abandon.Bind(1, account.id).Run();
     auto insert =
         m_Connection.Prepare("INSERT INTO games (account_id, started_ms) VALUES (?1, ?2)");
-    insert.Bind(1, accountId).Bind(2, startedMs).Run();
+    insert.Bind(1, account.id).Bind(2, startedMs).Run();
     return LastInsertId();
 }
 
-std::optional<OpenGame> SqliteTransaction::FindOpenGame(std::int64_t accountId) {
+std::optional<AccountInPlay> SqliteTransaction::FindAccountInPlay(std::string_view loginKey) {
+    auto account = FindAccountByLoginKey(loginKey);
+    if (!account) {
+        return std::nullopt;
+    }
     auto statement = m_Connection.Prepare(
         "SELECT id, started_ms FROM games WHERE account_id = ?1 AND state = 'open' "
         "ORDER BY id DESC LIMIT 1");
-    statement.Bind(1, accountId);
-    if (!statement.Step()) {
-        return std::nullopt;
+    statement.Bind(1, account->id);
+    AccountInPlay found{std::move(*account), std::nullopt};
+    if (statement.Step()) {
+        found.game = OpenGame{statement.Int(0), statement.Int(1)};
     }
-    return OpenGame{statement.Int(0), statement.Int(1)};
+    return found;
 }
 
-void SqliteTransaction::FinishGame(std::int64_t accountId, std::int64_t gameId,
-                                   std::string_view platform, std::int32_t points,
-                                   std::int64_t endedMs) {
+std::optional<ResultScores> SqliteTransaction::FinishGame(const Account& account,
+                                                          std::int64_t gameId,
+                                                          std::string_view platform,
+                                                          std::int32_t points,
+                                                          std::int64_t endedMs) {
     auto close = m_Connection.Prepare(
         "UPDATE games SET state = 'finished', ended_ms = ?2, platform = ?3, points = ?4 "
-        "WHERE id = ?1 AND state = 'open'");
-    close.Bind(1, gameId).Bind(2, endedMs).Bind(3, platform).Bind(4, std::int64_t{points}).Run();
+        "WHERE id = ?1 AND account_id = ?5 AND state = 'open' RETURNING id");
+    close.Bind(1, gameId).Bind(2, endedMs).Bind(3, platform).Bind(4, std::int64_t{points});
+    if (!close.Bind(5, account.id).Step()) {
+        return std::nullopt;
+    }
     auto best = m_Connection.Prepare(
         "INSERT INTO best_results (account_id, platform, points, game_id, reached_ms) "
         "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (account_id, platform) DO UPDATE SET "
         "points = excluded.points, game_id = excluded.game_id, reached_ms = excluded.reached_ms "
         "WHERE excluded.points > best_results.points");
-    best.Bind(1, accountId).Bind(2, platform).Bind(3, std::int64_t{points}).Bind(4, gameId);
+    best.Bind(1, account.id).Bind(2, platform).Bind(3, std::int64_t{points}).Bind(4, gameId);
     best.Bind(5, endedMs).Run();
-}
-
-std::int32_t SqliteTransaction::BestResult(std::int64_t accountId, std::string_view platform) {
-    auto statement = m_Connection.Prepare(
-        "SELECT points FROM best_results WHERE account_id = ?1 AND platform = ?2");
-    statement.Bind(1, accountId).Bind(2, platform);
-    return statement.Step() ? static_cast<std::int32_t>(statement.Int(0)) : 0;
-}
-
-std::int32_t SqliteTransaction::TopResult(std::string_view platform) {
-    auto statement =
-        m_Connection.Prepare("SELECT MAX(points) FROM best_results WHERE platform = ?1");
-    statement.Bind(1, platform);
-    return statement.Step() ? static_cast<std::int32_t>(statement.Int(0)) : 0;
+    UpdateAccount(account);
+    auto scores = m_Connection.Prepare(
+        "SELECT (SELECT points FROM best_results WHERE account_id = ?1 AND platform = ?2), "
+        "(SELECT MAX(points) FROM best_results WHERE platform = ?2)");
+    scores.Bind(1, account.id).Bind(2, platform).Step();
+    return ResultScores{static_cast<std::int32_t>(scores.Int(0)),
+                        static_cast<std::int32_t>(scores.Int(1))};
 }
 
 std::vector<LeaderboardEntry> SqliteTransaction::Leaderboard(std::string_view platform, int limit) {

@@ -18,6 +18,18 @@ struct OpenGame {
     std::int64_t startedMs = 0;
 };
 
+// An account and the game it has open, if any.
+struct AccountInPlay {
+    Account account;
+    std::optional<OpenGame> game;
+};
+
+// An account's best result on a platform and the best of all accounts there.
+struct ResultScores {
+    std::int32_t best = 0;
+    std::int32_t top = 0;
+};
+
 struct LeaderboardEntry {
     std::string login;
     std::int32_t points = 0;
@@ -37,15 +49,18 @@ class StorageTransaction {
     virtual void UpdateAccount(const Account& account) = 0;
     virtual void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) = 0;
 
-    // Opens a game for the account; earlier games of the account left open are abandoned.
-    virtual std::int64_t StartGame(std::int64_t accountId, std::int64_t startedMs) = 0;
-    virtual std::optional<OpenGame> FindOpenGame(std::int64_t accountId) = 0;
-    // Closes the game with its result and keeps the account's best on that platform.
-    virtual void FinishGame(std::int64_t accountId, std::int64_t gameId, std::string_view platform,
-                            std::int32_t points, std::int64_t endedMs) = 0;
+    // Writes the account (as UpdateAccount does) and opens a game for it; earlier games of
+    // the account left open are abandoned. Returns the new game's id.
+    virtual std::int64_t StartGame(const Account& account, std::int64_t startedMs) = 0;
+    // The account and its open game, if it has one.
+    virtual std::optional<AccountInPlay> FindAccountInPlay(std::string_view loginKey) = 0;
+    // Closes the account's open game `gameId` with its result, keeps the account's best on
+    // that platform and writes the account; answers the scores that follow. Changes nothing
+    // and answers nothing when that game is no longer open.
+    virtual std::optional<ResultScores> FinishGame(const Account& account, std::int64_t gameId,
+                                                   std::string_view platform, std::int32_t points,
+                                                   std::int64_t endedMs) = 0;
 
-    virtual std::int32_t BestResult(std::int64_t accountId, std::string_view platform) = 0;
-    virtual std::int32_t TopResult(std::string_view platform) = 0;
     // Best result of each account, highest first, ties by who reached it first.
     virtual std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) = 0;
 

@@ -13,10 +13,10 @@
 # cluster. The servers (and nginx, and PostgreSQL) run on BENCH_CPUS (default "0,1": the
 # two cores the targets are set for), wrk on BENCH_CLIENT_CPUS (default "2,3").
 # BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000"),
-# BENCH_CALLS ("getLeaderboard authenticate startGame+endGame", or a part of them) and
-# BENCH_PACED (yes; "no" skips the paced rows). BENCH_PERF=DIR records a profile of the
-# servers (perf record $BENCH_PERF_OPTIONS, default "-F 1999") over each set-up's measured
-# runs into DIR/perf-SETUP.data.
+# BENCH_CALLS (default all: "getLeaderboard authenticate startGame+endGame") picks the calls,
+# BENCH_PACED=no leaves out the paced rows. BENCH_PERF=DIR records a profile of the servers
+# (perf record $BENCH_PERF_OPTIONS, default "-F 1999") over each set-up's measured runs into
+# DIR/perf-SETUP.data.
 # Each connection sends its next request as soon as the answer is in, which saturates the
 # server: at 1000 connections the latency is then 1000 / throughput by Little's law. The
 # "paced" rows show the latency players see: 1000 connections that each wait BENCH_PACE_MS
@@ -29,11 +29,11 @@ seconds=${BENCH_SECONDS:-10}
 accounts=${BENCH_ACCOUNTS:-3000}
 connection_counts=${BENCH_CONNECTIONS:-50 1000}
 pace_ms=${BENCH_PACE_MS:-250}
-paced_connections=1000
 calls=${BENCH_CALLS:-getLeaderboard authenticate startGame+endGame}
 paced=${BENCH_PACED:-yes}
 perf_dir=${BENCH_PERF:-}
 perf_options=${BENCH_PERF_OPTIONS:--F 1999}
+paced_connections=1000
 server_cpus=${BENCH_CPUS:-0,1}
 client_cpus=${BENCH_CLIENT_CPUS:-2,3}
 threads=2
@@ -211,35 +211,33 @@ ensure_ceiling() { # ORIGIN_OF_A_SEEDED_SERVER
   export BENCH_PACE_MS=$pace_ms
   r=$(measure get.lua $paced_connections "https://127.0.0.1:18443/leaderboard.json")
   unset BENCH_PACE_MS
-  local key="~$paced_connections"
-  ceiling_rps[$key]=$(field rps "$r") ceiling_p50[$key]=$(field p50 "$r")
-  ceiling_p99[$key]=$(field p99 "$r")
+  local paced="~$paced_connections"
+  ceiling_rps[$paced]=$(field rps "$r") ceiling_p50[$paced]=$(field p50 "$r")
+  ceiling_p99[$paced]=$(field p99 "$r")
   record ceiling "static~" $paced_connections "$r"
 }
 
-calls_url() { # CALL ORIGIN -> SCRIPT URL
-  case $1 in
-    getLeaderboard) echo "get.lua $2/api/zarvocar/getLeaderboard?platform=web" ;;
-    authenticate) echo "authenticate.lua $2" ;;
-    startGame+endGame) echo "startend.lua $2" ;;
-    *) echo "run.sh: unknown call $1 (getLeaderboard, authenticate, startGame+endGame)" >&2; exit 2 ;;
+# One call's row: SETUP CALL CONNECTIONS ORIGIN [~ for the paced row]
+run_call() {
+  [[ " $calls " == *" $2 "* ]] || return 0
+  local script url=$4
+  case $2 in
+    getLeaderboard) script=get.lua url="$4/api/zarvocar/getLeaderboard?platform=web" ;;
+    authenticate) script=authenticate.lua ;;
+    startGame+endGame) script=startend.lua ;;
   esac
+  record "$1" "$2${5:-}" "$3" "$(measure "$script" "$3" "$url")"
 }
 
 run_calls() { # SETUP ORIGIN
-  local call script url
+  local call
   for c in $connection_counts; do
-    for call in $calls; do
-      read -r script url <<<"$(calls_url "$call" "$2")"
-      record "$1" "$call" "$c" "$(measure "$script" "$c" "$url")"
-    done
+    for call in getLeaderboard authenticate startGame+endGame; do run_call "$1" "$call" "$c" "$2"; done
   done
   [ "$paced" = yes ] || return 0
-  local c=$paced_connections
   export BENCH_PACE_MS=$pace_ms
-  for call in $calls; do
-    read -r script url <<<"$(calls_url "$call" "$2")"
-    record "$1" "$call~" "$c" "$(measure "$script" "$c" "$url")"
+  for call in getLeaderboard authenticate startGame+endGame; do
+    run_call "$1" "$call" $paced_connections "$2" "~"
   done
   unset BENCH_PACE_MS
 }

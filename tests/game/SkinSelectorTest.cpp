@@ -47,6 +47,7 @@ class Selector : public gametest::GameTest {
   protected:
     void Open(bool mobile) {
         mobile ? Boot() : Boot(1280, 720);
+        m_Mobile = mobile;
         engine::Scene& scene = Scenes().ActiveScene();
         ASSERT_EQ(Themes::ThemeBuilder::CreateSkinManager(scene), "");
         Frames(1);
@@ -66,19 +67,22 @@ class Selector : public gametest::GameTest {
             ->GetBool(UI::SkinSelectorCircle::IsSelectedParameter);
     }
     bool CardSelected(int i) {
-        return Part("Scroller/Content/SkinUiInfo" + std::to_string(i) + "/Look")
+        return Part(std::string(m_Mobile ? "SafeAreaPanel/" : "") + "Scroller/Content/SkinUiInfo" +
+                    std::to_string(i) + "/Look")
             .GetComponent<engine::Animator>()
             ->GetBool(UI::SkinUiInfo::SelectedParameter);
     }
     int Stored() { return Themes::SkinManager::instance->GetSkinIndex(); }
 
     SkinSelectorMenu* m_Menu = nullptr;
+    bool m_Mobile = true;
 };
 
 TEST_F(Selector, ADotTapScrollsStraightToItsCardAndStoresTheTheme) {
     Open(true);
     auto& scroll = *Part("SafeAreaPanel/Scroller").GetComponent<engine::ScrollRect>();
     EXPECT_TRUE(DotSelected(0));
+    EXPECT_TRUE(CardSelected(0)) << "the chosen card wears the selected look, as on the web";
     EXPECT_FLOAT_EQ(scroll.HorizontalNormalizedPosition(), 0);
     ASSERT_TRUE(
         Part("SafeAreaPanel/Circles/Circle3").GetComponent<engine::Button>()->ScriptClick());
@@ -91,6 +95,8 @@ TEST_F(Selector, ADotTapScrollsStraightToItsCardAndStoresTheTheme) {
     EXPECT_EQ(Stored(), 3);
     EXPECT_FALSE(DotSelected(0));
     EXPECT_TRUE(DotSelected(3));
+    EXPECT_FALSE(CardSelected(0));
+    EXPECT_TRUE(CardSelected(3));
 }
 
 TEST_F(Selector, AWebClickOnAnotherCardSelectsItAndOnTheSelectedOneDoesNothing) {

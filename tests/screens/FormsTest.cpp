@@ -328,3 +328,93 @@ TEST_F(FormsTest, BackLeadsFromRegistrationToSignInAndFromSignInToTheOpener) {
 }
 
 } // namespace
+
+namespace {
+
+// An answer that comes back after the player left the form, however they left it: nothing is
+// stored for the form that was left and the screens stay as the player left them.
+struct LateFormAnswer {
+    enum class Leave { Back, ToRegistration, OtherScene };
+    const char* name;
+    bool registration;        // the registration form is left, else the sign-in form
+    const char* held;         // the call whose answer comes late
+    Leave leave;              //
+    const char* otherLogin;   // signed in another way meanwhile, if anyone
+    std::size_t callsAtLeast; // the calls made in all
+
+    friend void PrintTo(const LateFormAnswer& c, std::ostream* out) { *out << c.name; }
+};
+
+class LateFormAnswerTest : public FormsTest, public testing::WithParamInterface<LateFormAnswer> {};
+
+TEST_P(LateFormAnswerTest, StoresNothingForTheFormThePlayerLeft) {
+    using Leave = LateFormAnswer::Leave;
+    const LateFormAnswer& c = GetParam();
+    Engine().Scenes().Register("Other", [](engine::Scene&) {});
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":4}})"));
+    Answer("checkLogin", Ok());
+    Answer("register", Ok());
+    HoldAnswers(c.held);
+    const char* form = c.registration ? Reg : Auth;
+    if (c.registration) {
+        OpenRegistration();
+        FillRegistration("anna", "anna@x", "secret");
+        ASSERT_TRUE(Press(Reg, "RegisterButton"));
+    } else {
+        Type(Auth, "LoginInput", "anna");
+        Type(Auth, "PasswordInput", "secret");
+        ASSERT_TRUE(Press(Auth, "SignInButton"));
+    }
+    WaitForCalls(c.callsAtLeast);
+    switch (c.leave) {
+    case Leave::Back:
+        ASSERT_TRUE(Press(form, "BackButton"));
+        break;
+    case Leave::ToRegistration:
+        OpenRegistration();
+        break;
+    case Leave::OtherScene:
+        Engine().Scenes().LoadScene("Other");
+        Frame();
+        break;
+    }
+    if (c.otherLogin != nullptr) {
+        SignInAs(c.otherLogin);
+    }
+    ReleaseAnswers();
+    Answered();
+
+    EXPECT_EQ(Calls().size(), c.callsAtLeast) << "nothing more is sent for a form left";
+    const auto stored = Utils::UserManager::GetUserAuthData();
+    EXPECT_EQ(stored ? stored->login : "none", std::string(c.otherLogin ? c.otherLogin : "none"));
+    EXPECT_FALSE(Utils::UserManager::GetUserData());
+    if (c.leave == Leave::OtherScene) {
+        return;
+    }
+    EXPECT_FALSE(Shown(form));
+    EXPECT_EQ(closed, c.leave == Leave::Back && !c.registration ? std::vector<bool>{false}
+                                                                : std::vector<bool>{});
+    EXPECT_FALSE(engine::FindObject("RegistrationLoaderCanvas")->ActiveSelf());
+    engine::FindObject(form)->SetActive(true); // the player comes back to it
+    Seconds(1);
+    EXPECT_FALSE(engine::FindObject("AuthorizationCanvas/LoaderShield")->ActiveSelf())
+        << "the form takes presses again";
+    EXPECT_EQ(Field(form, "LoginInput").GetText(), "anna") << "kept as typed";
+}
+
+using Leave = LateFormAnswer::Leave;
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LateFormAnswerTest,
+    testing::Values(
+        LateFormAnswer{"SignInThenBack", false, "authenticate", Leave::Back, nullptr, 1},
+        LateFormAnswer{"SignInThenRegisteredAnother", false, "authenticate", Leave::ToRegistration,
+                       "bob", 1},
+        LateFormAnswer{"SignInThenOtherScene", false, "authenticate", Leave::OtherScene, nullptr,
+                       1},
+        LateFormAnswer{"LoginCheckThenBack", true, "checkLogin", Leave::Back, nullptr, 1},
+        LateFormAnswer{"RegistrationThenBack", true, "register", Leave::Back, nullptr, 2},
+        LateFormAnswer{"RegistrationThenOtherScene", true, "register", Leave::OtherScene, nullptr,
+                       2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "tests/screens/ServerFixture.h"
 
 namespace {
@@ -194,16 +195,7 @@ struct LateAnswer {
     friend void PrintTo(const LateAnswer& c, std::ostream* out) { *out << c.name; }
 };
 
-class LateAnswerTest : public MainMenuTest, public testing::WithParamInterface<LateAnswer> {
-  protected:
-    void WaitForCalls(std::size_t count) {
-        for (int frame = 0; frame < 2000 && Calls().size() < count; ++frame) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_EQ(Calls().size(), count) << "the request did not reach the server";
-    }
-};
+class LateAnswerTest : public MainMenuTest, public testing::WithParamInterface<LateAnswer> {};
 
 TEST_P(LateAnswerTest, LeavesTheStoredRecordsAndTheMenuAlone) {
     const LateAnswer& c = GetParam();
@@ -276,7 +268,63 @@ class SelectorFromMenuTest : public MainMenuTest {
             .GetComponent<engine::Button>()
             ->Press();
     }
+    static std::string SelectorLives() {
+        return Selector()
+            .GetTransform()
+            .Find("SafeAreaPanel/HeartImage/NumberOfLifes")
+            ->GetGameObject()
+            .GetComponent<engine::Text>()
+            ->GetText();
+    }
+    // Registers `login` through the sign-in form on screen.
+    static void Register(const std::string& login) {
+        const auto part = [](const std::string& path) -> engine::GameObject& {
+            return *engine::FindObject("MobileCanvases/" + path);
+        };
+        const std::string form = "RegistrationCanvas/SafeAreaPanel/Panel/";
+        ASSERT_TRUE(part("AuthorizationCanvas/SafeAreaPanel/Panel/RegisterButton")
+                        .GetComponent<engine::Button>()
+                        ->Press());
+        part(form + "PrivacyPolicy/PrivacyPolicyToggle")
+            .GetComponent<engine::Toggle>()
+            ->SetIsOn(true);
+        const std::pair<const char*, std::string> fields[] = {
+            {"LoginInput", login}, {"EmailInput", login + "@x"}, {"PasswordInput", "pw"}};
+        for (const auto& [name, text] : fields) {
+            part(form + name).GetComponent<engine::InputField>()->SetText(text);
+        }
+        ASSERT_TRUE(part(form + "RegisterButton").GetComponent<engine::Button>()->Press());
+    }
 };
+
+// The server gives a new account its starting lives: they show as soon as the registration is
+// done, on the menu and on the theme selector where the player was asked to sign in.
+TEST_F(SelectorFromMenuTest, ANewAccountShowsTheLivesTheServerGaveIt) {
+    Answer("checkLogin", Ok());
+    Answer("register", Ok());
+    Answer("authenticate", Ok(R"({"user":{"login":"bob","appLives":5}})"));
+    Open();
+    Answered();
+    ASSERT_TRUE(Press("Authorization"));
+    Register("bob");
+    Answered();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"checkLogin", "register", "authenticate"}));
+    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(Lives(), "5");
+    EXPECT_EQ(Utils::UserManager::GetUserData()->appLives, 5);
+    EXPECT_FALSE(engine::FindObject("MobileCanvases/LoaderCanvas")->ActiveSelf());
+
+    ASSERT_TRUE(Press("LogoutButton"));
+    ASSERT_TRUE(Press("SkinSelectorButton"));
+    ASSERT_TRUE(SelectorPress("StartButton"));
+    Register("bob");
+    Answered();
+    EXPECT_EQ(Calls().size(), 6u);
+    EXPECT_EQ(Calls().back(), "authenticate") << "no game started by itself";
+    EXPECT_TRUE(Selector().ActiveSelf());
+    EXPECT_EQ(SelectorLives(), "5");
+    EXPECT_EQ(Lives(), "5");
+}
 
 TEST_F(SelectorFromMenuTest, ReopenedSeveralTimesItsPlaySendsOneStartAndNoLivesReturnToIt) {
     Answer("authenticate", Ok(R"({"user":{"login":"anna","lives":0}})"));

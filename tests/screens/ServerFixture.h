@@ -74,10 +74,12 @@ class ServerFixture : public ScreenFixture {
         return R"({"status":"error","message":")" + message + R"(","data":)" + data + "}";
     }
 
-    // Until ReleaseAnswers, requests are taken and recorded but not answered.
-    void HoldAnswers() {
+    // Until ReleaseAnswers, requests (only those of `call` when one is named) are taken and
+    // recorded but not answered; the server answers nothing else while one is held.
+    void HoldAnswers(const std::string& call = "") {
         std::lock_guard lock(m_Mutex);
         m_Held = true;
+        m_HeldCall = call;
     }
     void ReleaseAnswers() {
         {
@@ -96,6 +98,15 @@ class ServerFixture : public ScreenFixture {
         return calls;
     }
     std::vector<nettest::TestHttpServer::Request> Requests() const { return m_Server.Requests(); }
+
+    // Plays frames until `count` calls have reached the server.
+    void WaitForCalls(std::size_t count) {
+        for (int frame = 0; frame < 2000 && Calls().size() < count; ++frame) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(Calls().size(), count) << "the request did not reach the server";
+    }
 
     // Plays frames until no call is outstanding, then a second more for the animations.
     void Answered() {
@@ -122,11 +133,14 @@ class ServerFixture : public ScreenFixture {
     std::mutex m_Mutex;
     std::map<std::string, nettest::TestHttpServer::Answer> m_Answers;
     bool m_Held = false;
+    std::string m_HeldCall;
     std::condition_variable m_Released;
     nettest::TestHttpServer m_Server{[this](const nettest::TestHttpServer::Request& request) {
         std::unique_lock lock(m_Mutex);
-        m_Released.wait(lock, [this] { return !m_Held; });
-        const auto found = m_Answers.find(CallName(request.target));
+        const std::string call = CallName(request.target);
+        m_Released.wait(lock,
+                        [&] { return !m_Held || (!m_HeldCall.empty() && m_HeldCall != call); });
+        const auto found = m_Answers.find(call);
         return found != m_Answers.end()
                    ? found->second
                    : nettest::TestHttpServer::Reply(200, Refused("not scripted"));

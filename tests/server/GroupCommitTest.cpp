@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -34,8 +35,10 @@ class GatedStorage final : public Storage {
     explicit GatedStorage(const std::string& file) : m_Inner(Storage::Open("sqlite:" + file)) {}
 
     std::unique_ptr<StorageTransaction> Begin() override {
+        ++m_Begun;
         return std::make_unique<Transaction>(m_Inner->Begin(), *this);
     }
+    int Begun() const { return m_Begun; }
     std::unique_ptr<StorageTransaction> Read() override { return m_Inner->Read(); }
     bool Healthy() override { return true; }
 
@@ -90,15 +93,16 @@ class GatedStorage final : public Storage {
     std::condition_variable m_Changed;
     bool m_Open = true;
     int m_AtGate = 0;
+    std::atomic<int> m_Begun = 0;
 };
 
 class GroupCommitTest : public ::testing::Test {
   protected:
     // Holds the writer in the commit of a first piece of work, so that what is queued next
     // goes into one batch once Release() opens the gate.
-    void HoldTheWriter() {
+    void HoldTheWriter(const std::string& login = "first") {
         storage.Close();
-        first = std::async(std::launch::async, [this] { Insert("first"); });
+        first = std::async(std::launch::async, [this, login] { Insert(login); });
         storage.WaitForACommitAtTheGate();
     }
     void WaitUntilQueued(std::size_t count) {
@@ -183,6 +187,73 @@ TEST_F(GroupCommitTest, WorkThatFailsOrKeepsNothingUndoesOnlyItsOwnChanges) {
     EXPECT_FALSE(Stored("thrower"));
     EXPECT_FALSE(Stored("refused"));
     EXPECT_EQ(writes.Commits(), 2u) << "all four in one batch";
+}
+
+// Without a savepoint of its own, a piece of work that writes and then keeps nothing must
+// still leave nothing behind, whichever way it wrote.
+TEST_F(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
+    Account owner = Player("owner");
+    owner.appLives = 3;
+    const std::int64_t game = writes.Run([&](StorageTransaction& tx) {
+        owner.id = tx.InsertAccount(owner);
+        const std::int64_t id = tx.StartGame(owner, 5);
+        tx.Commit();
+        return id;
+    });
+    Account changed = owner;
+    changed.appLives = 99;
+    changed.totalPoints = 99;
+    const std::pair<const char*, std::function<void(StorageTransaction&)>> kinds[] = {
+        {"InsertAccount", [](StorageTransaction& tx) { tx.InsertAccount(Player("intruder")); }},
+        {"UpdateAccount", [&](StorageTransaction& tx) { tx.UpdateAccount(changed); }},
+        {"UpdatePasswordHash",
+         [&](StorageTransaction& tx) { tx.UpdatePasswordHash(owner.id, "changed"); }},
+        {"StartGame", [&](StorageTransaction& tx) { tx.StartGame(changed, 7); }},
+        {"FinishGame",
+         [&](StorageTransaction& tx) { ASSERT_TRUE(tx.FinishGame(changed, game, "web", 9, 8)); }},
+    };
+    for (const auto& [name, write] : kinds) {
+        SCOPED_TRACE(name);
+        HoldTheWriter(std::string("first-") + name);
+        auto kept = InsertLater(std::string("kept-") + name);
+        WaitUntilQueued(1);
+        auto undone = std::async(std::launch::async, [&, write = write] {
+            writes.Run([&](StorageTransaction& tx) { write(tx); });
+        });
+        WaitUntilQueued(2);
+        Release();
+        kept.get();
+        undone.get();
+
+        EXPECT_TRUE(Stored(std::string("kept-") + name));
+        EXPECT_FALSE(Stored("intruder"));
+        const auto inPlay = storage.Read()->FindAccountInPlay("owner");
+        ASSERT_TRUE(inPlay && inPlay->game);
+        EXPECT_EQ(inPlay->game->id, game);
+        EXPECT_EQ(inPlay->account.appLives, 3);
+        EXPECT_EQ(inPlay->account.totalPoints, 0);
+        EXPECT_EQ(inPlay->account.passwordHash, owner.passwordHash);
+    }
+}
+
+TEST_F(GroupCommitTest, WorkThatRefusesWithoutWritingCostsItsBatchNoSecondTry) {
+    HoldTheWriter();
+    auto kept = InsertLater("kept");
+    WaitUntilQueued(1);
+    auto refusal = std::async(std::launch::async, [this] {
+        return writes.Run([](StorageTransaction& tx) {
+            return tx.FindAccountByLoginKey("nobody").has_value(); // and keeps nothing
+        });
+    });
+    WaitUntilQueued(2);
+    auto alsoKept = InsertLater("also-kept");
+    WaitUntilQueued(3);
+    Release();
+    kept.get();
+    alsoKept.get();
+    EXPECT_FALSE(refusal.get());
+    EXPECT_TRUE(Stored("kept") && Stored("also-kept"));
+    EXPECT_EQ(storage.Begun(), 2) << "the batch after the first ran once";
 }
 
 TEST_F(GroupCommitTest, WorkAloneInItsBatchKeepsNothingUnlessItCommits) {

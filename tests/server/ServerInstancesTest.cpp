@@ -136,6 +136,8 @@ TEST_P(ServerInstances, ARememberedPasswordIsNoLongerAcceptedOnceTheStoredOneCha
     }
     EXPECT_EQ(b->StartGame("mara", "secret1").Message(), GameService::WrongCredentials);
     EXPECT_EQ(b->StartGame("mara", "secret2").Status(), "ok");
+    EXPECT_EQ(b->EndGame("mara", "secret1", "web", 10).Message(), GameService::WrongCredentials);
+    EXPECT_EQ(b->EndGame("mara", "secret2", "web", 10).Status(), "ok");
 }
 
 } // namespace

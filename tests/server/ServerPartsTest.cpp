@@ -192,6 +192,56 @@ TEST_P(GameServiceOnStorage, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
     EXPECT_EQ(before.Authenticate(right, "b").status, "ok");
 }
 
+class GamesOnStorage : public BackendTest {};
+ZARVO_ON_EVERY_BACKEND(GamesOnStorage);
+
+// A report closes only the account's open game, once, and writes nothing otherwise.
+TEST_P(GamesOnStorage, AGameIsReportedOnceAndOnlyWhileItIsOpen) {
+    auto storage = Storage::Open(database->Address());
+    auto tx = storage->Begin();
+    const auto newAccount = [&](const std::string& login) {
+        Account account;
+        account.login = account.loginKey = account.referralCode = login;
+        account.email = account.emailKey = login + "@b";
+        account.appLives = 3;
+        account.id = tx->InsertAccount(account);
+        return account;
+    };
+    Account kim = newAccount("kim");
+    Account lou = newAccount("lou");
+    const std::int64_t lousGame = tx->StartGame(lou, 10);
+    kim.appLives = 2;
+    const std::int64_t abandoned = tx->StartGame(kim, 20);
+    kim.appLives = 1;
+    const std::int64_t open = tx->StartGame(kim, 30);
+    auto inPlay = tx->FindAccountInPlay("kim");
+    ASSERT_TRUE(inPlay && inPlay->game);
+    EXPECT_EQ(inPlay->account.appLives, 1);
+    EXPECT_EQ(inPlay->game->id, open) << "a start abandons the game before it";
+    EXPECT_EQ(inPlay->game->startedMs, 30);
+
+    Account reported = inPlay->account;
+    reported.totalPoints = 500;
+    for (const std::int64_t notOpen : {abandoned, lousGame}) {
+        EXPECT_FALSE(tx->FinishGame(reported, notOpen, "web", 500, 40)) << notOpen;
+    }
+    EXPECT_EQ(tx->FindAccountInPlay("kim")->account.totalPoints, 0) << "nothing written";
+    const auto scores = tx->FinishGame(reported, open, "web", 500, 40);
+    ASSERT_TRUE(scores);
+    EXPECT_EQ(scores->best, 500);
+    EXPECT_EQ(scores->top, 500);
+    reported.totalPoints = 1000;
+    EXPECT_FALSE(tx->FinishGame(reported, open, "web", 500, 50)) << "reported already";
+    tx->Commit();
+
+    const auto after = storage->Read()->FindAccountInPlay("kim");
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->game);
+    EXPECT_EQ(after->account.totalPoints, 500);
+    EXPECT_TRUE(storage->Read()->FindAccountInPlay("lou")->game) << "lou's game is still open";
+    EXPECT_FALSE(storage->Read()->FindAccountInPlay("nobody"));
+}
+
 // A database that has gone away.
 class BrokenStorage final : public Storage {
   public:

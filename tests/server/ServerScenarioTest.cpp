@@ -246,13 +246,26 @@ TEST_P(ServerScenario, LeaderboardRanksBestResultsWithTiesByWhoWasFirst) {
         NewPlayer(login);
     }
     clock.AdvanceMinutes(10);
-    Play("ben", "mobile", 700);
-    Play("ann", "mobile", 900);
-    Play("cat", "mobile", 700); // ties with ben, but later
-    Play("ann", "mobile", 300); // not her best
-    Play("dan", "mobile", 100);
-    Play("eve", "mobile", 50); // beyond the first four
-    Play("dan", "web", 5000);
+    const struct {
+        const char* login;
+        const char* platform;
+        int points, best, top;
+    } plays[] = {
+        {"ben", "mobile", 700, 700, 700}, // the first result on the platform
+        {"ann", "mobile", 900, 900, 900},
+        {"cat", "mobile", 700, 700, 900}, // ties with ben, but later
+        {"ann", "mobile", 300, 900, 900}, // not her best
+        {"dan", "mobile", 100, 100, 900},
+        {"eve", "mobile", 50, 50, 900}, // beyond the first four
+        {"dan", "web", 5000, 5000, 5000},
+    };
+    for (const auto& play : plays) {
+        const HttpResult report = Play(play.login, play.platform, play.points);
+        EXPECT_EQ(report.json["data"]["points"], (nlohmann::json{{"currentResult", play.points},
+                                                                 {"bestResult", play.best},
+                                                                 {"topResult", play.top}}))
+            << play.login << " " << play.points;
+    }
     using Rows = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(Board("mobile"), (Rows{{"ann", 900}, {"ben", 700}, {"cat", 700}, {"dan", 100}}));
     EXPECT_EQ(Board("web"), (Rows{{"dan", 5000}}));

@@ -105,8 +105,10 @@ TEST(SqliteStorage, UpgradeRanksExistingTiesByReportTime) {
     {
         auto storage = Storage::Open("sqlite:" + path);
         auto tx = storage->Begin();
-        const auto early = tx->InsertAccount(Player("early"));
-        const auto late = tx->InsertAccount(Player("late"));
+        Account early = Player("early");
+        Account late = Player("late");
+        early.id = tx->InsertAccount(early);
+        late.id = tx->InsertAccount(late);
         const auto earlyGame = tx->StartGame(early, 100);
         const auto lateGame = tx->StartGame(late, 200);
         tx->FinishGame(late, lateGame, "web", 50, 300);

@@ -59,18 +59,34 @@ void AuthorizationMenu::OnSignInButtonPressed() {
     m_UserAuthData = {};
     m_UserAuthData.login = m_LoginInput->GetText();
     m_UserAuthData.password = m_PasswordInput->GetText();
+    const unsigned attempt = ++m_Attempt;
+    m_IsWaiting = true;
     engine::Ref<AuthorizationMenu> self(this);
     StartRoutine(Utils::NetworkinManager::AuthorizationNetworkManager::Authorize(
-        m_UserAuthData, [self](ResponseType type, const std::string& message,
-                               const std::optional<ResponseBean>& response) {
-            if (self) {
-                self->AuthorizationAnswered(type, message, response);
+        m_UserAuthData, [self, attempt](ResponseType type, const std::string& message,
+                                        const std::optional<ResponseBean>& response) {
+            if (!self || !self->m_IsWaiting || self->m_Attempt != attempt) {
+                engine::Log::Info("Sign-in answer for a form that was left: ignored");
+                return;
             }
+            self->AuthorizationAnswered(type, message, response);
         }));
+}
+
+void AuthorizationMenu::OnDisable() {
+    if (!m_IsWaiting) {
+        return;
+    }
+    m_IsWaiting = false;
+    ++m_Attempt;
+    if (m_Loader) {
+        m_Loader->HideLoader();
+    }
 }
 
 void AuthorizationMenu::AuthorizationAnswered(ResponseType type, const std::string& message,
                                               const std::optional<ResponseBean>& response) {
+    m_IsWaiting = false;
     if (type == ResponseType::Success) {
         if (response && response->data && response->data->user) {
             Utils::UserManager::StoreAnsweredUser(*response->data->user);
@@ -80,6 +96,7 @@ void AuthorizationMenu::AuthorizationAnswered(ResponseType type, const std::stri
         }
         m_LoginInput->SetText("");
         m_PasswordInput->SetText("");
+        m_ClosedByRegistration = false;
         GetGameObject().SetActive(false);
         authorizationMenuClosedDelegate.Invoke(true);
     } else {
@@ -103,6 +120,7 @@ void AuthorizationMenu::OnRegisterButtonClick() {
 void AuthorizationMenu::RegistrationMenuClosed(bool isRegistered) {
     m_RegistrationMenu->closerDelegate.Remove(this, &AuthorizationMenu::RegistrationMenuClosed);
     if (isRegistered) {
+        m_ClosedByRegistration = true;
         authorizationMenuClosedDelegate.Invoke(true);
     } else {
         GetGameObject().SetActive(true);
@@ -110,6 +128,7 @@ void AuthorizationMenu::RegistrationMenuClosed(bool isRegistered) {
 }
 
 void AuthorizationMenu::OnBackButtonPressed() {
+    m_ClosedByRegistration = false;
     GetGameObject().SetActive(false);
     authorizationMenuClosedDelegate.Invoke(false);
 }

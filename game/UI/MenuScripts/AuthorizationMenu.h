@@ -44,7 +44,13 @@ class AuthorizationMenu : public engine::ComponentOf<AuthorizationMenu, MenuWith
     void OnBackButtonPressed();
     void OnInputValueChanged();
 
+    // True when the form last closed signed in through the registration form: the stored
+    // account record is then the minimal one of a new account, without what the server holds.
+    bool ClosedByRegistration() const { return m_ClosedByRegistration; }
+
     void Awake() override;
+    // Leaving the form while a sign-in waits drops it: its answer is ignored when it comes.
+    void OnDisable() override;
 
   private:
     using ResponseBean = Utils::NetworkinManager::NetworkBeans::ResponseBean;
@@ -63,6 +69,11 @@ class AuthorizationMenu : public engine::ComponentOf<AuthorizationMenu, MenuWith
     engine::Ref<engine::Button> m_BackButton;
     Utils::NetworkinManager::NetworkBeans::AuthorizationBean m_UserAuthData;
     bool m_IsErrorOccured = false;
+    // Numbers the sign-in attempts: an answer counts only for the latest one, and only while the
+    // form has stayed shown since it was sent.
+    unsigned m_Attempt = 0;
+    bool m_IsWaiting = false;
+    bool m_ClosedByRegistration = false;
 };
 
 } // namespace UI

@@ -161,6 +161,10 @@ void MainMenuSelector::LoadUserInfo() {
                 response->data->user) {
                 UserManager::StoreAnsweredUser(*response->data->user);
                 self->ShowLives();
+                if (self->m_SkinSelectorCanvas) {
+                    self->m_SkinSelectorCanvas->NumberOfLifesUpdated(
+                        UserManager::GetNumberOfLifes());
+                }
             }
         }));
 }
@@ -280,6 +284,7 @@ void MainMenuSelector::AuthorizationMenuForSkinManagerClosed(bool isAuthorized) 
         if (m_SkinSelectorCanvas) {
             m_SkinSelectorCanvas->NumberOfLifesUpdated(UserManager::GetNumberOfLifes());
         }
+        RefreshNewAccount();
     }
 }
 
@@ -291,6 +296,15 @@ void MainMenuSelector::AuthorizationMenuClosed(bool isAuthorized) {
     if (isAuthorized) {
         ShowSignedIn();
         ShowLives();
+        RefreshNewAccount();
+    }
+}
+
+// A new account is stored with a bare record (0 lives); the server's record shows its real
+// lives at once instead of at the next visit of the menu.
+void MainMenuSelector::RefreshNewAccount() {
+    if (m_AuthorizationMenu && m_AuthorizationMenu->ClosedByRegistration()) {
+        LoadUserInfo();
     }
 }
 

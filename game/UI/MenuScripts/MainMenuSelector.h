@@ -53,6 +53,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void ShowLives();
     void ShowSignedIn();
     void LoadUserInfo();
+    void RefreshNewAccount();
     void PlayFromMainMenu() { AttemptToPlayGame(true); }
     void AuthorizeFromMainMenu() { Authorize(true); }
     void AttemptToPlayGameFromSkinManager() { AttemptToPlayGame(false); }

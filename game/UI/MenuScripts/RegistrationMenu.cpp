@@ -144,6 +144,8 @@ void RegistrationMenu::RegisterButtonClick() {
     if (m_Loader) {
         m_Loader->GetGameObject().SetActive(true);
     }
+    ++m_Attempt;
+    m_IsWaiting = true;
     auto stored = Utils::UserManager::GetUserAuthData();
     if (stored.Failed()) {
         engine::Log::Error("Stored sign-in data cannot be read, treated as signed out: " +
@@ -161,19 +163,30 @@ void RegistrationMenu::RegisterButtonClick() {
     CheckLogin(m_LoginInput->GetText());
 }
 
+RegistrationMenu* RegistrationMenu::Expecting(const engine::Ref<RegistrationMenu>& self,
+                                              unsigned attempt) {
+    if (!self || !self->m_IsWaiting || self->m_Attempt != attempt) {
+        engine::Log::Info("Registration answer for a form that was left: ignored");
+        return nullptr;
+    }
+    return self.Get();
+}
+
 void RegistrationMenu::CheckLogin(const std::string& login) {
     engine::Ref<RegistrationMenu> self(this);
     StartRoutine(AuthorizationNetworkManager::CheckLoginAvailability(
-        login, [self](ResponseType type, const std::string&, const std::optional<ResponseHead>&) {
-            if (!self) {
+        login, [self, attempt = m_Attempt](ResponseType type, const std::string&,
+                                           const std::optional<ResponseHead>&) {
+            RegistrationMenu* form = Expecting(self, attempt);
+            if (form == nullptr) {
                 return;
             }
             if (type != ResponseType::Success) {
-                self->Fail(*self->m_LoginInput, "This login has already been taken");
-                self->StopLoader();
+                form->Fail(*form->m_LoginInput, "This login has already been taken");
+                form->StopLoader();
                 return;
             }
-            self->RegisterUser();
+            form->RegisterUser();
         }));
 }
 
@@ -184,14 +197,16 @@ void RegistrationMenu::RegisterUser() {
     registration.password = m_PasswordInput->GetText();
     engine::Ref<RegistrationMenu> self(this);
     StartRoutine(AuthorizationNetworkManager::RegisterUser(
-        registration, [self, registration](ResponseType type, const std::string& message,
-                                           const std::optional<ResponseHead>&) {
-            if (!self) {
+        registration,
+        [self, attempt = m_Attempt, registration](ResponseType type, const std::string& message,
+                                                  const std::optional<ResponseHead>&) {
+            RegistrationMenu* form = Expecting(self, attempt);
+            if (form == nullptr) {
                 return;
             }
             if (type != ResponseType::Success) {
-                self->ShowErrorMessage(message);
-                self->StopLoader();
+                form->ShowErrorMessage(message);
+                form->StopLoader();
                 return;
             }
             AuthorizationBean credentials;
@@ -204,12 +219,12 @@ void RegistrationMenu::RegisterUser() {
             user.login = registration.login;
             user.lives = 0;
             Utils::UserManager::StoreAnsweredUser(user);
-            if (!self->m_ReferralInput->GetText().empty()) {
-                self->ActivateReferralCode();
+            if (!form->m_ReferralInput->GetText().empty()) {
+                form->ActivateReferralCode();
                 return;
             }
-            self->StopLoader();
-            self->Finish();
+            form->StopLoader();
+            form->Finish();
         }));
 }
 
@@ -224,14 +239,15 @@ void RegistrationMenu::ActivateReferralCode() {
     credentials.referralCode = m_ReferralInput->GetText();
     engine::Ref<RegistrationMenu> self(this);
     StartRoutine(AuthorizationNetworkManager::ActivateReferralCode(
-        credentials,
-        [self](ResponseType type, const std::string&, const std::optional<ResponseHead>&) {
-            if (!self) {
+        credentials, [self, attempt = m_Attempt](ResponseType type, const std::string&,
+                                                 const std::optional<ResponseHead>&) {
+            RegistrationMenu* form = Expecting(self, attempt);
+            if (form == nullptr) {
                 return;
             }
-            self->StopLoader();
+            form->StopLoader();
             if (type == ResponseType::Success) {
-                self->Finish();
+                form->Finish();
             }
         }));
 }
@@ -242,7 +258,16 @@ void RegistrationMenu::Finish() {
     GetGameObject().SetActive(false);
 }
 
+void RegistrationMenu::OnDisable() {
+    if (!m_IsWaiting) {
+        return;
+    }
+    ++m_Attempt;
+    StopLoader();
+}
+
 void RegistrationMenu::StopLoader() {
+    m_IsWaiting = false;
     if (m_Loader) {
         m_Loader->StopAnimating();
     }

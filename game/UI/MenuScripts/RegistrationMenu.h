@@ -51,11 +51,17 @@ class RegistrationMenu : public engine::ComponentOf<RegistrationMenu, MenuWithIn
     void OpenPrivacyPolicy();
 
     void Awake() override;
+    // Leaving the form while its calls wait drops them: their answers are ignored when they come.
+    void OnDisable() override;
 
   private:
     using ResponseHead = Utils::NetworkinManager::NetworkBeans::ResponseHead;
 
+    // The form if an answer to the calls of `attempt` still belongs on it, else none (logged).
+    static RegistrationMenu* Expecting(const engine::Ref<RegistrationMenu>& self, unsigned attempt);
+
     bool Validate();
+    // Ends the calls of the current attempt.
     void StopLoader();
     void Finish();
     // Asks whether the login is free; a free login goes on to the registration itself.
@@ -75,6 +81,10 @@ class RegistrationMenu : public engine::ComponentOf<RegistrationMenu, MenuWithIn
     engine::Ref<engine::Button> m_PrivacyPolicyLink;
     engine::Ref<Loader> m_Loader;
     bool m_IsErrorOccured = false;
+    // Numbers the presses of register that sent a call: answers count only for the latest one,
+    // and only while the form has stayed shown since.
+    unsigned m_Attempt = 0;
+    bool m_IsWaiting = false;
 };
 
 } // namespace UI

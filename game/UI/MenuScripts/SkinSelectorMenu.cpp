@@ -93,6 +93,8 @@ void SkinSelectorMenu::Awake() {
                 info->index = i;
                 info->skinClickedDelegate.Add(this, &SkinSelectorMenu::SkinClicked);
                 m_AvailableSkins[static_cast<std::size_t>(i)] = info;
+            } else {
+                m_StripCards.emplace_back(info);
             }
         }
     }
@@ -104,11 +106,16 @@ void SkinSelectorMenu::Awake() {
     }
 }
 
+SkinUiInfo* SkinSelectorMenu::CardAt(const std::vector<engine::Ref<SkinUiInfo>>& cards, int index) {
+    return index >= 0 && index < static_cast<int>(cards.size())
+               ? cards[static_cast<std::size_t>(index)].Get()
+               : nullptr;
+}
+
 void SkinSelectorMenu::Start() {
     if (m_IsWeb) {
-        if (m_CurrentItem < static_cast<int>(m_AvailableSkins.size()) &&
-            m_AvailableSkins[static_cast<std::size_t>(m_CurrentItem)]) {
-            m_AvailableSkins[static_cast<std::size_t>(m_CurrentItem)]->Select();
+        if (auto* card = CardAt(m_AvailableSkins, m_CurrentItem)) {
+            card->Select();
         }
     } else {
         SelectSkin(m_CurrentItem, false);
@@ -134,12 +141,18 @@ void SkinSelectorMenu::SelectSkin(int index, bool animated) {
     if (auto* current = circle(m_CurrentItem)) {
         current->Deselect();
     }
+    if (auto* current = CardAt(m_StripCards, m_CurrentItem)) {
+        current->Deselect();
+    }
     m_CurrentItem = index;
     if (auto* manager = Themes::SkinManager::instance) {
         manager->SetupSkin(static_cast<Themes::AvailableSkins>(index));
     }
     if (auto* chosen = circle(index)) {
         chosen->Select(animated);
+    }
+    if (auto* chosen = CardAt(m_StripCards, index)) {
+        chosen->Select();
     }
     const float position = m_SkinStep * static_cast<float>(index);
     if (animated && m_ScrollTweener) {
@@ -153,16 +166,11 @@ void SkinSelectorMenu::SkinClicked(int index) {
     if (index == m_CurrentItem) {
         return;
     }
-    const auto card = [this](int i) -> SkinUiInfo* {
-        return i >= 0 && i < static_cast<int>(m_AvailableSkins.size())
-                   ? m_AvailableSkins[static_cast<std::size_t>(i)].Get()
-                   : nullptr;
-    };
-    if (auto* current = card(m_CurrentItem)) {
+    if (auto* current = CardAt(m_AvailableSkins, m_CurrentItem)) {
         current->Deselect();
     }
     m_CurrentItem = index;
-    if (auto* chosen = card(index)) {
+    if (auto* chosen = CardAt(m_AvailableSkins, index)) {
         chosen->Select();
     }
     if (auto* manager = Themes::SkinManager::instance) {

@@ -65,6 +65,7 @@ class SkinSelectorMenu : public engine::ComponentOf<SkinSelectorMenu> {
     void SelectSkin(int index, bool animated);
     void SkinClicked(int index);
     int Count() const;
+    static SkinUiInfo* CardAt(const std::vector<engine::Ref<SkinUiInfo>>& cards, int index);
 
     engine::Ref<engine::ScrollRect> m_Scroller;
     engine::Ref<engine::HorizontalLayoutGroup> m_ContentLayoutGroup;
@@ -76,6 +77,8 @@ class SkinSelectorMenu : public engine::ComponentOf<SkinSelectorMenu> {
     engine::Ref<engine::Button> m_StartButton;
     float m_ScrollingDuration = 0.3f;
     std::vector<engine::Ref<SkinUiInfo>> m_AvailableSkins;
+    // The cards of the mobile strip: the chosen one wears the selected look, as on the web.
+    std::vector<engine::Ref<SkinUiInfo>> m_StripCards;
     bool m_IsWeb = false;
     float m_SkinStep = 1;
     int m_CurrentItem = 0;

@@ -14,9 +14,9 @@
 # two cores the targets are set for), wrk on BENCH_CLIENT_CPUS (default "2,3").
 # BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000"),
 # BENCH_CALLS (default all: "getLeaderboard authenticate startGame+endGame") picks the calls,
-# BENCH_PACED=no leaves out the paced rows. BENCH_PERF=DIR records a profile of the servers
-# (perf record $BENCH_PERF_OPTIONS, default "-F 1999") over each set-up's measured runs into
-# DIR/perf-SETUP.data.
+# BENCH_PACED=no leaves out the paced rows. BENCH_PERF=DIR records a profile of everything on
+# the servers' CPUs (perf record -C, options $BENCH_PERF_OPTIONS, default "-F 1999") over each
+# set-up's measured runs into DIR/perf-SETUP.data ("perf report --sort comm,dso" splits it). BENCH_LOG_REQUESTS=false turns the servers' per-request log line off.
 # Each connection sends its next request as soon as the answer is in, which saturates the
 # server: at 1000 connections the latency is then 1000 / throughput by Little's law. The
 # "paced" rows show the latency players see: 1000 connections that each wait BENCH_PACE_MS
@@ -31,6 +31,8 @@ connection_counts=${BENCH_CONNECTIONS:-50 1000}
 pace_ms=${BENCH_PACE_MS:-250}
 calls=${BENCH_CALLS:-getLeaderboard authenticate startGame+endGame}
 paced=${BENCH_PACED:-yes}
+network_threads=2 # per instance, one per server CPU...
+instance_threads=${BENCH_INSTANCE_THREADS:-1} # ...and split between the two behind nginx
 perf_dir=${BENCH_PERF:-}
 perf_options=${BENCH_PERF_OPTIONS:--F 1999}
 paced_connections=1000
@@ -89,6 +91,7 @@ server_config() { # PORT DATABASE TLS(yes|no) FILE
   "listen": "127.0.0.1:$1", "database": "$2", "dataDir": "$work/data",
   "tlsCertificate": "$tls_cert", "tlsKey": "$tls_key",
   "clientKey": "$BENCH_KEY", "maxConnections": 4000, "trustedProxies": ["127.0.0.1"],
+  "logRequests": ${BENCH_LOG_REQUESTS:-true}, "networkThreads": $network_threads,
   "passwordHash": { "opsLimit": 1, "memLimitBytes": 8192 },
   "rules": { "startAppLives": 100000000, "signInAttempts": 1000000000 }
 }
@@ -117,7 +120,7 @@ start_nginx() { # PUBLIC_PORT CEILING_PORT [UPSTREAM_PORT...]
   shift 2
   local site=$work/zarvo-server.conf
   local upstreams=${*:-9} # nginx wants one even when only the ceiling is served
-  sed -e "s|listen 443 ssl; # bench: public port\$|listen 127.0.0.1:$public ssl;|" \
+  sed -e "s|listen 443 ssl\(.*\); # bench: public port\$|listen 127.0.0.1:$public ssl\1;|" \
       -e "/# bench: public port v6\$/d" \
       -e "s|/etc/zarvo-server/tls/fullchain.pem|$work/cert.pem|" \
       -e "s|/etc/zarvo-server/tls/privkey.pem|$work/key.pem|" \
@@ -242,15 +245,13 @@ run_calls() { # SETUP ORIGIN
   unset BENCH_PACE_MS
 }
 
-# perf record of the running servers while the calls are measured, when BENCH_PERF is set.
+# perf record of the servers' CPUs while the calls are measured, when BENCH_PERF is set.
 perf_pid=""
 start_profile() { # SETUP
   [ -n "$perf_dir" ] || return 0
   mkdir -p "$perf_dir"
-  local list
-  list=$(IFS=,; echo "${pids[*]}")
   # shellcheck disable=SC2086 # the options are words
-  perf record $perf_options -p "$list" -o "$perf_dir/perf-$1.data" >/dev/null 2>&1 &
+  perf record $perf_options -C "$server_cpus" -o "$perf_dir/perf-$1.data" >/dev/null 2>&1 &
   perf_pid=$!
 }
 stop_profile() {
@@ -336,8 +337,10 @@ for setup in "${setups[@]}"; do
         start_server pg1 18082 "$pg_address" yes
         run_setup postgresql "$pg_address" https://127.0.0.1:18082
       else
+        network_threads=$instance_threads
         start_server pg1 18082 "$pg_address" no
         start_server pg2 18083 "$pg_address" no
+        network_threads=2
         start_nginx 18444 18443 18082 18083
         run_setup nginx "$pg_address" https://127.0.0.1:18444 http://127.0.0.1:18082 http://127.0.0.1:18083
         start_nginx 18444 18443

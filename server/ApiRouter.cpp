@@ -5,6 +5,7 @@
 
 #include "game/Utils/NetworkinManager/NetworkBeans/BeanJson.h"
 #include "server/QueryString.h"
+#include "server/ServerLog.h"
 
 namespace server {
 
@@ -178,24 +179,67 @@ ApiAnswer ApiRouter::Call(const std::string& name, const ApiRequest& request,
         body, [&](const auto& bean) { return m_Service.StartGame(bean, address); });
 }
 
+std::optional<ApiAnswer> ApiRouter::QuickAnswer(std::string_view method, std::string_view target) {
+    static constexpr std::string_view LeaderboardPath = "/api/zarvocar/getLeaderboard";
+    const auto question = target.find('?');
+    if (method != "GET" || target.substr(0, question) != LeaderboardPath ||
+        question == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto platform = QueryString::Get(target.substr(question + 1), "platform");
+    if (!platform.valid || !platform.value) {
+        return std::nullopt;
+    }
+    bool refreshDue = false;
+    const LeaderboardCache::Board board = m_Service.KeptLeaderboard(*platform.value, refreshDue);
+    if (!board) {
+        return std::nullopt;
+    }
+    ApiAnswer answer;
+    answer.sharedBody = Encoded(*platform.value, board);
+    answer.call = "getLeaderboard";
+    answer.outcome = "ok";
+    if (refreshDue) {
+        answer.followUp = [this, name = *platform.value] { RefreshLeaderboard(name); };
+    }
+    return answer;
+}
+
+void ApiRouter::RefreshLeaderboard(const std::string& platform) {
+    try {
+        m_Service.RefreshLeaderboard(platform);
+    } catch (const StorageError& e) {
+        // The kept board runs out in time; then the callers read it themselves.
+        m_Metrics.CountDatabaseError();
+        ServerLog::Error(std::string("reading the leaderboard again failed: ") + e.what());
+    }
+}
+
 ApiAnswer ApiRouter::LeaderboardAnswer(const std::string& platform) {
     const LeaderboardCache::Board board = m_Service.Leaderboard(platform);
     ApiAnswer answer;
     answer.outcome = board->status.value_or("error");
+    if (answer.outcome == "ok") {
+        answer.sharedBody = Encoded(platform, board);
+    } else {
+        answer.body = BeanJson::Encode(*board);
+    }
+    return answer;
+}
+
+std::shared_ptr<const std::string> ApiRouter::Encoded(std::string_view platform,
+                                                      const LeaderboardCache::Board& board) {
     {
         std::lock_guard lock(m_BoardsMutex);
         const auto known = m_Boards.find(platform);
         if (known != m_Boards.end() && known->second.board == board) {
-            answer.body = known->second.body;
-            return answer;
+            return known->second.body;
         }
     }
-    answer.body = BeanJson::Encode(*board);
-    if (board->status == "ok") {
-        std::lock_guard lock(m_BoardsMutex);
-        m_Boards.insert_or_assign(platform, EncodedBoard{board, answer.body});
-    }
-    return answer;
+    auto body = std::make_shared<const std::string>(BeanJson::Encode(*board));
+    std::lock_guard lock(m_BoardsMutex);
+    m_Boards.insert_or_assign(std::string(platform), EncodedBoard{board, body});
+    return body;
 }
 
 } // namespace server

@@ -1,13 +1,18 @@
 // Turns one HTTP request (method, target, body) into its answer: the game calls under
 // "/api/zarvocar/", /healthz and /metrics. A refusal is HTTP 200 with status "error"; a
 // malformed request gets its 4xx code; a database failure gets 503. Every answer body is
-// JSON except the metrics. Blocking: run it on a worker thread.
+// JSON except the metrics. Handle() blocks: run it on a worker thread; QuickAnswer() never
+// does.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "server/GameService.h"
 #include "server/Metrics.h"
@@ -26,9 +31,16 @@ struct ApiAnswer {
     int httpStatus = 200;
     std::string contentType = "application/json";
     std::string body;
+    // Used instead of `body` when the bytes are shared by many answers (a kept leaderboard).
+    std::shared_ptr<const std::string> sharedBody;
     std::string call;    // the call's name for logs and metrics, "unknown" for other paths
     std::string outcome; // "ok", "error", or the HTTP status when the request failed
     std::string allow;   // the allowed method, for a 405
+    // Work a quick answer leaves for a worker thread (reading a kept board again); it never
+    // throws.
+    std::function<void()> followUp;
+
+    std::string_view Body() const { return sharedBody ? *sharedBody : body; }
 };
 
 class ApiRouter {
@@ -39,6 +51,10 @@ class ApiRouter {
     ApiRouter(GameService& service, Storage& storage, Metrics& metrics);
 
     ApiAnswer Handle(const ApiRequest& request);
+    // The answer to a request that needs neither the database nor any waiting (a
+    // getLeaderboard whose board is kept), or none: then Handle() it on a worker. Cheap and
+    // never blocks, for the threads that serve connections.
+    std::optional<ApiAnswer> QuickAnswer(std::string_view method, std::string_view target);
     // The JSON error body of a request that failed before it could be routed.
     static ApiAnswer Failure(int httpStatus, const std::string& message);
 
@@ -46,6 +62,10 @@ class ApiRouter {
     ApiAnswer Route(const ApiRequest& request, const std::string& path, const std::string& query);
     ApiAnswer Call(const std::string& name, const ApiRequest& request, const std::string& query);
     ApiAnswer LeaderboardAnswer(const std::string& platform);
+    void RefreshLeaderboard(const std::string& platform);
+    // The board's JSON, encoded once per board and platform.
+    std::shared_ptr<const std::string> Encoded(std::string_view platform,
+                                               const LeaderboardCache::Board& board);
 
     GameService& m_Service;
     Storage& m_Storage;
@@ -53,7 +73,7 @@ class ApiRouter {
     // The last leaderboard answer of each platform and its JSON, encoded once.
     struct EncodedBoard {
         LeaderboardCache::Board board;
-        std::string body;
+        std::shared_ptr<const std::string> body;
     };
     std::mutex m_BoardsMutex;
     std::map<std::string, EncodedBoard, std::less<>> m_Boards;

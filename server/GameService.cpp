@@ -261,6 +261,31 @@ LeaderboardCache::Board GameService::Leaderboard(std::string_view platform) {
     if (auto kept = m_Boards.Find(platform, now, version)) {
         return kept;
     }
+    return ReadLeaderboard(platform, now, version);
+}
+
+LeaderboardCache::Board GameService::KeptLeaderboard(std::string_view platform, bool& refreshDue) {
+    refreshDue = false;
+    if (!KnownPlatform(platform)) {
+        return nullptr;
+    }
+    const std::int64_t now = m_Clock.NowMs();
+    std::uint64_t version = 0;
+    auto kept = m_Boards.Find(platform, now, version);
+    refreshDue = kept && m_Boards.ClaimRefresh(platform, now);
+    return kept;
+}
+
+void GameService::RefreshLeaderboard(std::string_view platform) {
+    const std::int64_t now = m_Clock.NowMs();
+    std::uint64_t version = 0;
+    m_Boards.Find(platform, now, version);
+    ReadLeaderboard(platform, now, version);
+}
+
+// The board from the database, kept unless a result was reported since `version`.
+LeaderboardCache::Board GameService::ReadLeaderboard(std::string_view platform, std::int64_t now,
+                                                     std::uint64_t version) {
     const auto entries = m_Storage.Read()->Leaderboard(platform, m_Rules.leaderboardSize);
     beans::LeaderboardRespData data;
     data.platform = std::string(platform);

@@ -52,6 +52,12 @@ class GameService {
     beans::ResponseBean EndGame(const beans::EndGameBean& request, const std::string& address);
     // The same answer object for every call until the board may have changed.
     LeaderboardCache::Board Leaderboard(std::string_view platform);
+    // The kept board of a known platform while it may still be answered, else null. Never
+    // touches the database, so the threads that serve connections may call it. `refreshDue`
+    // is set for the one caller that should then RefreshLeaderboard() on a worker.
+    LeaderboardCache::Board KeptLeaderboard(std::string_view platform, bool& refreshDue);
+    // Reads the board again and keeps it, for the caller KeptLeaderboard() picked.
+    void RefreshLeaderboard(std::string_view platform);
 
     const GroupCommit& Writes() const { return m_Writes; }
 
@@ -93,6 +99,8 @@ class GameService {
     SignIn Verify(const std::optional<std::string>& login,
                   const std::optional<std::string>& password, const std::string& address);
     void UpgradeHash(Account& account, std::string_view password);
+    LeaderboardCache::Board ReadLeaderboard(std::string_view platform, std::int64_t now,
+                                            std::uint64_t version);
     beans::UserInfoBean ToBean(const Account& account) const;
     static bool KnownPlatform(std::string_view platform);
 

@@ -8,10 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -29,6 +30,12 @@ using tcp = net::ip::tcp;
 
 namespace {
 
+// Each network thread runs an io_context of its own, and a connection stays on one of them:
+// its handlers never run at once without a strand, and no executor is type-erased.
+using Executor = net::io_context::executor_type;
+using Socket = net::basic_stream_socket<tcp, Executor>;
+using TcpStream = beast::basic_stream<tcp, Executor>;
+
 constexpr std::size_t MaxHeaderBytes = 8 * 1024;
 // How long a stop waits for the requests being worked on to be answered.
 constexpr auto DrainTime = std::chrono::seconds(10);
@@ -43,12 +50,15 @@ struct HttpServer::Impl {
     HttpSettings settings;
     ApiRouter& router;
     Metrics& metrics;
-    std::optional<ssl::context> tls; // outlives the connections that use it
-    net::io_context ioc;
-    tcp::acceptor acceptor{net::make_strand(ioc)}; // its handlers and Stop() take turns
-    // Keeps the network threads running while every connection waits for a worker.
-    net::executor_work_guard<net::io_context::executor_type> busy{ioc.get_executor()};
-    net::steady_timer retry{acceptor.get_executor()}; // after a failed accept
+    std::optional<ssl::context> tls;                        // outlives the connections that use it
+    std::vector<std::unique_ptr<net::io_context>> contexts; // one per network thread
+    // Keep the network threads running while every connection waits for a worker.
+    std::vector<net::executor_work_guard<Executor>> busy;
+    std::optional<net::basic_socket_acceptor<tcp, Executor>> acceptor; // on the first context
+    std::optional<net::basic_waitable_timer<std::chrono::steady_clock,
+                                            net::wait_traits<std::chrono::steady_clock>, Executor>>
+        retry;                   // after a failed accept
+    std::size_t nextContext = 0; // where the next connection goes
     net::thread_pool workers;
     std::vector<std::thread> threads;
     bool running = false;
@@ -56,12 +66,19 @@ struct HttpServer::Impl {
     std::atomic<int> inFlight{0};      // requests read but not yet answered
 
     Impl(const HttpSettings& s, ApiRouter& r, Metrics& m)
-        : settings(s), router(r), metrics(m), ioc(std::max(1, s.networkThreads)),
-          workers(static_cast<std::size_t>(std::max(1, s.workerThreads))) {}
+        : settings(s), router(r), metrics(m),
+          workers(static_cast<std::size_t>(std::max(1, s.workerThreads))) {
+        for (int i = 0; i < std::max(1, s.networkThreads); ++i) {
+            contexts.push_back(std::make_unique<net::io_context>(1));
+            busy.push_back(net::make_work_guard(*contexts.back()));
+        }
+        acceptor.emplace(contexts.front()->get_executor());
+        retry.emplace(contexts.front()->get_executor());
+    }
 
     std::chrono::seconds Timeout() const { return std::chrono::seconds(settings.timeoutSeconds); }
     void Accept();
-    void Serve(tcp::socket socket);
+    void Serve(Socket socket);
 };
 
 namespace {
@@ -89,7 +106,7 @@ template <class Derived> class Session {
 
   private:
     Derived& Self() { return static_cast<Derived&>(*this); }
-    beast::tcp_stream& Lowest() { return beast::get_lowest_layer(Self().Stream()); }
+    TcpStream& Lowest() { return beast::get_lowest_layer(Self().Stream()); }
 
     void OnHeader(beast::error_code ec, std::size_t) {
         if (ec) {
@@ -145,6 +162,13 @@ template <class Derived> class Session {
         ++m_Server.inFlight;
         m_Version = request.version();
         m_Method = std::string(request.method_string());
+        const auto target = request.target();
+        if (auto quick = m_Server.router.QuickAnswer(m_Method, {target.data(), target.size()})) {
+            if (quick->followUp) {
+                net::post(m_Server.workers, std::move(quick->followUp));
+            }
+            return WriteAnswer(std::move(*quick));
+        }
         ApiRequest api{m_Method, std::string(request.target()), std::move(request.body()),
                        ClientAddress(request)};
         Lowest().expires_never();
@@ -174,19 +198,19 @@ template <class Derived> class Session {
     }
 
     void WriteAnswer(ApiAnswer answer) {
+        m_Answer = std::move(answer);
         m_Response = {};
-        m_Response.result(static_cast<unsigned>(answer.httpStatus));
+        m_Response.result(static_cast<unsigned>(m_Answer.httpStatus));
         m_Response.version(m_Version);
         m_Response.set(http::field::server, "zarvo-server");
-        m_Response.set(http::field::content_type, answer.contentType);
-        if (!answer.allow.empty()) {
-            m_Response.set(http::field::allow, answer.allow);
+        m_Response.set(http::field::content_type, m_Answer.contentType);
+        if (!m_Answer.allow.empty()) {
+            m_Response.set(http::field::allow, m_Answer.allow);
         }
         m_Response.keep_alive(m_KeepAlive && !m_Server.stopping);
-        m_Response.body() = std::move(answer.body);
+        const std::string_view body = m_Answer.Body();
+        m_Response.body() = {body.data(), body.size()};
         m_Response.prepare_payload();
-        m_Call = std::move(answer.call);
-        m_Outcome = std::move(answer.outcome);
         Lowest().expires_after(m_Server.Timeout());
         http::async_write(Self().Stream(), m_Response,
                           beast::bind_front_handler(&Session::OnWrite, Self().shared_from_this()));
@@ -195,12 +219,14 @@ template <class Derived> class Session {
     void OnWrite(beast::error_code ec, std::size_t) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Started).count();
-        m_Server.metrics.CountRequest(m_Call, m_Outcome, seconds);
-        char line[160];
-        std::snprintf(line, sizeof line, "request %s %s http=%u status=%s ms=%.1f",
-                      m_Method.empty() ? "-" : m_Method.c_str(), m_Call.c_str(),
-                      m_Response.result_int(), m_Outcome.c_str(), seconds * 1000.0);
-        ServerLog::Info(line);
+        m_Server.metrics.CountRequest(m_Answer.call, m_Answer.outcome, seconds);
+        if (m_Server.settings.logRequests) {
+            char line[160];
+            std::snprintf(line, sizeof line, "request %s %s http=%u status=%s ms=%.1f",
+                          m_Method.empty() ? "-" : m_Method.c_str(), m_Answer.call.c_str(),
+                          m_Response.result_int(), m_Answer.outcome.c_str(), seconds * 1000.0);
+            ServerLog::Info(line);
+        }
         if (m_Answering) {
             m_Answering = false;
             --m_Server.inFlight;
@@ -220,27 +246,26 @@ template <class Derived> class Session {
     beast::flat_buffer m_Buffer;
     std::optional<http::request_parser<http::string_body>> m_Parser;
     std::shared_ptr<http::response<http::empty_body>> m_Continue;
-    http::response<http::string_body> m_Response;
+    ApiAnswer m_Answer; // owns the bytes m_Response's body points at while it is written
+    http::response<http::span_body<const char>> m_Response;
     std::chrono::steady_clock::time_point m_Started;
     bool m_KeepAlive = false;
     bool m_Answering = false; // counted in the server's requests in flight
     unsigned m_Version = 11;
     std::string m_Method;
-    std::string m_Call;
-    std::string m_Outcome;
 };
 
 class PlainSession : public Session<PlainSession>,
                      public std::enable_shared_from_this<PlainSession> {
   public:
-    PlainSession(tcp::socket&& socket, HttpServer::Impl& server, std::string address)
+    PlainSession(Socket&& socket, HttpServer::Impl& server, std::string address)
         : Session(server, std::move(address)), m_Stream(std::move(socket)) {}
 
     void Run() {
         net::dispatch(m_Stream.get_executor(),
                       beast::bind_front_handler(&PlainSession::ReadRequest, shared_from_this()));
     }
-    beast::tcp_stream& Stream() { return m_Stream; }
+    TcpStream& Stream() { return m_Stream; }
     void Close() {
         beast::error_code ignored;
         m_Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
@@ -248,12 +273,12 @@ class PlainSession : public Session<PlainSession>,
 
   private:
     friend class Session<PlainSession>;
-    beast::tcp_stream m_Stream;
+    TcpStream m_Stream;
 };
 
 class TlsSession : public Session<TlsSession>, public std::enable_shared_from_this<TlsSession> {
   public:
-    TlsSession(tcp::socket&& socket, ssl::context& context, HttpServer::Impl& server,
+    TlsSession(Socket&& socket, ssl::context& context, HttpServer::Impl& server,
                std::string address)
         : Session(server, std::move(address)), m_Timeout(server.Timeout()),
           m_Stream(std::move(socket), context) {}
@@ -262,7 +287,7 @@ class TlsSession : public Session<TlsSession>, public std::enable_shared_from_th
         net::dispatch(m_Stream.get_executor(),
                       beast::bind_front_handler(&TlsSession::Handshake, shared_from_this()));
     }
-    beast::ssl_stream<beast::tcp_stream>& Stream() { return m_Stream; }
+    beast::ssl_stream<TcpStream>& Stream() { return m_Stream; }
     void Close() {
         beast::get_lowest_layer(m_Stream).expires_after(m_Timeout);
         m_Stream.async_shutdown([self = shared_from_this()](beast::error_code) {});
@@ -282,21 +307,22 @@ class TlsSession : public Session<TlsSession>, public std::enable_shared_from_th
     }
 
     std::chrono::seconds m_Timeout;
-    beast::ssl_stream<beast::tcp_stream> m_Stream;
+    beast::ssl_stream<TcpStream> m_Stream;
 };
 
 } // namespace
 
 void HttpServer::Impl::Accept() {
-    acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-        if (ec == net::error::operation_aborted || !acceptor.is_open()) {
+    net::io_context& next = *contexts[nextContext++ % contexts.size()];
+    acceptor->async_accept(next.get_executor(), [this](beast::error_code ec, Socket socket) {
+        if (ec == net::error::operation_aborted || !acceptor->is_open()) {
             return;
         }
         if (ec) {
             // Out of file descriptors or memory: wait a little instead of spinning.
             ServerLog::Error("accepting a connection failed: " + ec.message());
-            retry.expires_after(std::chrono::milliseconds(100));
-            retry.async_wait([this](beast::error_code waited) {
+            retry->expires_after(std::chrono::milliseconds(100));
+            retry->async_wait([this](beast::error_code waited) {
                 if (!waited) {
                     Accept();
                 }
@@ -313,7 +339,7 @@ void HttpServer::Impl::Accept() {
     });
 }
 
-void HttpServer::Impl::Serve(tcp::socket socket) {
+void HttpServer::Impl::Serve(Socket socket) {
     beast::error_code ec;
     const auto remote = socket.remote_endpoint(ec);
     std::string address = ec ? "-" : remote.address().to_string();
@@ -354,15 +380,15 @@ void HttpServer::Start() {
         throw std::runtime_error("not an IP address to listen on: " + s.host);
     }
     const tcp::endpoint endpoint(address, s.port);
-    impl.acceptor.open(endpoint.protocol(), ec);
+    impl.acceptor->open(endpoint.protocol(), ec);
     if (!ec) {
-        impl.acceptor.set_option(net::socket_base::reuse_address(true), ec);
+        impl.acceptor->set_option(net::socket_base::reuse_address(true), ec);
     }
     if (!ec) {
-        impl.acceptor.bind(endpoint, ec);
+        impl.acceptor->bind(endpoint, ec);
     }
     if (!ec) {
-        impl.acceptor.listen(net::socket_base::max_listen_connections, ec);
+        impl.acceptor->listen(net::socket_base::max_listen_connections, ec);
     }
     if (ec) {
         throw std::runtime_error("cannot listen on " + s.host + ":" + std::to_string(s.port) +
@@ -370,8 +396,8 @@ void HttpServer::Start() {
     }
     impl.Accept();
     impl.running = true;
-    for (int i = 0; i < std::max(1, s.networkThreads); ++i) {
-        impl.threads.emplace_back([&impl] { impl.ioc.run(); });
+    for (auto& context : impl.contexts) {
+        impl.threads.emplace_back([&context = *context] { context.run(); });
     }
 }
 
@@ -383,15 +409,17 @@ void HttpServer::Stop() {
     impl.running = false;
     // No new connections; requests already read are still answered, for a while.
     impl.stopping = true;
-    net::post(impl.acceptor.get_executor(), [&impl] {
+    net::post(impl.acceptor->get_executor(), [&impl] {
         beast::error_code ignored;
-        impl.acceptor.close(ignored);
+        impl.acceptor->close(ignored);
     });
     const auto deadline = std::chrono::steady_clock::now() + DrainTime;
     while (impl.inFlight > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    impl.ioc.stop();
+    for (auto& context : impl.contexts) {
+        context->stop();
+    }
     for (auto& thread : impl.threads) {
         thread.join();
     }
@@ -401,7 +429,7 @@ void HttpServer::Stop() {
 
 unsigned short HttpServer::Port() const {
     beast::error_code ec;
-    const auto endpoint = m_Impl->acceptor.local_endpoint(ec);
+    const auto endpoint = m_Impl->acceptor->local_endpoint(ec);
     return ec ? 0 : endpoint.port();
 }
 

@@ -23,6 +23,7 @@ struct HttpSettings {
     int maxConnections = 1000;
     int timeoutSeconds = 30;       // for a whole request, an answer, a TLS handshake, or idling
     TrustedProxies trustedProxies; // peers whose X-Forwarded-For names the client
+    bool logRequests = true;       // a log line for every answered request
 };
 
 class HttpServer {

@@ -43,4 +43,15 @@ void LeaderboardCache::ResultReported(std::string_view platform, std::int32_t po
     ++m_Version;
 }
 
+bool LeaderboardCache::ClaimRefresh(std::string_view platform, std::int64_t nowMs) {
+    std::lock_guard lock(m_Mutex);
+    const auto kept = m_Boards.find(platform);
+    if (kept == m_Boards.end() || kept->second.refreshing ||
+        nowMs - kept->second.readMs < m_MaxAgeMs / 2) {
+        return false;
+    }
+    kept->second.refreshing = true;
+    return true;
+}
+
 } // namespace server

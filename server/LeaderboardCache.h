@@ -2,7 +2,9 @@
 // cost one database query rather than one each. A board is kept for at most `maxAgeMs`. A
 // result reported through this process that could enter a kept board drops it at once, so
 // this process never answers with a board older than its own last report; results that
-// other instances on the same database report appear within `maxAgeMs`.
+// other instances on the same database report appear within `maxAgeMs`. Once a board is half
+// that old, one caller is asked to read it again while the others go on getting it, so a
+// board in steady demand is replaced before it runs out and its readers never all miss.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,10 @@ class LeaderboardCache {
                std::int64_t nowMs, std::uint64_t version);
     // A result of `points` was committed on the platform.
     void ResultReported(std::string_view platform, std::int32_t points);
+    // True for one caller once the platform's kept board is half its age limit old: that
+    // caller reads the board again and Store()s it. A board that is not kept is read by whoever
+    // finds nothing anyway.
+    bool ClaimRefresh(std::string_view platform, std::int64_t nowMs);
 
   private:
     struct Kept {
@@ -41,6 +47,7 @@ class LeaderboardCache {
         std::size_t places = 0;
         std::int32_t lastPoints = 0;
         std::int64_t readMs = 0;
+        bool refreshing = false; // a caller is reading it again
     };
 
     std::int64_t m_MaxAgeMs;

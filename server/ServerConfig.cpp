@@ -41,6 +41,11 @@ class Fields {
             field = value->get<std::string>();
         }
     }
+    void Flag(const char* key, bool& field) {
+        if (const Json* value = Find(key, &Json::is_boolean, "true or false")) {
+            field = value->get<bool>();
+        }
+    }
     template <class Int> void Number(const char* key, Int& field, long long low) {
         if (const Json* value = Find(key, &Json::is_number_integer, "a whole number")) {
             const auto number = value->get<long long>();
@@ -135,6 +140,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
     f.Number("workerThreads", config.http.workerThreads, 1);
     f.Number("maxConnections", config.http.maxConnections, 1);
     f.Number("timeoutSeconds", config.http.timeoutSeconds, 1);
+    f.Flag("logRequests", config.http.logRequests);
     std::vector<std::string> proxies;
     f.TextList("trustedProxies", proxies);
     config.SetTrustedProxies(proxies);

@@ -77,6 +77,7 @@ void WriteReadyFile(const std::string& path, const std::string& url, unsigned sh
 }
 
 int Serve(const CommandLine& line, const ServerConfig& config) {
+    const ServerLog::Buffered log;
     auto storage = OpenStorage(config);
     GameService service(*storage, config.Service(), Clock::System());
     Metrics metrics;

@@ -14,7 +14,9 @@
 # two cores the targets are set for), wrk on BENCH_CLIENT_CPUS (default "2,3").
 # BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000"),
 # BENCH_CALLS (default all: "getLeaderboard authenticate startGame+endGame") picks the calls,
-# BENCH_PACED=no leaves out the paced rows.
+# BENCH_PACED=no leaves out the paced rows. BENCH_PERF=DIR records a profile of the servers
+# (perf record $BENCH_PERF_OPTIONS, default "-F 1999") over each set-up's measured runs into
+# DIR/perf-SETUP.data.
 # Each connection sends its next request as soon as the answer is in, which saturates the
 # server: at 1000 connections the latency is then 1000 / throughput by Little's law. The
 # "paced" rows show the latency players see: 1000 connections that each wait BENCH_PACE_MS
@@ -29,6 +31,8 @@ connection_counts=${BENCH_CONNECTIONS:-50 1000}
 pace_ms=${BENCH_PACE_MS:-250}
 calls=${BENCH_CALLS:-getLeaderboard authenticate startGame+endGame}
 paced=${BENCH_PACED:-yes}
+perf_dir=${BENCH_PERF:-}
+perf_options=${BENCH_PERF_OPTIONS:--F 1999}
 paced_connections=1000
 server_cpus=${BENCH_CPUS:-0,1}
 client_cpus=${BENCH_CLIENT_CPUS:-2,3}
@@ -40,7 +44,9 @@ if [ -z "${ZARVO_TEST_POSTGRES:-}" ] && [[ " ${setups[*]} " =~ " postgresql "|" 
   ZARVO_TEST_POSTGRES_DURABLE=1 exec tools/with-postgres.sh "$0" "${setups[@]}"
 fi
 
-for tool in wrk nginx openssl taskset curl; do
+tools=(wrk nginx openssl taskset curl)
+[ -n "$perf_dir" ] && tools+=(perf)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (tools/deps.sh --bench)" >&2; exit 1; }
 done
 if [ "$(ulimit -n)" -lt 4096 ]; then
@@ -236,6 +242,24 @@ run_calls() { # SETUP ORIGIN
   unset BENCH_PACE_MS
 }
 
+# perf record of the running servers while the calls are measured, when BENCH_PERF is set.
+perf_pid=""
+start_profile() { # SETUP
+  [ -n "$perf_dir" ] || return 0
+  mkdir -p "$perf_dir"
+  local list
+  list=$(IFS=,; echo "${pids[*]}")
+  # shellcheck disable=SC2086 # the options are words
+  perf record $perf_options -p "$list" -o "$perf_dir/perf-$1.data" >/dev/null 2>&1 &
+  perf_pid=$!
+}
+stop_profile() {
+  [ -n "$perf_pid" ] || return 0
+  kill -INT "$perf_pid" 2>/dev/null || true
+  wait "$perf_pid" 2>/dev/null || true
+  perf_pid=""
+}
+
 # Counts the reports stored, to hold against the reports answered "ok".
 stored_reports() { # DATABASE
   case $1 in
@@ -265,7 +289,9 @@ run_setup() { # SETUP DATABASE ORIGIN [INSTANCE_ORIGIN...]
   ensure_ceiling "$3"
   local before
   before=$(stored_reports "$2")
+  start_profile "$1"
   run_calls "$1" "$3"
+  stop_profile
   local after answered=0
   after=$(stored_reports "$2")
   for entry in "${results[@]}"; do

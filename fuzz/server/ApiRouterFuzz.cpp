@@ -51,8 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ApiAnswer answer = fixture.router.Handle(request);
     using Utils::NetworkinManager::NetworkBeans::BeanJson;
     using Utils::NetworkinManager::NetworkBeans::ResponseHead;
-    const auto head = BeanJson::Decode<ResponseHead>(answer.body);
+    const auto head = BeanJson::Decode<ResponseHead>(std::string(answer.Body()));
     if (!head || !head.value->status || answer.httpStatus < 200 || answer.httpStatus > 599) {
+        std::abort();
+    }
+    // What the network threads answer on their own must be what a worker would answer.
+    const auto quick = fixture.router.QuickAnswer(request.method, request.target);
+    if (quick && quick->Body() != fixture.router.Handle(request).Body()) {
         std::abort();
     }
     return 0;

@@ -59,6 +59,20 @@ TEST_F(KeptBoard, AResultThatCouldEnterItDropsIt) {
     }
 }
 
+TEST_F(KeptBoard, IsReadAgainByOneCallerOnceHalfItsAgeHasPassed) {
+    EXPECT_FALSE(cache.ClaimRefresh("web", 499));
+    EXPECT_TRUE(cache.ClaimRefresh("web", 500));
+    EXPECT_FALSE(cache.ClaimRefresh("web", 600)) << "one caller reads it, not everyone";
+    EXPECT_TRUE(Kept(600)) << "the others go on getting it meanwhile";
+    EXPECT_FALSE(cache.ClaimRefresh("mobile", 600)) << "nothing kept: whoever misses reads it";
+
+    std::uint64_t version = 0;
+    cache.Find("web", 600, version);
+    Store(cache, "web", {2, 300}, 600, version);
+    EXPECT_FALSE(cache.ClaimRefresh("web", 1099));
+    EXPECT_TRUE(cache.ClaimRefresh("web", 1100)) << "the board read again is due in its turn";
+}
+
 TEST(LeaderboardCache, ABoardNotYetFullIsDroppedByAnyResult) {
     LeaderboardCache cache(1000, 2);
     std::uint64_t version = 0;

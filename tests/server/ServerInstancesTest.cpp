@@ -101,6 +101,27 @@ TEST_P(ServerInstances, TwoPlayersActivatingEachOthersCodesAtOnceBothGetTheirLiv
     EXPECT_EQ(b->Authenticate("omar", "secret1").User()["appLives"], 11);
 }
 
+// Another instance's result shows up within the age limit of a kept board; a board in
+// demand is read again on the side before it runs out.
+TEST_P(ServerInstances, AKeptBoardIsReadAgainBeforeItRunsOut) {
+    ASSERT_EQ(a->Register("ria", "ria@example.test", "secret1").Status(), "ok");
+    ASSERT_EQ(b->StartGame("ria", "secret1").Status(), "ok");
+    clock.Advance(10'000);
+    ASSERT_EQ(a->Leaderboard("web").json["data"]["leaderboard"].size(), 0u); // first keeps it
+    ASSERT_EQ(b->EndGame("ria", "secret1", "web", 250).Status(), "ok");
+    // Before half the age limit the kept board is answered as it is...
+    ASSERT_EQ(a->Leaderboard("web").json["data"]["leaderboard"].size(), 0u);
+    clock.Advance(server::GameRules{}.leaderboardCacheMs / 2);
+    // ...then the kept one still, while a worker reads it again; the new one follows.
+    nlohmann::json rows;
+    for (int i = 0; i < 500 && rows.empty(); ++i) {
+        rows = a->Leaderboard("web").json["data"]["leaderboard"];
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(rows.size(), 1u) << "the board was never read again";
+    EXPECT_EQ(rows[0]["iPoints"], 250);
+}
+
 TEST_P(ServerInstances, ARememberedPasswordIsNoLongerAcceptedOnceTheStoredOneChanged) {
     ASSERT_EQ(a->Register("mara", "mara@example.test", "secret1").Status(), "ok");
     ASSERT_EQ(b->Authenticate("mara", "secret1").Status(), "ok"); // b remembers it

@@ -103,8 +103,10 @@ class ServerConfigFile : public ::testing::Test {
 TEST_F(ServerConfigFile, FileThenEnvironmentThenFlags) {
     const auto config = ServerConfig::Load(
         Write(R"({"listen":"0.0.0.0:9000","database":"sqlite:db/zarvo.sqlite",)"
-              R"("databasePoolSize":3,"clientKeyFile":"key.txt","rules":{"startAppLives":7}})"));
+              R"("databasePoolSize":3,"clientKeyFile":"key.txt","logRequests":false,)"
+              R"("rules":{"startAppLives":7}})"));
     EXPECT_EQ(config.http.port, 9000);
+    EXPECT_FALSE(config.http.logRequests);
     EXPECT_EQ(config.rules.startAppLives, 7);
     EXPECT_EQ(config.databasePoolSize, 3);
     EXPECT_EQ(config.rules.referralBonusLives, 3) << "unset rules keep their defaults";
@@ -140,6 +142,7 @@ TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
         {R"({"rules":{"startAppLifes":5}})", "startAppLifes"},
         {R"({"workerThreads":0})", "workerThreads is out of range"},
         {R"({"databasePoolSize":0})", "databasePoolSize is out of range"},
+        {R"({"logRequests":"no"})", "logRequests must be true or false"},
         {R"({"passwordHash":{"parallel":0}})", "parallel is out of range"},
         {R"({"rules":{"leaderboardSize":99999999999}})", "leaderboardSize is out of range"},
         {R"({"listen":"host-without-port"})", "HOST:PORT"},

@@ -125,6 +125,42 @@ TEST_F(SpinnerTest, DeactivateWithoutAHandlerOnlyHidesTheButton) {
     EXPECT_TRUE(canvas.ActiveSelf());
 }
 
+// A screen left while its spinner is up (a form the player leaves, or one that hides itself on
+// its answer before hiding the spinner): the hide cannot play off the screen, so when the screen
+// comes back the spinner is gone and its shield down at once, and the hide was told once.
+TEST_F(SpinnerTest, AHideThatCannotPlayOffTheScreenHasEndedWhenTheScreenReturns) {
+    for (const bool hideFirst : {true, false}) {
+        GameObject& screen = Scene().CreateObject("Screen");
+        screen.AddComponent<engine::RectTransform>(ScreenWidgets::Fill());
+        screen.AddComponent<engine::Canvas>();
+        auto& spinner = ScreenWidgets::Spinner(Scene(), screen, screen, 100);
+        int hidden = 0;
+        spinner.onLoaderHiddenDelegate += [&hidden] { ++hidden; };
+        GameObject& shield = screen.GetTransform().Find("LoaderShield")->GetGameObject();
+        Frame();
+        spinner.AnimateLoader();
+        Seconds(0.5f);
+        if (hideFirst) {
+            spinner.HideLoader();
+            Frame();
+            screen.SetActive(false);
+        } else {
+            screen.SetActive(false);
+            spinner.HideLoader();
+        }
+        EXPECT_EQ(hidden, 1) << hideFirst;
+        screen.SetActive(true);
+        Frame();
+        EXPECT_FALSE(shield.ActiveSelf()) << hideFirst;
+        EXPECT_EQ(spinner.animator->CurrentStateName(), SpinnerLook::HiddenState) << hideFirst;
+        EXPECT_FLOAT_EQ(spinner.GetTransform().LocalScale().x, 0) << hideFirst;
+        Seconds(1);
+        EXPECT_EQ(hidden, 1) << hideFirst;
+        engine::Destroy(screen);
+        Frame();
+    }
+}
+
 class NoticeTest : public screenstest::ScreenFixture {
   protected:
     NoticeTest() {

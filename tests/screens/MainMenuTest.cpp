@@ -277,7 +277,7 @@ class SelectorFromMenuTest : public MainMenuTest {
             ->GetText();
     }
     // Registers `login` through the sign-in form on screen.
-    static void Register(const std::string& login) {
+    static void Register(const std::string& login, const std::string& referral = "") {
         const auto part = [](const std::string& path) -> engine::GameObject& {
             return *engine::FindObject("MobileCanvases/" + path);
         };
@@ -288,8 +288,10 @@ class SelectorFromMenuTest : public MainMenuTest {
         part(form + "PrivacyPolicy/PrivacyPolicyToggle")
             .GetComponent<engine::Toggle>()
             ->SetIsOn(true);
-        const std::pair<const char*, std::string> fields[] = {
-            {"LoginInput", login}, {"EmailInput", login + "@x"}, {"PasswordInput", "pw"}};
+        const std::pair<const char*, std::string> fields[] = {{"LoginInput", login},
+                                                              {"EmailInput", login + "@x"},
+                                                              {"PasswordInput", "pw"},
+                                                              {"ReferralInput", referral}};
         for (const auto& [name, text] : fields) {
             part(form + name).GetComponent<engine::InputField>()->SetText(text);
         }
@@ -324,6 +326,32 @@ TEST_F(SelectorFromMenuTest, ANewAccountShowsTheLivesTheServerGaveIt) {
     EXPECT_TRUE(Selector().ActiveSelf());
     EXPECT_EQ(SelectorLives(), "5");
     EXPECT_EQ(Lives(), "5");
+}
+
+// A registration whose referral code was refused has stored the new account; a player who then
+// goes back without retrying the code is signed in, and the menu says so.
+TEST_F(SelectorFromMenuTest, BackAfterARefusedReferralCodeShowsTheNewAccountSignedIn) {
+    Answer("checkLogin", Ok());
+    Answer("register", Ok());
+    Answer("activateReferralCode", Refused("Unknown code"));
+    Answer("authenticate", Ok(R"({"user":{"login":"bob","appLives":5}})"));
+    Open();
+    Answered();
+    ASSERT_TRUE(Press("Authorization"));
+    Register("bob", "NOPE");
+    Answered();
+    for (const char* form : {"RegistrationCanvas", "AuthorizationCanvas"}) {
+        ASSERT_TRUE(engine::FindObject("MobileCanvases/" + std::string(form) +
+                                       "/SafeAreaPanel/Panel/BackButton")
+                        ->GetComponent<engine::Button>()
+                        ->Press());
+    }
+    Answered();
+    EXPECT_TRUE(MenuShown());
+    EXPECT_FALSE(Control("Authorization").ActiveSelf());
+    EXPECT_TRUE(Control("LogoutButton").ActiveSelf());
+    EXPECT_EQ(Lives(), "5");
+    EXPECT_EQ(Calls().back(), "authenticate");
 }
 
 TEST_F(SelectorFromMenuTest, ReopenedSeveralTimesItsPlaySendsOneStartAndNoLivesReturnToIt) {

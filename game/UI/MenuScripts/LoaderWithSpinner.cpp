@@ -1,6 +1,7 @@
 #include "UI/MenuScripts/LoaderWithSpinner.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -33,6 +34,7 @@ void LoaderWithSpinner::SetUp() {
 
 void LoaderWithSpinner::AnimateLoader() {
     SetUp();
+    m_IsUp = true;
     if (m_Button) {
         m_Button->SetActive(true);
     }
@@ -50,9 +52,27 @@ void LoaderWithSpinner::HideLoader() {
         animator->SetBool(m_IsShownKey, false);
         animator->Advance(0.0f);
     }
+    if (m_IsUp && !GetGameObject().ActiveInHierarchy()) {
+        EndHidingNow();
+    }
+}
+
+void LoaderWithSpinner::OnDisable() {
+    if (m_IsUp && animator && !animator->GetBool(m_IsShownKey)) {
+        EndHidingNow();
+    }
+}
+
+void LoaderWithSpinner::EndHidingNow() {
+    const engine::AnimatorController* controller = animator ? animator->Controller() : nullptr;
+    if (controller != nullptr && !controller->states.empty()) {
+        animator->Play(controller->states.front().name); // the controller's resting state
+    }
+    DeactivateLoader();
 }
 
 void LoaderWithSpinner::DeactivateLoader() {
+    m_IsUp = false;
     if (m_Button) {
         m_Button->SetActive(false);
     }

@@ -33,10 +33,16 @@ class LoaderWithSpinner : public engine::ComponentOf<LoaderWithSpinner> {
     void DeactivateLoader();
 
     void Awake() override;
+    void OnDisable() override;
 
   private:
     // Runs once, on creation or at the first call that comes before it.
     void SetUp();
+    // A hide asked for while the spinner is off the screen has nothing to show: it ends at
+    // once, so the spinner is not seen going away, nor its shield up, when the screen returns.
+    void EndHidingNow();
+
+    bool m_IsUp = false; // from AnimateLoader until the hide has ended
 
     engine::Ref<engine::GameObject> m_Button;
     int m_IsShownKey;

@@ -278,14 +278,7 @@ void MainMenuSelector::AuthorizationMenuForSkinManagerClosed(bool isAuthorized) 
     SetSkinSelectorShown(true);
     m_AuthorizationMenu->authorizationMenuClosedDelegate.Remove(
         this, &MainMenuSelector::AuthorizationMenuForSkinManagerClosed);
-    if (isAuthorized) {
-        ShowSignedIn();
-        ShowLives();
-        if (m_SkinSelectorCanvas) {
-            m_SkinSelectorCanvas->NumberOfLifesUpdated(UserManager::GetNumberOfLifes());
-        }
-        RefreshNewAccount();
-    }
+    SignInFormClosed(isAuthorized);
 }
 
 void MainMenuSelector::AuthorizationMenuClosed(bool isAuthorized) {
@@ -293,17 +286,25 @@ void MainMenuSelector::AuthorizationMenuClosed(bool isAuthorized) {
     ShowLives();
     m_AuthorizationMenu->authorizationMenuClosedDelegate.Remove(
         this, &MainMenuSelector::AuthorizationMenuClosed);
-    if (isAuthorized) {
-        ShowSignedIn();
-        ShowLives();
-        RefreshNewAccount();
-    }
+    SignInFormClosed(isAuthorized);
 }
 
-// A new account is stored with a bare record (0 lives); the server's record shows its real
-// lives at once instead of at the next visit of the menu.
-void MainMenuSelector::RefreshNewAccount() {
-    if (m_AuthorizationMenu && m_AuthorizationMenu->ClosedByRegistration()) {
+// A registration whose referral code failed has stored the new account already, even when the
+// player then went back: the stored credentials, not only the form's answer, say who is signed
+// in. A new account is stored with a bare record (0 lives), so the server's record is fetched
+// to show its real lives at once instead of at the next visit of the menu.
+void MainMenuSelector::SignInFormClosed(bool isAuthorized) {
+    const bool leftSignedIn =
+        !isAuthorized && Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    if (!isAuthorized && !leftSignedIn) {
+        return;
+    }
+    ShowSignedIn();
+    ShowLives();
+    if (m_SkinSelectorCanvas) {
+        m_SkinSelectorCanvas->NumberOfLifesUpdated(UserManager::GetNumberOfLifes());
+    }
+    if (leftSignedIn || (m_AuthorizationMenu && m_AuthorizationMenu->ClosedByRegistration())) {
         LoadUserInfo();
     }
 }

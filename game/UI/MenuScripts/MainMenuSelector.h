@@ -53,7 +53,6 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void ShowLives();
     void ShowSignedIn();
     void LoadUserInfo();
-    void RefreshNewAccount();
     void PlayFromMainMenu() { AttemptToPlayGame(true); }
     void AuthorizeFromMainMenu() { Authorize(true); }
     void AttemptToPlayGameFromSkinManager() { AttemptToPlayGame(false); }
@@ -64,6 +63,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void NoLifesCanvasFromSkinManagerClosed();
     void AuthorizationMenuClosed(bool isAuthorized);
     void AuthorizationMenuForSkinManagerClosed(bool isAuthorized);
+    void SignInFormClosed(bool isAuthorized);
     void SkinSelectorClosed();
     void SetSkinSelectorShown(bool shown);
     void LeaderboardMenuClosed();

@@ -44,7 +44,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 const char* CommandLine::Usage() {
-    return "usage: zarvo-server [--config FILE] [--listen HOST:PORT] [--db "
+    return "usage: zarvo-server [--config FILE] [--listen HOST:PORT|unix:PATH] [--db "
            "sqlite:PATH|postgresql://...]\n"
            "                    [--data DIR] [--dev] [--ready-file FILE]\n"
            "       zarvo-server [--config FILE] [--db sqlite:PATH] admin set-wallet LOGIN "

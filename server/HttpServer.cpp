@@ -8,8 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/local/stream_protocol.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -35,6 +39,10 @@ namespace {
 using Executor = net::io_context::executor_type;
 using Socket = net::basic_stream_socket<tcp, Executor>;
 using TcpStream = beast::basic_stream<tcp, Executor>;
+using local = net::local::stream_protocol;
+using LocalSocket = net::basic_stream_socket<local, Executor>;
+// A local peer's address, for logs and the sign-in limits when it forwards no client.
+constexpr const char* LocalPeer = "local";
 
 constexpr std::size_t MaxHeaderBytes = 8 * 1024;
 // How long a stop waits for the requests being worked on to be answered.
@@ -55,6 +63,7 @@ struct HttpServer::Impl {
     // Keep the network threads running while every connection waits for a worker.
     std::vector<net::executor_work_guard<Executor>> busy;
     std::optional<net::basic_socket_acceptor<tcp, Executor>> acceptor; // on the first context
+    std::optional<net::basic_socket_acceptor<local, Executor>> localAcceptor; // or this one
     std::optional<net::basic_waitable_timer<std::chrono::steady_clock,
                                             net::wait_traits<std::chrono::steady_clock>, Executor>>
         retry;                   // after a failed accept
@@ -73,12 +82,17 @@ struct HttpServer::Impl {
             busy.push_back(net::make_work_guard(*contexts.back()));
         }
         acceptor.emplace(contexts.front()->get_executor());
+        localAcceptor.emplace(contexts.front()->get_executor());
         retry.emplace(contexts.front()->get_executor());
     }
 
     std::chrono::seconds Timeout() const { return std::chrono::seconds(settings.timeoutSeconds); }
-    void Accept();
+    void Listen(const tcp::endpoint& endpoint);
+    void ListenLocal(const std::string& path);
+    template <class Acceptor> void Accept(Acceptor& from);
     void Serve(Socket socket);
+    void Serve(LocalSocket socket);
+    void CloseAcceptors();
 };
 
 namespace {
@@ -87,8 +101,8 @@ namespace {
 // while the client keeps the connection alive. Derived is the plain or the TLS variant.
 template <class Derived> class Session {
   public:
-    Session(HttpServer::Impl& server, std::string address)
-        : m_Server(server), m_Address(std::move(address)) {
+    Session(HttpServer::Impl& server, std::string address, bool local = false)
+        : m_Server(server), m_Address(std::move(address)), m_Local(local) {
         m_Server.metrics.ConnectionOpened();
     }
     ~Session() { m_Server.metrics.ConnectionClosed(); }
@@ -106,7 +120,7 @@ template <class Derived> class Session {
 
   private:
     Derived& Self() { return static_cast<Derived&>(*this); }
-    TcpStream& Lowest() { return beast::get_lowest_layer(Self().Stream()); }
+    auto& Lowest() { return beast::get_lowest_layer(Self().Stream()); }
 
     void OnHeader(beast::error_code ec, std::size_t) {
         if (ec) {
@@ -182,7 +196,7 @@ template <class Derived> class Session {
 
     std::string ClientAddress(const http::request<http::string_body>& request) const {
         const TrustedProxies& proxies = m_Server.settings.trustedProxies;
-        if (proxies.Empty()) {
+        if (proxies.Empty() && !m_Local) {
             return m_Address;
         }
         std::string forwardedFor;
@@ -194,7 +208,8 @@ template <class Derived> class Session {
             const auto value = field->value();
             forwardedFor.append(value.data(), value.size());
         }
-        return proxies.ClientAddress(m_Address, forwardedFor);
+        return m_Local ? proxies.ForwardedClient(m_Address, forwardedFor)
+                       : proxies.ClientAddress(m_Address, forwardedFor);
     }
 
     void WriteAnswer(ApiAnswer answer) {
@@ -243,6 +258,7 @@ template <class Derived> class Session {
 
     HttpServer::Impl& m_Server;
     std::string m_Address;
+    bool m_Local; // on the socket file: its peer is trusted to name the client
     beast::flat_buffer m_Buffer;
     std::optional<http::request_parser<http::string_body>> m_Parser;
     std::shared_ptr<http::response<http::empty_body>> m_Continue;
@@ -255,25 +271,29 @@ template <class Derived> class Session {
     std::string m_Method;
 };
 
-class PlainSession : public Session<PlainSession>,
-                     public std::enable_shared_from_this<PlainSession> {
+template <class Protocol>
+class PlainSession : public Session<PlainSession<Protocol>>,
+                     public std::enable_shared_from_this<PlainSession<Protocol>> {
   public:
-    PlainSession(Socket&& socket, HttpServer::Impl& server, std::string address)
-        : Session(server, std::move(address)), m_Stream(std::move(socket)) {}
+    using Stream_ = beast::basic_stream<Protocol, Executor>;
+
+    PlainSession(net::basic_stream_socket<Protocol, Executor>&& socket, HttpServer::Impl& server,
+                 std::string address, bool local)
+        : Session<PlainSession>(server, std::move(address), local), m_Stream(std::move(socket)) {}
 
     void Run() {
-        net::dispatch(m_Stream.get_executor(),
-                      beast::bind_front_handler(&PlainSession::ReadRequest, shared_from_this()));
+        net::dispatch(m_Stream.get_executor(), beast::bind_front_handler(&PlainSession::ReadRequest,
+                                                                         this->shared_from_this()));
     }
-    TcpStream& Stream() { return m_Stream; }
+    Stream_& Stream() { return m_Stream; }
     void Close() {
         beast::error_code ignored;
-        m_Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        m_Stream.socket().shutdown(net::socket_base::shutdown_send, ignored);
     }
 
   private:
     friend class Session<PlainSession>;
-    TcpStream m_Stream;
+    Stream_ m_Stream;
 };
 
 class TlsSession : public Session<TlsSession>, public std::enable_shared_from_this<TlsSession> {
@@ -312,19 +332,19 @@ class TlsSession : public Session<TlsSession>, public std::enable_shared_from_th
 
 } // namespace
 
-void HttpServer::Impl::Accept() {
+template <class Acceptor> void HttpServer::Impl::Accept(Acceptor& from) {
     net::io_context& next = *contexts[nextContext++ % contexts.size()];
-    acceptor->async_accept(next.get_executor(), [this](beast::error_code ec, Socket socket) {
-        if (ec == net::error::operation_aborted || !acceptor->is_open()) {
+    from.async_accept(next.get_executor(), [this, &from](beast::error_code ec, auto socket) {
+        if (ec == net::error::operation_aborted || !from.is_open()) {
             return;
         }
         if (ec) {
             // Out of file descriptors or memory: wait a little instead of spinning.
             ServerLog::Error("accepting a connection failed: " + ec.message());
             retry->expires_after(std::chrono::milliseconds(100));
-            retry->async_wait([this](beast::error_code waited) {
+            retry->async_wait([this, &from](beast::error_code waited) {
                 if (!waited) {
-                    Accept();
+                    Accept(from);
                 }
             });
             return;
@@ -335,7 +355,7 @@ void HttpServer::Impl::Accept() {
         } else {
             Serve(std::move(socket));
         }
-        Accept();
+        Accept(from);
     });
 }
 
@@ -346,8 +366,68 @@ void HttpServer::Impl::Serve(Socket socket) {
     if (tls) {
         std::make_shared<TlsSession>(std::move(socket), *tls, *this, std::move(address))->Run();
     } else {
-        std::make_shared<PlainSession>(std::move(socket), *this, std::move(address))->Run();
+        std::make_shared<PlainSession<tcp>>(std::move(socket), *this, std::move(address), false)
+            ->Run();
     }
+}
+
+void HttpServer::Impl::Serve(LocalSocket socket) {
+    std::make_shared<PlainSession<local>>(std::move(socket), *this, LocalPeer, true)->Run();
+}
+
+void HttpServer::Impl::Listen(const tcp::endpoint& endpoint) {
+    beast::error_code ec;
+    acceptor->open(endpoint.protocol(), ec);
+    if (!ec) {
+        acceptor->set_option(net::socket_base::reuse_address(true), ec);
+    }
+    if (!ec) {
+        acceptor->bind(endpoint, ec);
+    }
+    if (!ec) {
+        acceptor->listen(net::socket_base::max_listen_connections, ec);
+    }
+    if (ec) {
+        throw std::runtime_error("cannot listen on " + settings.host + ":" +
+                                 std::to_string(settings.port) + ": " + ec.message());
+    }
+    Accept(*acceptor);
+}
+
+// A socket file left by a server that did not stop cleanly is replaced; one that a running
+// server answers on, or any other file in its place, is an error. The file is for its owner
+// and group only.
+void HttpServer::Impl::ListenLocal(const std::string& path) {
+    struct stat existing {};
+    beast::error_code ec;
+    if (lstat(path.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) {
+        local::socket probe(*contexts.front());
+        probe.connect(local::endpoint(path), ec);
+        if (!ec) {
+            throw std::runtime_error("cannot listen on " + path + ": another server listens there");
+        }
+        unlink(path.c_str());
+    }
+    localAcceptor->open(local(), ec);
+    if (!ec) {
+        localAcceptor->bind(local::endpoint(path), ec);
+    }
+    if (!ec && chmod(path.c_str(), 0660) != 0) {
+        ec = beast::error_code(errno, boost::system::system_category());
+    }
+    if (!ec) {
+        localAcceptor->listen(net::socket_base::max_listen_connections, ec);
+    }
+    if (ec) {
+        throw std::runtime_error("cannot listen on " + path + ": " + ec.message());
+    }
+    Accept(*localAcceptor);
+}
+
+void HttpServer::Impl::CloseAcceptors() {
+    beast::error_code ignored;
+    acceptor->close(ignored);
+    localAcceptor->close(ignored);
 }
 
 HttpServer::HttpServer(const HttpSettings& settings, ApiRouter& router, Metrics& metrics)
@@ -360,7 +440,7 @@ HttpServer::~HttpServer() {
 void HttpServer::Start() {
     Impl& impl = *m_Impl;
     const HttpSettings& s = impl.settings;
-    if (!s.certificateFile.empty() && !s.keyFile.empty()) {
+    if (!s.certificateFile.empty() && !s.keyFile.empty() && s.localSocket.empty()) {
         impl.tls.emplace(ssl::context::tls_server);
         impl.tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
                               ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
@@ -374,27 +454,16 @@ void HttpServer::Start() {
             throw std::runtime_error("cannot load the TLS certificate or key: " + ec.message());
         }
     }
-    beast::error_code ec;
-    const auto address = net::ip::make_address(s.host, ec);
-    if (ec) {
-        throw std::runtime_error("not an IP address to listen on: " + s.host);
+    if (!s.localSocket.empty()) {
+        impl.ListenLocal(s.localSocket);
+    } else {
+        beast::error_code ec;
+        const auto address = net::ip::make_address(s.host, ec);
+        if (ec) {
+            throw std::runtime_error("not an IP address to listen on: " + s.host);
+        }
+        impl.Listen(tcp::endpoint(address, s.port));
     }
-    const tcp::endpoint endpoint(address, s.port);
-    impl.acceptor->open(endpoint.protocol(), ec);
-    if (!ec) {
-        impl.acceptor->set_option(net::socket_base::reuse_address(true), ec);
-    }
-    if (!ec) {
-        impl.acceptor->bind(endpoint, ec);
-    }
-    if (!ec) {
-        impl.acceptor->listen(net::socket_base::max_listen_connections, ec);
-    }
-    if (ec) {
-        throw std::runtime_error("cannot listen on " + s.host + ":" + std::to_string(s.port) +
-                                 ": " + ec.message());
-    }
-    impl.Accept();
     impl.running = true;
     for (auto& context : impl.contexts) {
         impl.threads.emplace_back([&context = *context] { context.run(); });
@@ -409,10 +478,7 @@ void HttpServer::Stop() {
     impl.running = false;
     // No new connections; requests already read are still answered, for a while.
     impl.stopping = true;
-    net::post(impl.acceptor->get_executor(), [&impl] {
-        beast::error_code ignored;
-        impl.acceptor->close(ignored);
-    });
+    net::post(impl.acceptor->get_executor(), [&impl] { impl.CloseAcceptors(); });
     const auto deadline = std::chrono::steady_clock::now() + DrainTime;
     while (impl.inFlight > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -425,6 +491,9 @@ void HttpServer::Stop() {
     }
     impl.threads.clear();
     impl.workers.join();
+    if (!impl.settings.localSocket.empty()) {
+        unlink(impl.settings.localSocket.c_str());
+    }
 }
 
 unsigned short HttpServer::Port() const {

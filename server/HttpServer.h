@@ -1,7 +1,9 @@
-// The HTTP/1.1 front of the game server (Boost.Beast): keep-alive connections, TLS when a
-// certificate and key are set, time-outs for slow or idle connections and a cap on open
-// connections. Complete requests go to a pool of worker threads that runs the ApiRouter, so
-// password hashing and database work never hold up the threads that serve connections.
+// The HTTP/1.1 front of the game server (Boost.Beast): keep-alive connections on a TCP port
+// (TLS when a certificate and key are set) or on a socket file for a proxy on this machine,
+// time-outs for slow or idle connections and a cap on open connections. Complete requests go
+// to a pool of worker threads that runs the ApiRouter, so password hashing and database work
+// never hold up the threads that serve connections; what needs neither (a kept leaderboard)
+// is answered on the network thread.
 #pragma once
 
 #include <memory>
@@ -15,7 +17,10 @@ namespace server {
 
 struct HttpSettings {
     std::string host = "0.0.0.0";
-    unsigned short port = 8443;  // 0 picks a free port; see HttpServer::Port()
+    unsigned short port = 8443; // 0 picks a free port; see HttpServer::Port()
+    // A socket file to listen on instead of host and port, for a proxy on the same machine
+    // (plain HTTP; whoever may open the file is trusted for X-Forwarded-For).
+    std::string localSocket;
     std::string certificateFile; // TLS when both files are set
     std::string keyFile;
     int networkThreads = 2;
@@ -40,7 +45,7 @@ class HttpServer {
     // seconds), drops the other connections and joins all threads.
     void Stop();
 
-    unsigned short Port() const;
+    unsigned short Port() const; // 0 on a socket file
     bool UsesTls() const;
 
     struct Impl; // the Beast side, kept out of this header

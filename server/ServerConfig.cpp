@@ -167,6 +167,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
     config.dataDir = FromFolder(folder, config.dataDir);
     config.http.certificateFile = FromFolder(folder, config.http.certificateFile);
     config.http.keyFile = FromFolder(folder, config.http.keyFile);
+    config.http.localSocket = FromFolder(folder, config.http.localSocket);
     config.clientKeyFile = FromFolder(folder, config.clientKeyFile);
     return config;
 }
@@ -226,6 +227,17 @@ void ServerConfig::SetTrustedProxies(const std::vector<std::string>& proxies) {
 }
 
 void ServerConfig::ApplyListen(const std::string& listen) {
+    const std::string socketFile = "unix:";
+    if (listen.rfind(socketFile, 0) == 0) {
+        const std::string path = listen.substr(socketFile.size());
+        if (path.empty() || path.size() > MaxSocketPath) {
+            throw ConfigError("listen socket file must be unix:PATH with a path of 1 to " +
+                              std::to_string(MaxSocketPath) + " bytes, got \"" + listen + "\"");
+        }
+        http.localSocket = path;
+        return;
+    }
+    http.localSocket.clear();
     const auto colon = listen.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == listen.size()) {
         throw ConfigError("listen address must be HOST:PORT, got \"" + listen + "\"");

@@ -42,8 +42,9 @@ struct ServerConfig {
     void ApplyEnvironment(const std::function<const char*(const char*)>& lookup);
     // Replaces the trusted proxy addresses or networks; throws ConfigError on a bad entry.
     void SetTrustedProxies(const std::vector<std::string>& proxies);
-    // "HOST:PORT" or "[IPv6]:PORT".
+    // "HOST:PORT", "[IPv6]:PORT" or "unix:PATH" (a socket file, for a proxy on this machine).
     void ApplyListen(const std::string& listen);
+    static constexpr std::size_t MaxSocketPath = 107; // what a socket address holds
     // A whole number of at least 1.
     void ApplyPoolSize(const std::string& size);
 

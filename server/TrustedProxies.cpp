@@ -90,6 +90,11 @@ std::string TrustedProxies::ClientAddress(const std::string& peer,
     if (!Trusts(*peerAddress)) {
         return client;
     }
+    return ForwardedClient(std::move(client), forwardedFor);
+}
+
+std::string TrustedProxies::ForwardedClient(std::string client,
+                                            std::string_view forwardedFor) const {
     // Walk the hops from the nearest one outwards while they are proxies we trust. An entry
     // that is not an address ends the walk: nothing beyond it can be believed.
     std::string_view rest = forwardedFor;

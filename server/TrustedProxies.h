@@ -27,6 +27,9 @@ class TrustedProxies {
     // The client's address for a connection from `peer` carrying `forwardedFor` (all
     // X-Forwarded-For values joined by commas, empty when there were none).
     std::string ClientAddress(const std::string& peer, std::string_view forwardedFor) const;
+    // The same for a peer trusted for another reason (it reached the server's own socket
+    // file): `peer` when the header names no one.
+    std::string ForwardedClient(std::string peer, std::string_view forwardedFor) const;
 
   private:
     std::vector<boost::asio::ip::network_v4> m_V4;

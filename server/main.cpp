@@ -95,8 +95,10 @@ int Serve(const CommandLine& line, const ServerConfig& config) {
     const std::string host = config.http.host.find(':') != std::string::npos
                                  ? "[" + config.http.host + "]"
                                  : config.http.host;
-    const std::string url = std::string(http.UsesTls() ? "https://" : "http://") + host + ":" +
-                            std::to_string(http.Port()) + ApiRouter::BasePath;
+    const std::string url = !config.http.localSocket.empty()
+                                ? "unix:" + config.http.localSocket
+                                : std::string(http.UsesTls() ? "https://" : "http://") + host +
+                                      ":" + std::to_string(http.Port()) + ApiRouter::BasePath;
     std::printf("zarvo-server: listening on %s\n", url.c_str());
     if (line.dev) {
         std::printf("zarvo-server: development certificate %s\n",

@@ -16,7 +16,11 @@
 # BENCH_CALLS (default all: "getLeaderboard authenticate startGame+endGame") picks the calls,
 # BENCH_PACED=no leaves out the paced rows. BENCH_PERF=DIR records a profile of everything on
 # the servers' CPUs (perf record -C, options $BENCH_PERF_OPTIONS, default "-F 1999") over each
-# set-up's measured runs into DIR/perf-SETUP.data ("perf report --sort comm,dso" splits it). BENCH_LOG_REQUESTS=false turns the servers' per-request log line off.
+# set-up's measured runs into DIR/perf-SETUP.data ("perf report --sort comm,dso" splits it).
+# BENCH_LOG_REQUESTS=false turns the servers' per-request log line off. Behind nginx the
+# instances listen on socket files (BENCH_NGINX_UPSTREAM=unix, as docs/deploy.md runs them on
+# nginx's own machine) or on loopback ports ("tcp", as on machines of their own), with
+# BENCH_INSTANCE_THREADS (1) network threads each.
 # Each connection sends its next request as soon as the answer is in, which saturates the
 # server: at 1000 connections the latency is then 1000 / throughput by Little's law. The
 # "paced" rows show the latency players see: 1000 connections that each wait BENCH_PACE_MS
@@ -33,6 +37,7 @@ calls=${BENCH_CALLS:-getLeaderboard authenticate startGame+endGame}
 paced=${BENCH_PACED:-yes}
 network_threads=2 # per instance, one per server CPU...
 instance_threads=${BENCH_INSTANCE_THREADS:-1} # ...and split between the two behind nginx
+nginx_upstream=${BENCH_NGINX_UPSTREAM:-unix} # how nginx reaches them: socket files or "tcp"
 perf_dir=${BENCH_PERF:-}
 perf_options=${BENCH_PERF_OPTIONS:--F 1999}
 paced_connections=1000
@@ -83,12 +88,12 @@ openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 
 
 # A settings file for one instance. The password hash is cheap so that seeding thousands of
 # accounts takes seconds; the measured calls never hash (the credential cache answers).
-server_config() { # PORT DATABASE TLS(yes|no) FILE
+server_config() { # LISTEN DATABASE TLS(yes|no) FILE
   local tls_cert="" tls_key=""
   [ "$3" = yes ] && tls_cert=$work/cert.pem tls_key=$work/key.pem
   cat >"$4" <<JSON
 {
-  "listen": "127.0.0.1:$1", "database": "$2", "dataDir": "$work/data",
+  "listen": "$1", "database": "$2", "dataDir": "$work/data",
   "tlsCertificate": "$tls_cert", "tlsKey": "$tls_key",
   "clientKey": "$BENCH_KEY", "maxConnections": 4000, "trustedProxies": ["127.0.0.1"],
   "logRequests": ${BENCH_LOG_REQUESTS:-true}, "networkThreads": $network_threads,
@@ -98,7 +103,7 @@ server_config() { # PORT DATABASE TLS(yes|no) FILE
 JSON
 }
 
-start_server() { # NAME PORT DATABASE TLS
+start_server() { # NAME LISTEN DATABASE TLS
   server_config "$2" "$3" "$4" "$work/$1.json"
   rm -f "$work/$1.ready"
   taskset -c "$server_cpus" "$server_binary" --config "$work/$1.json" \
@@ -115,11 +120,11 @@ stop_servers() {
 
 # nginx as the deployment runs it: config/nginx/zarvo-server.conf with the bench's ports and
 # files in place of the marked ones, plus the static ceiling on its own port.
-start_nginx() { # PUBLIC_PORT CEILING_PORT [UPSTREAM_PORT...]
+start_nginx() { # PUBLIC_PORT CEILING_PORT [UPSTREAM_ADDRESS...]
   local public=$1 ceiling=$2
   shift 2
   local site=$work/zarvo-server.conf
-  local upstreams=${*:-9} # nginx wants one even when only the ceiling is served
+  local upstreams=${*:-127.0.0.1:9} # nginx wants one even when only the ceiling is served
   sed -e "s|listen 443 ssl\(.*\); # bench: public port\$|listen 127.0.0.1:$public ssl\1;|" \
       -e "/# bench: public port v6\$/d" \
       -e "s|/etc/zarvo-server/tls/fullchain.pem|$work/cert.pem|" \
@@ -127,7 +132,7 @@ start_nginx() { # PUBLIC_PORT CEILING_PORT [UPSTREAM_PORT...]
       "$root/config/nginx/zarvo-server.conf" |
     awk -v ports="$upstreams" '/# bench: instance 1$/ {
         n = split(ports, p, " ")
-        for (i = 1; i <= n; i++) printf "    server 127.0.0.1:%s max_fails=3 fail_timeout=5s;\n", p[i]
+        for (i = 1; i <= n; i++) printf "    server %s max_fails=3 fail_timeout=5s;\n", p[i]
         next
       }
       /# bench: instance [0-9]+$/ { next }
@@ -135,6 +140,7 @@ start_nginx() { # PUBLIC_PORT CEILING_PORT [UPSTREAM_PORT...]
   mkdir -p "$work/nginx" "$work/static"
   chmod 755 "$work/static"
   cat >"$work/nginx.conf" <<CONF
+user $(id -un) $(id -gn); # may open the instances' socket files (ignored unless root)
 worker_processes 2;
 worker_rlimit_nofile 16384;
 pid $work/nginx/nginx.pid;
@@ -273,7 +279,10 @@ stored_reports() { # DATABASE
 group_commits() { # ORIGIN...
   local commits=0 calls=0 text
   for origin in "$@"; do
-    text=$(curl -sk "$origin/metrics")
+    case $origin in
+      unix:*) text=$(curl -s --unix-socket "${origin#unix:}" http://localhost/metrics) ;;
+      *) text=$(curl -sk "$origin/metrics") ;;
+    esac
     commits=$((commits + $(sed -n 's/^zarvo_group_commits_total //p' <<<"$text")))
     calls=$((calls + $(sed -n 's/^zarvo_group_commit_calls_total //p' <<<"$text")))
   done
@@ -324,7 +333,7 @@ have_pg=no
 for setup in "${setups[@]}"; do
   case $setup in
     sqlite)
-      start_server sqlite 18081 "sqlite:$work/bench.sqlite" yes
+      start_server sqlite 127.0.0.1:18081 "sqlite:$work/bench.sqlite" yes
       run_setup sqlite "sqlite:$work/bench.sqlite" https://127.0.0.1:18081
       stop_servers
       ;;
@@ -334,15 +343,24 @@ for setup in "${setups[@]}"; do
         have_pg=yes
       fi
       if [ "$setup" = postgresql ]; then
-        start_server pg1 18082 "$pg_address" yes
+        start_server pg1 127.0.0.1:18082 "$pg_address" yes
         run_setup postgresql "$pg_address" https://127.0.0.1:18082
       else
         network_threads=$instance_threads
-        start_server pg1 18082 "$pg_address" no
-        start_server pg2 18083 "$pg_address" no
+        if [ "$nginx_upstream" = unix ]; then
+          instances=("unix:$work/pg1.sock" "unix:$work/pg2.sock")
+        else
+          instances=(127.0.0.1:18082 127.0.0.1:18083)
+        fi
+        start_server pg1 "${instances[0]}" "$pg_address" no
+        start_server pg2 "${instances[1]}" "$pg_address" no
         network_threads=2
-        start_nginx 18444 18443 18082 18083
-        run_setup nginx "$pg_address" https://127.0.0.1:18444 http://127.0.0.1:18082 http://127.0.0.1:18083
+        start_nginx 18444 18443 "${instances[@]}"
+        origins=()
+        for instance in "${instances[@]}"; do
+          case $instance in unix:*) origins+=("$instance") ;; *) origins+=("http://$instance") ;; esac
+        done
+        run_setup nginx "$pg_address" https://127.0.0.1:18444 "${origins[@]}"
         start_nginx 18444 18443
       fi
       stop_servers

@@ -129,8 +129,11 @@ TEST_F(ServerConfigFile, FileThenEnvironmentThenFlags) {
     EXPECT_EQ(overridden.http.host, "::1");
     EXPECT_EQ(overridden.http.port, 7000);
     EXPECT_EQ(overridden.ResolveClientKey(), "key-from-env");
+    overridden.ApplyListen("unix:/run/zarvo-server/8081.sock");
+    EXPECT_EQ(overridden.http.localSocket, "/run/zarvo-server/8081.sock");
     overridden.ApplyListen("127.0.0.1:0");
     EXPECT_EQ(overridden.http.port, 0);
+    EXPECT_EQ(overridden.http.localSocket, "") << "the last listen setting wins";
 }
 
 TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
@@ -146,6 +149,7 @@ TEST_F(ServerConfigFile, MistakesInTheFileAreNamed) {
         {R"({"passwordHash":{"parallel":0}})", "parallel is out of range"},
         {R"({"rules":{"leaderboardSize":99999999999}})", "leaderboardSize is out of range"},
         {R"({"listen":"host-without-port"})", "HOST:PORT"},
+        {R"({"listen":"unix:"})", "unix:PATH"},
         {R"([1])", "must be a JSON object"},
         {R"({"clientKey": )", "not valid JSON"},
         {R"({"trustedProxies":"127.0.0.1"})", "trustedProxies must be a list of strings"},

@@ -39,6 +39,13 @@ HttpResult TestClient::Send(const std::string& method, const std::string& path,
     curl_easy_setopt(m_Curl, CURLOPT_CUSTOMREQUEST, method.c_str());
     curl_easy_setopt(m_Curl, CURLOPT_TIMEOUT, 60L);
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    const std::string forwarded = "X-Forwarded-For: " + m_ForwardedFor;
+    if (!m_ForwardedFor.empty()) {
+        headers = curl_slist_append(headers, forwarded.c_str());
+    }
+    if (!m_SocketFile.empty()) {
+        curl_easy_setopt(m_Curl, CURLOPT_UNIX_SOCKET_PATH, m_SocketFile.c_str());
+    }
     curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, headers);
     if (method == "POST") {
         curl_easy_setopt(m_Curl, CURLOPT_POSTFIELDS, body.data());

@@ -49,8 +49,15 @@ class TestClient {
 
     static std::string Escape(const std::string& text);
 
+    // Connects through a server's socket file rather than the origin's host and port.
+    void UseSocketFile(std::string path) { m_SocketFile = std::move(path); }
+    // Sends the header with every request, as a proxy in front of the server would.
+    void SetForwardedFor(const std::string& address) { m_ForwardedFor = address; }
+
   private:
     std::string m_Origin;
     std::string m_CaFile;
+    std::string m_SocketFile;
+    std::string m_ForwardedFor;
     CURL* m_Curl;
 };

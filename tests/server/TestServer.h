@@ -36,6 +36,7 @@ class TestServer {
 
     std::string Origin() const; // "http://127.0.0.1:PORT"
     server::Storage& Storage() { return *m_Storage; }
+    server::ApiRouter& Router() { return *m_Router; }
 
     static server::ServiceSettings Settings(const server::GameRules& rules);
 

@@ -261,7 +261,46 @@ LeaderboardCache::Board GameService::Leaderboard(std::string_view platform) {
     if (auto kept = m_Boards.Find(platform, now, version)) {
         return kept;
     }
-    return ReadLeaderboard(platform, now, version);
+    return SharedLeaderboardRead(platform, now, version);
+}
+
+// Callers that miss together share one read: a read that began after a caller's miss holds
+// every result the caller could know of, so the caller may answer with it. A read that began
+// before is not enough (a result reported since may be missing), so such a caller reads itself.
+LeaderboardCache::Board GameService::SharedLeaderboardRead(std::string_view platform,
+                                                           std::int64_t now,
+                                                           std::uint64_t version) {
+    std::promise<LeaderboardCache::Board> result;
+    std::uint64_t id = 0;
+    {
+        std::unique_lock lock(m_ReadsMutex);
+        const auto running = m_Reads.find(platform);
+        if (running != m_Reads.end() && running->second.version >= version) {
+            const auto board = running->second.board;
+            lock.unlock();
+            return board.get();
+        }
+        id = ++m_LastReadId;
+        m_Reads.insert_or_assign(std::string(platform),
+                                 BoardRead{id, version, result.get_future().share()});
+    }
+    const auto finished = [&] {
+        std::lock_guard lock(m_ReadsMutex);
+        const auto ours = m_Reads.find(platform);
+        if (ours != m_Reads.end() && ours->second.id == id) {
+            m_Reads.erase(ours);
+        }
+    };
+    try {
+        auto board = ReadLeaderboard(platform, now, version);
+        result.set_value(board);
+        finished();
+        return board;
+    } catch (...) {
+        result.set_exception(std::current_exception());
+        finished();
+        throw;
+    }
 }
 
 LeaderboardCache::Board GameService::KeptLeaderboard(std::string_view platform, bool& refreshDue) {

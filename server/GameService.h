@@ -5,6 +5,10 @@
 // message for the player, and throws StorageError when the database fails.
 #pragma once
 
+#include <cstdint>
+#include <future>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +103,8 @@ class GameService {
     SignIn Verify(const std::optional<std::string>& login,
                   const std::optional<std::string>& password, const std::string& address);
     void UpgradeHash(Account& account, std::string_view password);
+    LeaderboardCache::Board SharedLeaderboardRead(std::string_view platform, std::int64_t now,
+                                                  std::uint64_t version);
     LeaderboardCache::Board ReadLeaderboard(std::string_view platform, std::int64_t now,
                                             std::uint64_t version);
     beans::UserInfoBean ToBean(const Account& account) const;
@@ -114,6 +120,16 @@ class GameService {
     CredentialCache m_Cache;
     AttemptLimiter m_Attempts;
     LeaderboardCache m_Boards;
+    // The database read of each platform's board under way, which callers that miss meanwhile
+    // wait for rather than read themselves.
+    struct BoardRead {
+        std::uint64_t id = 0;
+        std::uint64_t version = 0; // the cache's version before the read began
+        std::shared_future<LeaderboardCache::Board> board;
+    };
+    std::mutex m_ReadsMutex;
+    std::map<std::string, BoardRead, std::less<>> m_Reads;
+    std::uint64_t m_LastReadId = 0;
 };
 
 } // namespace server

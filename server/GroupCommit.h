@@ -1,9 +1,9 @@
 // Commits the writing work of many requests together. Work handed to Run() waits in a queue;
 // a writer thread takes everything queued, runs each piece in one transaction (a piece that
 // fails or keeps nothing of what it wrote is undone on its own) and commits once, so one
-// durable commit (one flush to disk) serves every
-// request that arrived while the one before it was being written. Run() returns only after
-// the commit that holds the work's changes: nothing is answered before it is durable.
+// durable commit (one flush to disk) serves every request that arrived while the one before
+// it was being written. Run() returns only after the commit that holds the work's changes:
+// nothing is answered before it is durable.
 // A database server can take several writers' transactions at once (SQLite cannot: its
 // writers take turns anyway), each taking its own batch from the queue.
 #pragma once

@@ -8,9 +8,11 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
+#include "TestDatabase.h"
 #include "TestServer.h"
 #include "server/ForwardingTransaction.h"
 #include "server/GroupCommit.h"
@@ -32,7 +34,7 @@ Account Player(const std::string& login) {
 // "uncertain" (after the commit went through).
 class GatedStorage final : public Storage {
   public:
-    explicit GatedStorage(const std::string& file) : m_Inner(Storage::Open("sqlite:" + file)) {}
+    explicit GatedStorage(const std::string& address) : m_Inner(Storage::Open(address)) {}
 
     std::unique_ptr<StorageTransaction> Begin() override {
         ++m_Begun;
@@ -96,28 +98,40 @@ class GatedStorage final : public Storage {
     std::atomic<int> m_Begun = 0;
 };
 
-class GroupCommitTest : public ::testing::Test {
+class GroupCommitTest : public BackendTest {
   protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (!IsSkipped()) {
+            storage.emplace(database->Address());
+            writes.emplace(*storage);
+        }
+    }
+    void TearDown() override {
+        writes.reset();
+        storage.reset();
+    }
+
     // Holds the writer in the commit of a first piece of work, so that what is queued next
     // goes into one batch once Release() opens the gate.
     void HoldTheWriter(const std::string& login = "first") {
-        storage.Close();
+        storage->Close();
         first = std::async(std::launch::async, [this, login] { Insert(login); });
-        storage.WaitForACommitAtTheGate();
+        storage->WaitForACommitAtTheGate();
     }
     void WaitUntilQueued(std::size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (writes.Waiting() < count && std::chrono::steady_clock::now() < deadline) {
+        while (writes->Waiting() < count && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_EQ(writes.Waiting(), count);
+        ASSERT_EQ(writes->Waiting(), count);
     }
     void Release() {
-        storage.Open();
+        storage->Open();
         first.get();
     }
     void Insert(const std::string& login) {
-        writes.Run([&](StorageTransaction& tx) {
+        writes->Run([&](StorageTransaction& tx) {
             tx.InsertAccount(Player(login));
             tx.Commit();
         });
@@ -126,16 +140,17 @@ class GroupCommitTest : public ::testing::Test {
         return std::async(std::launch::async, [this, login] { Insert(login); });
     }
     bool Stored(const std::string& login) {
-        return storage.Read()->FindAccountByLoginKey(login).has_value();
+        return storage->Read()->FindAccountByLoginKey(login).has_value();
     }
 
-    TempFolder folder;
-    GatedStorage storage{folder.File("zarvo.sqlite")};
-    GroupCommit writes{storage};
+    std::optional<GatedStorage> storage;
+    std::optional<GroupCommit> writes;
     std::future<void> first;
 };
 
-TEST_F(GroupCommitTest, AnswersNothingBeforeItsCommitAndCommitsTheQueueTogether) {
+ZARVO_ON_EVERY_BACKEND(GroupCommitTest);
+
+TEST_P(GroupCommitTest, AnswersNothingBeforeItsCommitAndCommitsTheQueueTogether) {
     HoldTheWriter();
     std::vector<std::future<void>> waiting;
     for (int i = 0; i < 20; ++i) {
@@ -153,23 +168,23 @@ TEST_F(GroupCommitTest, AnswersNothingBeforeItsCommitAndCommitsTheQueueTogether)
     }
     EXPECT_TRUE(Stored("first"));
     EXPECT_TRUE(Stored("player0") && Stored("player19"));
-    EXPECT_EQ(writes.Items(), 21u);
-    EXPECT_EQ(writes.Commits(), 2u) << "the twenty that queued share one commit";
+    EXPECT_EQ(writes->Items(), 21u);
+    EXPECT_EQ(writes->Commits(), 2u) << "the twenty that queued share one commit";
 }
 
-TEST_F(GroupCommitTest, WorkThatFailsOrKeepsNothingUndoesOnlyItsOwnChanges) {
+TEST_P(GroupCommitTest, WorkThatFailsOrKeepsNothingUndoesOnlyItsOwnChanges) {
     HoldTheWriter();
     auto kept = InsertLater("kept");
     WaitUntilQueued(1);
     auto thrower = std::async(std::launch::async, [this] {
-        writes.Run([](StorageTransaction& tx) {
+        writes->Run([](StorageTransaction& tx) {
             tx.InsertAccount(Player("thrower"));
             throw std::runtime_error("broken work");
         });
     });
     WaitUntilQueued(2);
     auto refusal = std::async(std::launch::async, [this] {
-        return writes.Run([](StorageTransaction& tx) {
+        return writes->Run([](StorageTransaction& tx) {
             tx.InsertAccount(Player("refused"));
             return std::string("refused without committing");
         });
@@ -186,15 +201,15 @@ TEST_F(GroupCommitTest, WorkThatFailsOrKeepsNothingUndoesOnlyItsOwnChanges) {
     EXPECT_TRUE(Stored("kept") && Stored("also-kept"));
     EXPECT_FALSE(Stored("thrower"));
     EXPECT_FALSE(Stored("refused"));
-    EXPECT_EQ(writes.Commits(), 2u) << "all four in one batch";
+    EXPECT_EQ(writes->Commits(), 2u) << "all four in one batch";
 }
 
 // Without a savepoint of its own, a piece of work that writes and then keeps nothing must
 // still leave nothing behind, whichever way it wrote.
-TEST_F(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
+TEST_P(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
     Account owner = Player("owner");
     owner.appLives = 3;
-    const std::int64_t game = writes.Run([&](StorageTransaction& tx) {
+    const std::int64_t game = writes->Run([&](StorageTransaction& tx) {
         owner.id = tx.InsertAccount(owner);
         const std::int64_t id = tx.StartGame(owner, 5);
         tx.Commit();
@@ -218,7 +233,7 @@ TEST_F(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
         auto kept = InsertLater(std::string("kept-") + name);
         WaitUntilQueued(1);
         auto undone = std::async(std::launch::async, [&, write = write] {
-            writes.Run([&](StorageTransaction& tx) { write(tx); });
+            writes->Run([&](StorageTransaction& tx) { write(tx); });
         });
         WaitUntilQueued(2);
         Release();
@@ -227,7 +242,7 @@ TEST_F(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
 
         EXPECT_TRUE(Stored(std::string("kept-") + name));
         EXPECT_FALSE(Stored("intruder"));
-        const auto inPlay = storage.Read()->FindAccountInPlay("owner");
+        const auto inPlay = storage->Read()->FindAccountInPlay("owner");
         ASSERT_TRUE(inPlay && inPlay->game);
         EXPECT_EQ(inPlay->game->id, game);
         EXPECT_EQ(inPlay->account.appLives, 3);
@@ -236,12 +251,12 @@ TEST_F(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
     }
 }
 
-TEST_F(GroupCommitTest, WorkThatRefusesWithoutWritingCostsItsBatchNoSecondTry) {
+TEST_P(GroupCommitTest, WorkThatRefusesWithoutWritingCostsItsBatchNoSecondTry) {
     HoldTheWriter();
     auto kept = InsertLater("kept");
     WaitUntilQueued(1);
     auto refusal = std::async(std::launch::async, [this] {
-        return writes.Run([](StorageTransaction& tx) {
+        return writes->Run([](StorageTransaction& tx) {
             return tx.FindAccountByLoginKey("nobody").has_value(); // and keeps nothing
         });
     });
@@ -253,24 +268,41 @@ TEST_F(GroupCommitTest, WorkThatRefusesWithoutWritingCostsItsBatchNoSecondTry) {
     alsoKept.get();
     EXPECT_FALSE(refusal.get());
     EXPECT_TRUE(Stored("kept") && Stored("also-kept"));
-    EXPECT_EQ(storage.Begun(), 2) << "the batch after the first ran once";
+    EXPECT_EQ(storage->Begun(), 2) << "the batch after the first ran once";
 }
 
-TEST_F(GroupCommitTest, WorkAloneInItsBatchKeepsNothingUnlessItCommits) {
-    EXPECT_THROW(writes.Run([](StorageTransaction& tx) {
+// On PostgreSQL a failed statement spoils its whole transaction: the others in the batch must
+// still keep their changes, and the failed work is told.
+TEST_P(GroupCommitTest, AStatementThatFailsInsideABatchCostsTheOthersNothing) {
+    HoldTheWriter();
+    auto kept = InsertLater("kept");
+    WaitUntilQueued(1);
+    auto taken = InsertLater("first"); // its login is stored already
+    WaitUntilQueued(2);
+    auto alsoKept = InsertLater("also-kept");
+    WaitUntilQueued(3);
+    Release();
+    kept.get();
+    alsoKept.get();
+    EXPECT_THROW(taken.get(), StorageError);
+    EXPECT_TRUE(Stored("kept") && Stored("also-kept"));
+}
+
+TEST_P(GroupCommitTest, WorkAloneInItsBatchKeepsNothingUnlessItCommits) {
+    EXPECT_THROW(writes->Run([](StorageTransaction& tx) {
         tx.InsertAccount(Player("thrower"));
         throw std::runtime_error("broken work");
     }),
                  std::runtime_error);
-    writes.Run([](StorageTransaction& tx) { tx.InsertAccount(Player("refused")); });
+    writes->Run([](StorageTransaction& tx) { tx.InsertAccount(Player("refused")); });
     Insert("kept");
     EXPECT_FALSE(Stored("thrower"));
     EXPECT_FALSE(Stored("refused"));
     EXPECT_TRUE(Stored("kept"));
-    EXPECT_EQ(writes.Commits(), 1u);
+    EXPECT_EQ(writes->Commits(), 1u);
 }
 
-TEST_F(GroupCommitTest, ABatchThatCannotCommitIsRunPieceByPiece) {
+TEST_P(GroupCommitTest, ABatchThatCannotCommitIsRunPieceByPiece) {
     HoldTheWriter();
     auto before = InsertLater("before");
     WaitUntilQueued(1);
@@ -285,14 +317,14 @@ TEST_F(GroupCommitTest, ABatchThatCannotCommitIsRunPieceByPiece) {
     EXPECT_THROW(doomed.get(), StorageError);
     EXPECT_TRUE(Stored("before") && Stored("after"));
     EXPECT_FALSE(Stored("doomed"));
-    EXPECT_EQ(writes.Items(), 3u) << "first, then before and after alone, each once";
+    EXPECT_EQ(writes->Items(), 3u) << "first, then before and after alone, each once";
 }
 
-TEST_F(GroupCommitTest, ABatchWhoseCommitIsInDoubtIsNeverRunAgain) {
+TEST_P(GroupCommitTest, ABatchWhoseCommitIsInDoubtIsNeverRunAgain) {
     std::atomic<int> runs = 0;
     const auto counted = [&](const std::string& login) {
         return std::async(std::launch::async, [&, login] {
-            writes.Run([&](StorageTransaction& tx) {
+            writes->Run([&](StorageTransaction& tx) {
                 ++runs;
                 tx.InsertAccount(Player(login));
                 tx.Commit();
@@ -312,13 +344,13 @@ TEST_F(GroupCommitTest, ABatchWhoseCommitIsInDoubtIsNeverRunAgain) {
     EXPECT_TRUE(Stored("before") && Stored("uncertain"));
 }
 
-TEST_F(GroupCommitTest, WorkIsTriedAgainAfterAConflictOnceItsBatchHasCommitted) {
+TEST_P(GroupCommitTest, WorkIsTriedAgainAfterAConflictOnceItsBatchHasCommitted) {
     HoldTheWriter();
     auto neighbour = InsertLater("neighbour");
     WaitUntilQueued(1);
     std::vector<bool> neighbourStored; // at each try
     auto conflicted = std::async(std::launch::async, [&] {
-        writes.Run([&](StorageTransaction& tx) {
+        writes->Run([&](StorageTransaction& tx) {
             neighbourStored.push_back(Stored("neighbour"));
             tx.InsertAccount(Player("second-try"));
             if (neighbourStored.size() == 1) {
@@ -336,7 +368,7 @@ TEST_F(GroupCommitTest, WorkIsTriedAgainAfterAConflictOnceItsBatchHasCommitted) 
     EXPECT_TRUE(Stored("second-try"));
 
     int hopeless = 0;
-    EXPECT_THROW(writes.Run([&](StorageTransaction&) {
+    EXPECT_THROW(writes->Run([&](StorageTransaction&) {
         ++hopeless;
         throw StorageConflict("deadlock detected");
     }),

@@ -10,7 +10,9 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "TestDatabase.h"
 #include "TestServer.h"
@@ -138,6 +140,17 @@ class GroupCommitTest : public BackendTest {
     }
     std::future<void> InsertLater(const std::string& login) {
         return std::async(std::launch::async, [this, login] { Insert(login); });
+    }
+    // Queues the inserts, in this order, behind a held writer: they share the next batch.
+    std::vector<std::future<void>> InsertInOneBatch(const std::vector<std::string>& logins) {
+        HoldTheWriter();
+        std::vector<std::future<void>> inserts;
+        for (const auto& login : logins) {
+            inserts.push_back(InsertLater(login));
+            WaitUntilQueued(inserts.size());
+        }
+        Release();
+        return inserts;
     }
     bool Stored(const std::string& login) {
         return storage->Read()->FindAccountByLoginKey(login).has_value();
@@ -274,17 +287,11 @@ TEST_P(GroupCommitTest, WorkThatRefusesWithoutWritingCostsItsBatchNoSecondTry) {
 // On PostgreSQL a failed statement spoils its whole transaction: the others in the batch must
 // still keep their changes, and the failed work is told.
 TEST_P(GroupCommitTest, AStatementThatFailsInsideABatchCostsTheOthersNothing) {
-    HoldTheWriter();
-    auto kept = InsertLater("kept");
-    WaitUntilQueued(1);
-    auto taken = InsertLater("first"); // its login is stored already
-    WaitUntilQueued(2);
-    auto alsoKept = InsertLater("also-kept");
-    WaitUntilQueued(3);
-    Release();
-    kept.get();
-    alsoKept.get();
-    EXPECT_THROW(taken.get(), StorageError);
+    // The middle one's login is stored already.
+    auto inserts = InsertInOneBatch({"kept", "first", "also-kept"});
+    inserts[0].get();
+    inserts[2].get();
+    EXPECT_THROW(inserts[1].get(), StorageError);
     EXPECT_TRUE(Stored("kept") && Stored("also-kept"));
 }
 
@@ -303,18 +310,10 @@ TEST_P(GroupCommitTest, WorkAloneInItsBatchKeepsNothingUnlessItCommits) {
 }
 
 TEST_P(GroupCommitTest, ABatchThatCannotCommitIsRunPieceByPiece) {
-    HoldTheWriter();
-    auto before = InsertLater("before");
-    WaitUntilQueued(1);
-    auto doomed = InsertLater("doomed");
-    WaitUntilQueued(2);
-    auto after = InsertLater("after");
-    WaitUntilQueued(3);
-    Release();
-
-    before.get();
-    after.get();
-    EXPECT_THROW(doomed.get(), StorageError);
+    auto inserts = InsertInOneBatch({"before", "doomed", "after"});
+    inserts[0].get();
+    inserts[2].get();
+    EXPECT_THROW(inserts[1].get(), StorageError);
     EXPECT_TRUE(Stored("before") && Stored("after"));
     EXPECT_FALSE(Stored("doomed"));
     EXPECT_EQ(writes->Items(), 3u) << "first, then before and after alone, each once";

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "Scenes/GameApp.h"
-#include "Scenes/GameScene.h"
-#include "Scenes/LaunchScene.h"
-#include "Themes/ThemeLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/script/AppLauncher.h"
+#include "game/Scenes/GameApp.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Scenes/LaunchScene.h"
+#include "game/Themes/ThemeLoader.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include <ctime>
 
-#include "Scenes/Simulation.h"
 #include "engine/core/Log.h"
+#include "game/Scenes/Simulation.h"
 
 namespace {
 

@@ -1,16 +1,7 @@
-#include "Bot/BotEyes.h"
+#include "game/Bot/BotEyes.h"
 
 #include <cmath>
 
-#include "Gameplay/Booster.h"
-#include "Gameplay/Bullet.h"
-#include "Gameplay/CrackingPlatform.h"
-#include "Gameplay/DynamicBoosts.h"
-#include "Gameplay/Enemy.h"
-#include "Gameplay/GameController.h"
-#include "Gameplay/OneTouchPlatform.h"
-#include "Gameplay/Platform.h"
-#include "Player/PlayerController.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -20,6 +11,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Transform.h"
+#include "game/Gameplay/Booster.h"
+#include "game/Gameplay/Bullet.h"
+#include "game/Gameplay/CrackingPlatform.h"
+#include "game/Gameplay/DynamicBoosts.h"
+#include "game/Gameplay/Enemy.h"
+#include "game/Gameplay/GameController.h"
+#include "game/Gameplay/OneTouchPlatform.h"
+#include "game/Gameplay/Platform.h"
+#include "game/Player/PlayerController.h"
 
 namespace Bot {
 

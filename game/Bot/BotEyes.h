@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-#include "Bot/BotView.h"
+#include "game/Bot/BotView.h"
 
 namespace Bot {
 

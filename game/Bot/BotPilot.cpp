@@ -1,4 +1,4 @@
-#include "Bot/BotPilot.h"
+#include "game/Bot/BotPilot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Bot/BotView.h"
+#include "game/Bot/BotView.h"
 
 namespace Bot {
 

@@ -1,4 +1,4 @@
-#include "Bot/BotPlayer.h"
+#include "game/Bot/BotPlayer.h"
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

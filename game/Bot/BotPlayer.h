@@ -3,10 +3,10 @@
 // gives (a tilt reading and taps), by standing in for the devices while it lives.
 #pragma once
 
-#include "Bot/BotEyes.h"
-#include "Bot/BotPilot.h"
 #include "engine/input/InputSource.h"
 #include "engine/scene/Component.h"
+#include "game/Bot/BotEyes.h"
+#include "game/Bot/BotPilot.h"
 
 namespace Bot {
 

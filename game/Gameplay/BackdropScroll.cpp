@@ -1,4 +1,4 @@
-#include "Gameplay/BackdropScroll.h"
+#include "game/Gameplay/BackdropScroll.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "Gameplay/Booster.h"
+#include "game/Gameplay/Booster.h"
 
-#include "Gameplay/GameController.h"
-#include "Player/CalculatorHelper.h"
-#include "Utils/GameSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "game/Gameplay/GameController.h"
+#include "game/Player/CalculatorHelper.h"
+#include "game/Utils/GameSettings.h"
 
 namespace Gameplay {
 

@@ -1,11 +1,11 @@
-#include "Gameplay/Bullet.h"
+#include "game/Gameplay/Bullet.h"
 
-#include "Gameplay/Enemy.h"
-#include "Gameplay/GameController.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Transform.h"
+#include "game/Gameplay/Enemy.h"
+#include "game/Gameplay/GameController.h"
 
 namespace Gameplay {
 

@@ -1,4 +1,4 @@
-#include "Gameplay/CameraFollow.h"
+#include "game/Gameplay/CameraFollow.h"
 
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"

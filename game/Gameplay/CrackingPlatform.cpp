@@ -1,11 +1,11 @@
-#include "Gameplay/CrackingPlatform.h"
+#include "game/Gameplay/CrackingPlatform.h"
 
-#include "Themes/AudioManager.h"
-#include "Utils/GameSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "game/Themes/AudioManager.h"
+#include "game/Utils/GameSettings.h"
 
 namespace Gameplay {
 

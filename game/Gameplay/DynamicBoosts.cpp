@@ -1,6 +1,5 @@
-#include "Gameplay/DynamicBoosts.h"
+#include "game/Gameplay/DynamicBoosts.h"
 
-#include "Utils/GameSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -10,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/Utils/GameSettings.h"
 
 namespace Gameplay {
 

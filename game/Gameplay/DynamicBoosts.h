@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Gameplay/Booster.h"
+#include "game/Gameplay/Booster.h"
 
 namespace engine {
 class BoxCollider2D;

@@ -1,8 +1,5 @@
-#include "Gameplay/Enemy.h"
+#include "game/Gameplay/Enemy.h"
 
-#include "Gameplay/GameController.h"
-#include "Themes/AudioManager.h"
-#include "Utils/GameSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -12,6 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Transform.h"
+#include "game/Gameplay/GameController.h"
+#include "game/Themes/AudioManager.h"
+#include "game/Utils/GameSettings.h"
 
 namespace Gameplay {
 

@@ -1,19 +1,11 @@
-#include "Gameplay/GameController.h"
+#include "game/Gameplay/GameController.h"
 
-#include "Gameplay/Enemy.h"
+#include "game/Gameplay/Enemy.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "Gameplay/CameraFollow.h"
-#include "Gameplay/GameOverMenu.h"
-#include "Gameplay/MovingPlatform.h"
-#include "Gameplay/Platform.h"
-#include "Player/PlayerController.h"
-#include "Themes/Skin.h"
-#include "Themes/SkinManager.h"
-#include "Utils/GameSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,6 +20,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/Gameplay/CameraFollow.h"
+#include "game/Gameplay/GameOverMenu.h"
+#include "game/Gameplay/MovingPlatform.h"
+#include "game/Gameplay/Platform.h"
+#include "game/Player/PlayerController.h"
+#include "game/Themes/Skin.h"
+#include "game/Themes/SkinManager.h"
+#include "game/Utils/GameSettings.h"
 
 namespace Gameplay {
 

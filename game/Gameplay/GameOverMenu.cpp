@@ -1,14 +1,5 @@
-#include "Gameplay/GameOverMenu.h"
+#include "game/Gameplay/GameOverMenu.h"
 
-#include "Gameplay/GameController.h"
-#include "UI/MenuScripts/GameAssets.h"
-#include "UI/MenuScripts/LoaderWithSpinner.h"
-#include "UI/MenuScripts/NoLifeCanvas.h"
-#include "Utils/ClientSettings.h"
-#include "Utils/GameSettings.h"
-#include "Utils/NetworkinManager/GameNetworkManager.h"
-#include "Utils/UserManager.h"
-#include "Utils/UserPrefsManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Share.h"
@@ -19,6 +10,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Gameplay/GameController.h"
+#include "game/UI/MenuScripts/GameAssets.h"
+#include "game/UI/MenuScripts/LoaderWithSpinner.h"
+#include "game/UI/MenuScripts/NoLifeCanvas.h"
+#include "game/Utils/ClientSettings.h"
+#include "game/Utils/GameSettings.h"
+#include "game/Utils/NetworkinManager/GameNetworkManager.h"
+#include "game/Utils/UserManager.h"
+#include "game/Utils/UserPrefsManager.h"
 
 namespace Gameplay {
 

@@ -1,22 +1,22 @@
-#include "Gameplay/LevelGenerator.h"
+#include "game/Gameplay/LevelGenerator.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "Gameplay/Booster.h"
-#include "Gameplay/CrackingPlatform.h"
-#include "Gameplay/Enemy.h"
-#include "Gameplay/GameController.h"
-#include "Gameplay/MovingPlatform.h"
-#include "Gameplay/Platform.h"
-#include "Player/CalculatorHelper.h"
-#include "Themes/SkinManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "game/Gameplay/Booster.h"
+#include "game/Gameplay/CrackingPlatform.h"
+#include "game/Gameplay/Enemy.h"
+#include "game/Gameplay/GameController.h"
+#include "game/Gameplay/MovingPlatform.h"
+#include "game/Gameplay/Platform.h"
+#include "game/Player/CalculatorHelper.h"
+#include "game/Themes/SkinManager.h"
 
 namespace Gameplay {
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "Themes/PlatformWeightInfo.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/Themes/PlatformWeightInfo.h"
 
 namespace Gameplay {
 

@@ -1,9 +1,9 @@
-#include "Gameplay/MovingPlatform.h"
+#include "game/Gameplay/MovingPlatform.h"
 
-#include "Gameplay/GameController.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/Gameplay/GameController.h"
 
 namespace Gameplay {
 

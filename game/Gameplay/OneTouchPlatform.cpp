@@ -1,8 +1,7 @@
-#include "Gameplay/OneTouchPlatform.h"
+#include "game/Gameplay/OneTouchPlatform.h"
 
 #include <algorithm>
 
-#include "Gameplay/Platform.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
@@ -11,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "game/Gameplay/Platform.h"
 
 namespace Gameplay {
 

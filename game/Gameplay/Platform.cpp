@@ -1,16 +1,16 @@
-#include "Gameplay/Platform.h"
+#include "game/Gameplay/Platform.h"
 
-#include "Gameplay/GameController.h"
-#include "Player/CalculatorHelper.h"
-#include "Player/PlayerController.h"
-#include "Themes/AudioManager.h"
-#include "Utils/GameSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "game/Gameplay/GameController.h"
+#include "game/Player/CalculatorHelper.h"
+#include "game/Player/PlayerController.h"
+#include "game/Themes/AudioManager.h"
+#include "game/Utils/GameSettings.h"
 
 namespace Gameplay {
 

@@ -1,4 +1,4 @@
-#include "Gameplay/StaticBoost.h"
+#include "game/Gameplay/StaticBoost.h"
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"

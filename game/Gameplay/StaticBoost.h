@@ -2,7 +2,7 @@
 // from its first contact on.
 #pragma once
 
-#include "Gameplay/Booster.h"
+#include "game/Gameplay/Booster.h"
 
 namespace engine {
 class Sprite;

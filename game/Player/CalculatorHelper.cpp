@@ -1,4 +1,4 @@
-#include "Player/CalculatorHelper.h"
+#include "game/Player/CalculatorHelper.h"
 
 #include <cmath>
 

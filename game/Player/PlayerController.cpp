@@ -1,15 +1,7 @@
-#include "Player/PlayerController.h"
+#include "game/Player/PlayerController.h"
 
 #include <cmath>
 
-#include "Gameplay/Bullet.h"
-#include "Gameplay/CrackingPlatform.h"
-#include "Gameplay/DynamicBoosts.h"
-#include "Gameplay/Enemy.h"
-#include "Gameplay/GameController.h"
-#include "Player/CalculatorHelper.h"
-#include "Themes/AudioManager.h"
-#include "Utils/GameSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -21,6 +13,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "game/Gameplay/Bullet.h"
+#include "game/Gameplay/CrackingPlatform.h"
+#include "game/Gameplay/DynamicBoosts.h"
+#include "game/Gameplay/Enemy.h"
+#include "game/Gameplay/GameController.h"
+#include "game/Player/CalculatorHelper.h"
+#include "game/Themes/AudioManager.h"
+#include "game/Utils/GameSettings.h"
 
 namespace Player {
 

@@ -1,15 +1,15 @@
-#include "Scenes/GameApp.h"
+#include "game/Scenes/GameApp.h"
 
-#include "Scenes/GameAssetsBuilder.h"
-#include "Scenes/GameScene.h"
-#include "Scenes/LaunchScene.h"
-#include "Scenes/MenuScene.h"
-#include "Themes/ClickSound.h"
-#include "Themes/ThemeBuilder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "game/Scenes/GameAssetsBuilder.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Scenes/LaunchScene.h"
+#include "game/Scenes/MenuScene.h"
+#include "game/Themes/ClickSound.h"
+#include "game/Themes/ThemeBuilder.h"
 
 namespace Scenes {
 

@@ -1,8 +1,5 @@
-#include "Scenes/GameAssetsBuilder.h"
+#include "game/Scenes/GameAssetsBuilder.h"
 
-#include "Scenes/ScreenWidgets.h"
-#include "UI/MenuScripts/GameAssets.h"
-#include "UI/MenuScripts/NoLifeCanvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -10,6 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/Scenes/ScreenWidgets.h"
+#include "game/UI/MenuScripts/GameAssets.h"
+#include "game/UI/MenuScripts/NoLifeCanvas.h"
 
 namespace Scenes {
 

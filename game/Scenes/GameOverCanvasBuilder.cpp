@@ -1,8 +1,5 @@
-#include "Scenes/GameOverCanvasBuilder.h"
+#include "game/Scenes/GameOverCanvasBuilder.h"
 
-#include "Gameplay/GameOverMenu.h"
-#include "Scenes/ScreenWidgets.h"
-#include "UI/MenuScripts/LoaderWithSpinner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -10,6 +7,9 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/Gameplay/GameOverMenu.h"
+#include "game/Scenes/ScreenWidgets.h"
+#include "game/UI/MenuScripts/LoaderWithSpinner.h"
 
 namespace Scenes {
 

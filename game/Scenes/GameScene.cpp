@@ -1,16 +1,10 @@
-#include "Scenes/GameScene.h"
+#include "game/Scenes/GameScene.h"
 
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "Gameplay/BackdropScroll.h"
-#include "Gameplay/CameraFollow.h"
-#include "Gameplay/GameController.h"
-#include "Gameplay/LevelGenerator.h"
-#include "Scenes/GameOverCanvasBuilder.h"
-#include "Themes/ThemeAssets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,6 +21,12 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/Gameplay/BackdropScroll.h"
+#include "game/Gameplay/CameraFollow.h"
+#include "game/Gameplay/GameController.h"
+#include "game/Gameplay/LevelGenerator.h"
+#include "game/Scenes/GameOverCanvasBuilder.h"
+#include "game/Themes/ThemeAssets.h"
 
 namespace Scenes {
 

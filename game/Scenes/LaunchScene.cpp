@@ -1,12 +1,7 @@
-#include "Scenes/LaunchScene.h"
+#include "game/Scenes/LaunchScene.h"
 
 #include <string>
 
-#include "Scenes/GameAssetsBuilder.h"
-#include "Scenes/ScreenWidgets.h"
-#include "Themes/ThemeBuilder.h"
-#include "UI/MenuScripts/LaunchCanvas.h"
-#include "UI/MenuScripts/LaunchScreenLoader.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
@@ -15,6 +10,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/script/AppLauncher.h"
 #include "engine/ui/UiImage.h"
+#include "game/Scenes/GameAssetsBuilder.h"
+#include "game/Scenes/ScreenWidgets.h"
+#include "game/Themes/ThemeBuilder.h"
+#include "game/UI/MenuScripts/LaunchCanvas.h"
+#include "game/UI/MenuScripts/LaunchScreenLoader.h"
 
 namespace Scenes {
 

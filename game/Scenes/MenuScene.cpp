@@ -1,10 +1,5 @@
-#include "Scenes/MenuScene.h"
+#include "game/Scenes/MenuScene.h"
 
-#include "Scenes/MenuScreensBuilder.h"
-#include "Scenes/ScreenWidgets.h"
-#include "Scenes/SettingsCanvasBuilder.h"
-#include "Scenes/SkinSelectorCanvasBuilder.h"
-#include "UI/MenuScripts/MainMenuSelector.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +7,11 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/Scenes/MenuScreensBuilder.h"
+#include "game/Scenes/ScreenWidgets.h"
+#include "game/Scenes/SettingsCanvasBuilder.h"
+#include "game/Scenes/SkinSelectorCanvasBuilder.h"
+#include "game/UI/MenuScripts/MainMenuSelector.h"
 
 namespace Scenes {
 

@@ -1,14 +1,7 @@
-#include "Scenes/MenuScreensBuilder.h"
+#include "game/Scenes/MenuScreensBuilder.h"
 
 #include <string>
 
-#include "Scenes/ScreenWidgets.h"
-#include "UI/MenuScripts/AuthorizationMenu.h"
-#include "UI/MenuScripts/LeaderboardMenu.h"
-#include "UI/MenuScripts/LeaderboardResult.h"
-#include "UI/MenuScripts/Loader.h"
-#include "UI/MenuScripts/LoaderWithSpinner.h"
-#include "UI/MenuScripts/RegistrationMenu.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -24,6 +17,13 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/Scenes/ScreenWidgets.h"
+#include "game/UI/MenuScripts/AuthorizationMenu.h"
+#include "game/UI/MenuScripts/LeaderboardMenu.h"
+#include "game/UI/MenuScripts/LeaderboardResult.h"
+#include "game/UI/MenuScripts/Loader.h"
+#include "game/UI/MenuScripts/LoaderWithSpinner.h"
+#include "game/UI/MenuScripts/RegistrationMenu.h"
 
 namespace Scenes {
 

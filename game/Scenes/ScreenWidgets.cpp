@@ -1,7 +1,5 @@
-#include "Scenes/ScreenWidgets.h"
+#include "game/Scenes/ScreenWidgets.h"
 
-#include "UI/MenuScripts/LoaderWithSpinner.h"
-#include "UI/MenuScripts/SpinnerLook.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -15,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
+#include "game/UI/MenuScripts/LoaderWithSpinner.h"
+#include "game/UI/MenuScripts/SpinnerLook.h"
 
 namespace Scenes {
 

@@ -1,11 +1,7 @@
-#include "Scenes/SettingsCanvasBuilder.h"
+#include "game/Scenes/SettingsCanvasBuilder.h"
 
 #include <string>
 
-#include "Scenes/ScreenWidgets.h"
-#include "UI/MenuScripts/SettingsMenu.h"
-#include "UI/MenuScripts/SettingsSwitcher.h"
-#include "UI/MenuScripts/Switch.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +10,10 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/Scenes/ScreenWidgets.h"
+#include "game/UI/MenuScripts/SettingsMenu.h"
+#include "game/UI/MenuScripts/SettingsSwitcher.h"
+#include "game/UI/MenuScripts/Switch.h"
 
 namespace Scenes {
 

@@ -1,4 +1,4 @@
-#include "Scenes/Simulation.h"
+#include "game/Scenes/Simulation.h"
 
 #include <array>
 #include <chrono>
@@ -7,19 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Bot/BotPlayer.h"
-#include "Gameplay/Booster.h"
-#include "Gameplay/CrackingPlatform.h"
-#include "Gameplay/DynamicBoosts.h"
-#include "Gameplay/Enemy.h"
-#include "Gameplay/GameController.h"
-#include "Gameplay/LevelGenerator.h"
-#include "Gameplay/Platform.h"
-#include "Player/PlayerController.h"
-#include "Scenes/GameApp.h"
-#include "Scenes/GameScene.h"
-#include "Themes/SkinManager.h"
-#include "Utils/GameSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
@@ -29,6 +16,19 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
+#include "game/Bot/BotPlayer.h"
+#include "game/Gameplay/Booster.h"
+#include "game/Gameplay/CrackingPlatform.h"
+#include "game/Gameplay/DynamicBoosts.h"
+#include "game/Gameplay/Enemy.h"
+#include "game/Gameplay/GameController.h"
+#include "game/Gameplay/LevelGenerator.h"
+#include "game/Gameplay/Platform.h"
+#include "game/Player/PlayerController.h"
+#include "game/Scenes/GameApp.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Themes/SkinManager.h"
+#include "game/Utils/GameSettings.h"
 
 namespace Scenes {
 

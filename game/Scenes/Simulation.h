@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Themes/AvailableSkins.h"
+#include "game/Themes/AvailableSkins.h"
 
 namespace Scenes {
 
@@ -17,7 +17,7 @@ class Simulation {
         float seconds = 60;
         Themes::AvailableSkins theme = Themes::AvailableSkins::Pies;
         bool web = false;
-        bool bot = false;        // the bot plays; otherwise the car gets no input
+        bool bot = false;       // the bot plays; otherwise the car gets no input
         std::string screenshot; // a PNG of the last frame, when set
     };
 

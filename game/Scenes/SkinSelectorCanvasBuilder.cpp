@@ -1,12 +1,7 @@
-#include "Scenes/SkinSelectorCanvasBuilder.h"
+#include "game/Scenes/SkinSelectorCanvasBuilder.h"
 
 #include <string>
 
-#include "Scenes/ScreenWidgets.h"
-#include "Themes/AvailableSkins.h"
-#include "UI/MenuScripts/SkinSelectorCircle.h"
-#include "UI/MenuScripts/SkinSelectorMenu.h"
-#include "UI/MenuScripts/SkinUiInfo.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/scene/GameObject.h"
@@ -20,6 +15,11 @@
 #include "engine/ui/ScrollRectTweener.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/Scenes/ScreenWidgets.h"
+#include "game/Themes/AvailableSkins.h"
+#include "game/UI/MenuScripts/SkinSelectorCircle.h"
+#include "game/UI/MenuScripts/SkinSelectorMenu.h"
+#include "game/UI/MenuScripts/SkinUiInfo.h"
 
 namespace Scenes {
 

@@ -1,10 +1,10 @@
-#include "Themes/AudioManager.h"
+#include "game/Themes/AudioManager.h"
 
-#include "Utils/GameSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/Utils/GameSettings.h"
 
 namespace Themes {
 

@@ -1,8 +1,5 @@
-#include "Themes/ClickSound.h"
+#include "game/Themes/ClickSound.h"
 
-#include "Themes/AudioManager.h"
-#include "Themes/ThemeAssets.h"
-#include "Utils/GameSettings.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -10,6 +7,9 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Selectable.h"
+#include "game/Themes/AudioManager.h"
+#include "game/Themes/ThemeAssets.h"
+#include "game/Utils/GameSettings.h"
 
 namespace Themes {
 

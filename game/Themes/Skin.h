@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Themes/AvailableSkins.h"
-#include "Themes/PlatformWeightInfo.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Ref.h"
+#include "game/Themes/AvailableSkins.h"
+#include "game/Themes/PlatformWeightInfo.h"
 
 namespace engine {
 class AudioClip;

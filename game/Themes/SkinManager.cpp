@@ -1,4 +1,4 @@
-#include "Themes/SkinManager.h"
+#include "game/Themes/SkinManager.h"
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"

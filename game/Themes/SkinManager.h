@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "Themes/AvailableSkins.h"
-#include "Themes/Skin.h"
 #include "engine/scene/Component.h"
+#include "game/Themes/AvailableSkins.h"
+#include "game/Themes/Skin.h"
 
 namespace Themes {
 

@@ -1,4 +1,4 @@
-#include "Themes/ThemeAssets.h"
+#include "game/Themes/ThemeAssets.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Themes/ThemeData.h"
+#include "game/Themes/ThemeData.h"
 
 namespace engine {
 class AudioClip;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Themes/Skin.h"
-#include "Themes/ThemeData.h"
+#include "game/Themes/Skin.h"
+#include "game/Themes/ThemeData.h"
 
 namespace engine {
 class GameObject;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Themes/AvailableSkins.h"
+#include "game/Themes/AvailableSkins.h"
 
 namespace Themes {
 

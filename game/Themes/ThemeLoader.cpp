@@ -1,4 +1,4 @@
-#include "Themes/ThemeLoader.h"
+#include "game/Themes/ThemeLoader.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Themes/AvailableSkins.h"
-#include "Themes/ThemeData.h"
+#include "game/Themes/AvailableSkins.h"
+#include "game/Themes/ThemeData.h"
 
 namespace Themes {
 

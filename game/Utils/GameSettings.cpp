@@ -1,10 +1,10 @@
-#include "Utils/GameSettings.h"
+#include "game/Utils/GameSettings.h"
 
-#include "Utils/UserPrefsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/Utils/UserPrefsManager.h"
 
 namespace Utils {
 

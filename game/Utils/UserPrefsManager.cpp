@@ -1,4 +1,4 @@
-#include "Utils/UserPrefsManager.h"
+#include "game/Utils/UserPrefsManager.h"
 
 #include "engine/platform/PlayerPrefs.h"
 

@@ -1,9 +1,9 @@
-#include "TestFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavHeader.h"
 #include "engine/core/Log.h"
+#include "tests/engine/TestFolder.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

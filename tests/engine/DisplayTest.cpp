@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 #include "engine/core/FramePresenter.h"
 #include "engine/core/Routine.h"

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"

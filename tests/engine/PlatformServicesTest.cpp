@@ -1,8 +1,8 @@
-#include "TestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Share.h"
 #include "engine/render/Display.h"
+#include "tests/engine/TestFolder.h"
 
 #include <gtest/gtest.h>
 

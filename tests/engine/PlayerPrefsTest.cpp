@@ -1,8 +1,8 @@
 #include "engine/platform/PlayerPrefs.h"
-#include "TestFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
+#include "tests/engine/TestFolder.h"
 
 #include <gtest/gtest.h>
 

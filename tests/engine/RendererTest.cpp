@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
-#include "TestFolder.h"
 #include "engine/core/Log.h"
+#include "tests/engine/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "TestFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -14,6 +13,7 @@
 #include "engine/script/AppLauncher.h"
 #include "engine/ui/ScriptTarget.h"
 #include "engine/ui/UiImage.h"
+#include "tests/engine/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The size read from an SVG's root element must be the one the rasteriser would give it, or
 // no size at all (then the loader draws the picture to learn it).
 #include "engine/render/SvgSize.h"
-#include "TestFolder.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/Sprite.h"
+#include "tests/engine/TestFolder.h"
 
 #include <gtest/gtest.h>
 

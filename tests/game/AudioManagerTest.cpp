@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "GameFixture.h"
-#include "Themes/AudioManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "game/Themes/AudioManager.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

@@ -2,13 +2,13 @@
 #include <set>
 #include <stdexcept>
 
-#include "GameFixture.h"
-#include "Gameplay/DynamicBoosts.h"
-#include "Gameplay/StaticBoost.h"
-#include "Player/CalculatorHelper.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Gameplay/DynamicBoosts.h"
+#include "game/Gameplay/StaticBoost.h"
+#include "game/Player/CalculatorHelper.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

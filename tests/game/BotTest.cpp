@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "Bot/BotPlayer.h"
-#include "GameFixture.h"
-#include "Gameplay/Enemy.h"
-#include "Gameplay/Platform.h"
-#include "Scenes/Simulation.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Bot/BotPlayer.h"
+#include "game/Gameplay/Enemy.h"
+#include "game/Gameplay/Platform.h"
+#include "game/Scenes/Simulation.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

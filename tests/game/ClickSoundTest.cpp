@@ -1,10 +1,10 @@
 // Every widget click is heard, on a carrier that outlives the scene the click changes; with
 // sounds off, or on a widget that only catches taps, nothing plays.
-#include "Themes/ClickSound.h"
-#include "GameFixture.h"
+#include "game/Themes/ClickSound.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

@@ -1,14 +1,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "GameFixture.h"
-#include "Gameplay/Booster.h"
-#include "Gameplay/CrackingPlatform.h"
-#include "Gameplay/Enemy.h"
-#include "Gameplay/MovingPlatform.h"
-#include "Gameplay/OneTouchPlatform.h"
-#include "Gameplay/Platform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Gameplay/Booster.h"
+#include "game/Gameplay/CrackingPlatform.h"
+#include "game/Gameplay/Enemy.h"
+#include "game/Gameplay/MovingPlatform.h"
+#include "game/Gameplay/OneTouchPlatform.h"
+#include "game/Gameplay/Platform.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

@@ -1,13 +1,13 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "GameFixture.h"
-#include "Gameplay/Bullet.h"
-#include "Gameplay/DynamicBoosts.h"
-#include "Gameplay/Enemy.h"
-#include "Player/CalculatorHelper.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Gameplay/Bullet.h"
+#include "game/Gameplay/DynamicBoosts.h"
+#include "game/Gameplay/Enemy.h"
+#include "game/Player/CalculatorHelper.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

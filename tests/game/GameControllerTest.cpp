@@ -2,13 +2,13 @@
 #include <cmath>
 #include <utility>
 
-#include "GameFixture.h"
-#include "Gameplay/CameraFollow.h"
-#include "Gameplay/MovingPlatform.h"
-#include "Gameplay/Platform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/Gameplay/CameraFollow.h"
+#include "game/Gameplay/MovingPlatform.h"
+#include "game/Gameplay/Platform.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

@@ -8,14 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Gameplay/GameController.h"
-#include "Gameplay/LevelGenerator.h"
-#include "Player/PlayerController.h"
-#include "Scenes/GameApp.h"
-#include "Scenes/GameScene.h"
-#include "Themes/SkinManager.h"
-#include "Themes/ThemeBuilder.h"
-#include "Utils/GameSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -26,6 +18,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
+#include "game/Gameplay/GameController.h"
+#include "game/Gameplay/LevelGenerator.h"
+#include "game/Player/PlayerController.h"
+#include "game/Scenes/GameApp.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Themes/SkinManager.h"
+#include "game/Themes/ThemeBuilder.h"
+#include "game/Utils/GameSettings.h"
 
 namespace gametest {
 

@@ -1,7 +1,7 @@
-#include "GameFixture.h"
-#include "Utils/UserPrefsManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/Utils/UserPrefsManager.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

@@ -1,10 +1,10 @@
 // The launch scene: only the canvas of the current layout is left after set-up, its animation
 // ends in the menu scene, the holders live on, and a canvas nobody listens to ends quietly.
-#include "Scenes/LaunchScene.h"
-#include "GameFixture.h"
-#include "UI/MenuScripts/GameAssets.h"
-#include "UI/MenuScripts/LaunchCanvas.h"
+#include "game/Scenes/LaunchScene.h"
 #include "engine/scene/Scene.h"
+#include "game/UI/MenuScripts/GameAssets.h"
+#include "game/UI/MenuScripts/LaunchCanvas.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

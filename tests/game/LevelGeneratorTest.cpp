@@ -1,15 +1,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GameFixture.h"
-#include "Gameplay/Booster.h"
-#include "Gameplay/CrackingPlatform.h"
-#include "Gameplay/LevelGenerator.h"
-#include "Gameplay/MovingPlatform.h"
-#include "Gameplay/OneTouchPlatform.h"
-#include "Gameplay/Platform.h"
-#include "Gameplay/StaticBoost.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Gameplay/Booster.h"
+#include "game/Gameplay/CrackingPlatform.h"
+#include "game/Gameplay/LevelGenerator.h"
+#include "game/Gameplay/MovingPlatform.h"
+#include "game/Gameplay/OneTouchPlatform.h"
+#include "game/Gameplay/Platform.h"
+#include "game/Gameplay/StaticBoost.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

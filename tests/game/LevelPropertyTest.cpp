@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Scenes/Simulation.h"
 #include "engine/core/Log.h"
+#include "game/Scenes/Simulation.h"
 
 namespace {
 

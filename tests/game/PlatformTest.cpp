@@ -1,9 +1,4 @@
-#include "Gameplay/Platform.h"
-#include "GameFixture.h"
-#include "Gameplay/CrackingPlatform.h"
-#include "Gameplay/MovingPlatform.h"
-#include "Gameplay/OneTouchPlatform.h"
-#include "Player/CalculatorHelper.h"
+#include "game/Gameplay/Platform.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -11,6 +6,11 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Gameplay/CrackingPlatform.h"
+#include "game/Gameplay/MovingPlatform.h"
+#include "game/Gameplay/OneTouchPlatform.h"
+#include "game/Player/CalculatorHelper.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

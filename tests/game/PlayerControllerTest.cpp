@@ -1,8 +1,5 @@
 #include <cmath>
 
-#include "GameFixture.h"
-#include "Gameplay/Bullet.h"
-#include "Player/CalculatorHelper.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
@@ -11,6 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Gameplay/Bullet.h"
+#include "game/Player/CalculatorHelper.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

@@ -3,15 +3,15 @@
 // next game.
 #include <vector>
 
-#include "GameFixture.h"
-#include "Scenes/SettingsCanvasBuilder.h"
-#include "UI/MenuScripts/SettingsMenu.h"
-#include "UI/MenuScripts/SettingsSwitcher.h"
-#include "Utils/UserPrefsManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/Scenes/SettingsCanvasBuilder.h"
+#include "game/UI/MenuScripts/SettingsMenu.h"
+#include "game/UI/MenuScripts/SettingsSwitcher.h"
+#include "game/Utils/UserPrefsManager.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Scenes/Simulation.h"
 #include "engine/core/Log.h"
+#include "game/Scenes/Simulation.h"
 
 namespace {
 

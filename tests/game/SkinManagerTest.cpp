@@ -1,5 +1,5 @@
-#include "GameFixture.h"
-#include "Gameplay/Platform.h"
+#include "game/Gameplay/Platform.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {

@@ -1,17 +1,17 @@
 // The theme selector: the snapping rule after a drag, the dots and the web cards, and that
 // every choice is the stored theme.
-#include "GameFixture.h"
-#include "Scenes/SkinSelectorCanvasBuilder.h"
-#include "Themes/SkinManager.h"
-#include "Themes/ThemeBuilder.h"
-#include "UI/MenuScripts/SkinSelectorCircle.h"
-#include "UI/MenuScripts/SkinSelectorMenu.h"
-#include "UI/MenuScripts/SkinUiInfo.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/Scenes/SkinSelectorCanvasBuilder.h"
+#include "game/Themes/SkinManager.h"
+#include "game/Themes/ThemeBuilder.h"
+#include "game/UI/MenuScripts/SkinSelectorCircle.h"
+#include "game/UI/MenuScripts/SkinSelectorMenu.h"
+#include "game/UI/MenuScripts/SkinUiInfo.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

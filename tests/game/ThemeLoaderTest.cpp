@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Themes/ThemeLoader.h"
+#include "game/Themes/ThemeLoader.h"
 
 namespace {
 

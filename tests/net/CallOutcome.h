@@ -2,7 +2,7 @@
 // empty until the first call, so a callback that never came matches neither answer.
 #pragma once
 
-#include "Utils/NetworkinManager/ApiResponseCallback.h"
+#include "game/Utils/NetworkinManager/ApiResponseCallback.h"
 
 #include <optional>
 #include <string>

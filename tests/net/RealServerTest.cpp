@@ -1,8 +1,8 @@
 // The request layer against a real development zarvo-server with a fresh database.
-#include "Utils/ClientSettings.h"
-#include "Utils/NetworkinManager/AuthorizationNetworkManager.h"
-#include "Utils/NetworkinManager/GameNetworkManager.h"
 #include "engine/core/Log.h"
+#include "game/Utils/ClientSettings.h"
+#include "game/Utils/NetworkinManager/AuthorizationNetworkManager.h"
+#include "game/Utils/NetworkinManager/GameNetworkManager.h"
 #include "tests/net/CallOutcome.h"
 #include "tests/net/ChildProcess.h"
 #include "tests/net/RoutineHarness.h"

@@ -1,9 +1,9 @@
-#include "Utils/NetworkinManager/TaskManager.h"
-#include "Utils/NetworkinManager/Task.h"
+#include "game/Utils/NetworkinManager/TaskManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
+#include "game/Utils/NetworkinManager/Task.h"
 #include "tests/net/RoutineHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Scenes/MenuScreensBuilder.h"
-#include "UI/MenuScripts/AuthorizationMenu.h"
-#include "UI/MenuScripts/RegistrationMenu.h"
-#include "Utils/UserManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
@@ -15,6 +11,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
+#include "game/Scenes/MenuScreensBuilder.h"
+#include "game/UI/MenuScripts/AuthorizationMenu.h"
+#include "game/UI/MenuScripts/RegistrationMenu.h"
+#include "game/Utils/UserManager.h"
 #include "tests/screens/ServerFixture.h"
 
 namespace {

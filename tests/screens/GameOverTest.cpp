@@ -1,13 +1,5 @@
 #include <filesystem>
 
-#include "Gameplay/GameController.h"
-#include "Gameplay/GameOverMenu.h"
-#include "Scenes/GameAssetsBuilder.h"
-#include "Scenes/GameScene.h"
-#include "Themes/ThemeBuilder.h"
-#include "UI/MenuScripts/NoLifeCanvas.h"
-#include "Utils/UserManager.h"
-#include "Utils/UserPrefsManager.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Share.h"
 #include "engine/scene/GameObject.h"
@@ -16,6 +8,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/Gameplay/GameController.h"
+#include "game/Gameplay/GameOverMenu.h"
+#include "game/Scenes/GameAssetsBuilder.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Themes/ThemeBuilder.h"
+#include "game/UI/MenuScripts/NoLifeCanvas.h"
+#include "game/Utils/UserManager.h"
+#include "game/Utils/UserPrefsManager.h"
 #include "tests/screens/ServerFixture.h"
 
 namespace {

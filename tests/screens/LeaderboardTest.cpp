@@ -1,12 +1,12 @@
-#include "Scenes/MenuScreensBuilder.h"
-#include "UI/MenuScripts/LeaderboardMenu.h"
-#include "UI/MenuScripts/LeaderboardResult.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/Scenes/MenuScreensBuilder.h"
+#include "game/UI/MenuScripts/LeaderboardMenu.h"
+#include "game/UI/MenuScripts/LeaderboardResult.h"
 #include "tests/screens/ServerFixture.h"
 
 namespace {

@@ -3,11 +3,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "Scenes/GameAssetsBuilder.h"
-#include "Scenes/MenuScene.h"
-#include "UI/MenuScripts/NoLifeCanvas.h"
-#include "UI/MenuScripts/SettingsMenu.h"
-#include "Utils/UserManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/Scenes/GameAssetsBuilder.h"
+#include "game/Scenes/MenuScene.h"
+#include "game/UI/MenuScripts/NoLifeCanvas.h"
+#include "game/UI/MenuScripts/SettingsMenu.h"
+#include "game/Utils/UserManager.h"
 #include "tests/screens/ServerFixture.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "Utils/ClientSettings.h"
-#include "Utils/GameSettings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/Utils/ClientSettings.h"
+#include "game/Utils/GameSettings.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/screens/ScreenFixture.h"
 

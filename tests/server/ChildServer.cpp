@@ -1,4 +1,4 @@
-#include "ChildServer.h"
+#include "tests/server/ChildServer.h"
 
 #include <atomic>
 #include <chrono>

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "TestDatabase.h"
-#include "TestServer.h"
 #include "server/ForwardingTransaction.h"
 #include "server/GroupCommit.h"
+#include "tests/server/TestDatabase.h"
+#include "tests/server/TestServer.h"
 
 using namespace server;
 

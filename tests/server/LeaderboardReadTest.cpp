@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "ManualClock.h"
-#include "TestClient.h"
-#include "TestServer.h"
 #include "server/ForwardingTransaction.h"
+#include "tests/server/ManualClock.h"
+#include "tests/server/TestClient.h"
+#include "tests/server/TestServer.h"
 
 using namespace server;
 

@@ -9,9 +9,9 @@
 #include <pqxx/connection>
 #include <pqxx/nontransaction>
 
-#include "TestDatabase.h"
 #include "server/PgSchema.h"
 #include "server/Storage.h"
+#include "tests/server/TestDatabase.h"
 
 using server::Account;
 using server::Storage;

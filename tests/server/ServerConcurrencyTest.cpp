@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "TestClient.h"
-#include "TestDatabase.h"
-#include "TestServer.h"
 #include "server/GameService.h"
+#include "tests/server/TestClient.h"
+#include "tests/server/TestDatabase.h"
+#include "tests/server/TestServer.h"
 
 namespace {
 

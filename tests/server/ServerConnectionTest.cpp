@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "RawConnection.h"
-#include "TestClient.h"
-#include "TestServer.h"
 #include "server/GameService.h"
+#include "tests/server/RawConnection.h"
+#include "tests/server/TestClient.h"
+#include "tests/server/TestServer.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <pqxx/connection>
 #include <pqxx/nontransaction>
 
-#include "ChildServer.h"
-#include "TestClient.h"
-#include "TestDatabase.h"
-#include "TestServer.h"
 #include "server/SqliteConnection.h"
+#include "tests/server/ChildServer.h"
+#include "tests/server/TestClient.h"
+#include "tests/server/TestDatabase.h"
+#include "tests/server/TestServer.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <optional>
 
-#include "RawConnection.h"
-#include "TestClient.h"
-#include "TestDatabase.h"
-#include "TestServer.h"
 #include "server/GameService.h"
+#include "tests/server/RawConnection.h"
+#include "tests/server/TestClient.h"
+#include "tests/server/TestDatabase.h"
+#include "tests/server/TestServer.h"
 
 using server::GameService;
 

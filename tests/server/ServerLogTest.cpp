@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "TestServer.h"
 #include "server/ServerLog.h"
+#include "tests/server/TestServer.h"
 
 using server::ServerLog;
 

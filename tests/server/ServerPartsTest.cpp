@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "ManualClock.h"
-#include "TestDatabase.h"
-#include "TestServer.h"
 #include "server/AccountRules.h"
 #include "server/ApiRouter.h"
 #include "server/CredentialCache.h"
 #include "server/QueryString.h"
 #include "server/ServerConfig.h"
+#include "tests/server/ManualClock.h"
+#include "tests/server/TestDatabase.h"
+#include "tests/server/TestServer.h"
 
 using namespace server;
 

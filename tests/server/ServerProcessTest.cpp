@@ -7,9 +7,9 @@
 #include <fstream>
 #include <thread>
 
-#include "ChildServer.h"
-#include "TestClient.h"
-#include "TestServer.h"
+#include "tests/server/ChildServer.h"
+#include "tests/server/TestClient.h"
+#include "tests/server/TestServer.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <regex>
 
-#include "TestClient.h"
-#include "TestDatabase.h"
-#include "TestServer.h"
 #include "server/AdminCommands.h"
 #include "server/GameService.h"
+#include "tests/server/TestClient.h"
+#include "tests/server/TestDatabase.h"
+#include "tests/server/TestServer.h"
 
 using server::GameService;
 

@@ -5,9 +5,9 @@
 #include <future>
 #include <mutex>
 
-#include "ManualClock.h"
-#include "TestClient.h"
-#include "TestServer.h"
+#include "tests/server/ManualClock.h"
+#include "tests/server/TestClient.h"
+#include "tests/server/TestServer.h"
 
 using namespace server;
 

@@ -4,9 +4,9 @@
 
 #include <sqlite3.h>
 
-#include "TestServer.h"
 #include "server/SqliteSchema.h"
 #include "server/Storage.h"
+#include "tests/server/TestServer.h"
 
 using namespace server;
 

@@ -1,4 +1,4 @@
-#include "TestClient.h"
+#include "tests/server/TestClient.h"
 
 #include "game/Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/BeanJson.h"

@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "tests/server/TestDatabase.h"
 
 #include <cstdlib>
 #include <random>

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "TestServer.h"
+#include "tests/server/TestServer.h"
 
 enum class Backend { Sqlite, Postgres };
 

@@ -1,11 +1,11 @@
-#include "TestServer.h"
+#include "tests/server/TestServer.h"
 
 #include <random>
 
 #include <sodium.h>
 
-#include "TestClient.h"
 #include "server/ServerLog.h"
+#include "tests/server/TestClient.h"
 
 TempFolder::TempFolder() {
     std::random_device random;

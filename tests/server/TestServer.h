@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "ManualClock.h"
 #include "server/ApiRouter.h"
 #include "server/GameRules.h"
 #include "server/GameService.h"
 #include "server/HttpServer.h"
 #include "server/Metrics.h"
 #include "server/Storage.h"
+#include "tests/server/ManualClock.h"
 
 // A fresh folder for one test, removed afterwards.
 class TempFolder {

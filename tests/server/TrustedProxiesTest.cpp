@@ -4,11 +4,11 @@
 
 #include <curl/curl.h>
 
-#include "TestClient.h"
-#include "TestServer.h"
 #include "server/GameService.h"
 #include "server/ServerConfig.h"
 #include "server/TrustedProxies.h"
+#include "tests/server/TestClient.h"
+#include "tests/server/TestServer.h"
 
 using server::TrustedProxies;
 

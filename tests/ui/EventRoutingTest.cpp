@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "tests/ui/UiFixture.h"
 
 #include "engine/scene/Objects.h"
 #include "engine/ui/Button.h"

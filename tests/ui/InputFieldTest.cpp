@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "tests/ui/UiFixture.h"
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"

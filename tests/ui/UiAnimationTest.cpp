@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "tests/ui/UiFixture.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"

@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "tests/ui/UiFixture.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"

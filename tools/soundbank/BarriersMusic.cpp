@@ -1,6 +1,6 @@
 // Barriers: driving road rock. Chugging saw bass, overdriven chords, a bright synth lead and
 // a full drum kit; three sections of eight bars.
-#include "ThemeMusic.h"
+#include "tools/soundbank/ThemeMusic.h"
 
 namespace soundbank {
 

@@ -1,4 +1,4 @@
-#include "Chord.h"
+#include "tools/soundbank/Chord.h"
 
 #include <algorithm>
 #include <stdexcept>

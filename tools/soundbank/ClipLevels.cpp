@@ -1,4 +1,4 @@
-#include "ClipLevels.h"
+#include "tools/soundbank/ClipLevels.h"
 
 #include "engine/audio/synth/Biquad.h"
 #include "engine/audio/synth/LoopSeam.h"

@@ -1,10 +1,10 @@
-#include "Effects.h"
+#include "tools/soundbank/Effects.h"
 
-#include "ClipLevels.h"
 #include "engine/audio/synth/Biquad.h"
 #include "engine/audio/synth/LoopSeam.h"
 #include "engine/audio/synth/Noise.h"
 #include "engine/audio/synth/Oscillator.h"
+#include "tools/soundbank/ClipLevels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Geometric: neon synth-pop. Four-on-the-floor drums, an octave-jumping bass, a pulse
 // arpeggio with its echo, a soft pad and a chiptune lead.
-#include "ThemeMusic.h"
+#include "tools/soundbank/ThemeMusic.h"
 
 namespace soundbank {
 

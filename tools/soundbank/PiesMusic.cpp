@@ -1,6 +1,6 @@
 // Pies: a cheerful bakery-fair tune. Tuba on the beat, plucked chords after it, a marimba
 // melody with a glockenspiel joining in the second half.
-#include "ThemeMusic.h"
+#include "tools/soundbank/ThemeMusic.h"
 
 namespace soundbank {
 

@@ -1,4 +1,4 @@
-#include "Song.h"
+#include "tools/soundbank/Song.h"
 
 #include "engine/audio/synth/Biquad.h"
 #include "engine/audio/synth/Noise.h"

@@ -2,9 +2,9 @@
 // rendered into a stereo loop whose end runs straight on into its start.
 #pragma once
 
-#include "Chord.h"
-#include "Voices.h"
 #include "engine/audio/synth/AudioBuffer.h"
+#include "tools/soundbank/Chord.h"
+#include "tools/soundbank/Voices.h"
 
 #include <string_view>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "SoundCatalog.h"
+#include "tools/soundbank/SoundCatalog.h"
 
-#include "Effects.h"
-#include "ThemeMusic.h"
 #include "engine/audio/synth/WavFile.h"
+#include "tools/soundbank/Effects.h"
+#include "tools/soundbank/ThemeMusic.h"
 
 namespace soundbank {
 

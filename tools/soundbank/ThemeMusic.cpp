@@ -1,4 +1,4 @@
-#include "ThemeMusic.h"
+#include "tools/soundbank/ThemeMusic.h"
 
 #include <stdexcept>
 

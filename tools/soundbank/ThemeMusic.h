@@ -2,8 +2,8 @@
 // rendering. Themes are numbered as in the game: Pies 0, Barriers 1, Geometric 2, Woods 3.
 #pragma once
 
-#include "Song.h"
 #include "engine/audio/synth/AudioBuffer.h"
+#include "tools/soundbank/Song.h"
 
 namespace soundbank {
 

@@ -1,4 +1,4 @@
-#include "Voices.h"
+#include "tools/soundbank/Voices.h"
 
 #include "engine/audio/synth/Biquad.h"
 #include "engine/audio/synth/Envelope.h"

@@ -1,6 +1,6 @@
 // Woods: a walk in the forest. Fingerpicked guitar, upright bass, a wooden flute melody,
 // shaker and wood block; a second guitar strums in the second half.
-#include "ThemeMusic.h"
+#include "tools/soundbank/ThemeMusic.h"
 
 namespace soundbank {
 

@@ -1,4 +1,4 @@
-#include "ArtSheet.h"
+#include "tools/zarvo-tool/ArtSheet.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

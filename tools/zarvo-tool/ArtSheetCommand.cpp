@@ -1,7 +1,7 @@
 // zarvo-tool art-sheet THEME OUT.png: a contact sheet of assets/art/THEME/ (THEME is a theme
 // name or "ui" for the shared interface art).
-#include "ArtSheet.h"
-#include "ToolCommand.h"
+#include "tools/zarvo-tool/ArtSheet.h"
+#include "tools/zarvo-tool/ToolCommand.h"
 
 #include <cstdio>
 #include <filesystem>

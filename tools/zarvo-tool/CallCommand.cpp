@@ -1,14 +1,14 @@
 // zarvo-tool call: runs one server call through the game's own request layer against the
 // configured server and prints what its callback received as one JSON line.
-#include "ToolCommand.h"
+#include "tools/zarvo-tool/ToolCommand.h"
 
-#include "Utils/ClientSettings.h"
-#include "Utils/NetworkinManager/AuthorizationNetworkManager.h"
-#include "Utils/NetworkinManager/GameNetworkManager.h"
-#include "Utils/NetworkinManager/NetworkBeans/BeanJson.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/Utils/ClientSettings.h"
+#include "game/Utils/NetworkinManager/AuthorizationNetworkManager.h"
+#include "game/Utils/NetworkinManager/GameNetworkManager.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/BeanJson.h"
 
 #include <nlohmann/json.hpp>
 

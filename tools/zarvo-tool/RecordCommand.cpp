@@ -1,6 +1,6 @@
 // zarvo-tool record: prints a record file as JSON, or writes one from JSON, under the
 // client settings' pass phrase, salt and module name (--pass and --salt-hex override them).
-#include "ToolCommand.h"
+#include "tools/zarvo-tool/ToolCommand.h"
 
 #include <cstdint>
 #include <cstdio>

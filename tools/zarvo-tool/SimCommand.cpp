@@ -3,8 +3,8 @@
 // as one JSON line. Without --bot the car gets no input. Several runs (seeds N, N+1, ...; every
 // theme and layout asked for) end with one summary line per theme and layout: how many runs
 // reached the goal height.
-#include "Scenes/Simulation.h"
-#include "ToolCommand.h"
+#include "game/Scenes/Simulation.h"
+#include "tools/zarvo-tool/ToolCommand.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,11 +2,11 @@
 // for assets/audio/).
 // zarvo-tool sound levels: renders every sound in memory and prints its levels as the player
 // hears them through the mixer, one line per clip, plus each loop's seam.
-#include "Scenes/GameApp.h"
-#include "Themes/AudioManager.h"
-#include "ToolCommand.h"
+#include "game/Scenes/GameApp.h"
+#include "game/Themes/AudioManager.h"
 #include "tools/soundbank/ClipLevels.h"
 #include "tools/soundbank/SoundCatalog.h"
+#include "tools/zarvo-tool/ToolCommand.h"
 
 #include <cstdio>
 

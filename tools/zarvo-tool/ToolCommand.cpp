@@ -1,4 +1,4 @@
-#include "ToolCommand.h"
+#include "tools/zarvo-tool/ToolCommand.h"
 
 namespace tool {
 

@@ -1,5 +1,5 @@
 // zarvo-tool: developer commands (record files, headless simulation, ...).
-#include "ToolCommand.h"
+#include "tools/zarvo-tool/ToolCommand.h"
 
 #include <cstdio>
 #include <string>

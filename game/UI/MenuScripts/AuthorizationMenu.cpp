@@ -1,13 +1,13 @@
-#include "UI/MenuScripts/AuthorizationMenu.h"
+#include "game/UI/MenuScripts/AuthorizationMenu.h"
 
-#include "UI/MenuScripts/LoaderWithSpinner.h"
-#include "UI/MenuScripts/RegistrationMenu.h"
-#include "Utils/NetworkinManager/AuthorizationNetworkManager.h"
-#include "Utils/UserManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "game/UI/MenuScripts/LoaderWithSpinner.h"
+#include "game/UI/MenuScripts/RegistrationMenu.h"
+#include "game/Utils/NetworkinManager/AuthorizationNetworkManager.h"
+#include "game/Utils/UserManager.h"
 
 namespace UI {
 

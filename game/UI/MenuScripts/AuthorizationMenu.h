@@ -4,11 +4,11 @@
 // signed in.
 #pragma once
 
-#include "UI/MenuScripts/MenuWithInputs.h"
-#include "Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
-#include "Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
-#include "Utils/NetworkinManager/ResponseType.h"
 #include "engine/core/Event.h"
+#include "game/UI/MenuScripts/MenuWithInputs.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
+#include "game/Utils/NetworkinManager/ResponseType.h"
 
 namespace engine {
 class Button;

@@ -1,8 +1,8 @@
-#include "UI/MenuScripts/GameAssets.h"
+#include "game/UI/MenuScripts/GameAssets.h"
 
-#include "UI/MenuScripts/NoLifeCanvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "game/UI/MenuScripts/NoLifeCanvas.h"
 
 namespace UI {
 

@@ -1,4 +1,4 @@
-#include "UI/MenuScripts/LaunchCanvas.h"
+#include "game/UI/MenuScripts/LaunchCanvas.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"

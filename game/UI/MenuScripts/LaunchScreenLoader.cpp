@@ -1,14 +1,14 @@
-#include "UI/MenuScripts/LaunchScreenLoader.h"
+#include "game/UI/MenuScripts/LaunchScreenLoader.h"
 
 #include <string>
 
-#include "UI/MenuScripts/LaunchCanvas.h"
-#include "Utils/GameSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
+#include "game/UI/MenuScripts/LaunchCanvas.h"
+#include "game/Utils/GameSettings.h"
 
 namespace UI {
 

@@ -1,15 +1,15 @@
-#include "UI/MenuScripts/LeaderboardMenu.h"
+#include "game/UI/MenuScripts/LeaderboardMenu.h"
 
-#include "UI/MenuScripts/LeaderboardResult.h"
-#include "UI/MenuScripts/LoaderWithSpinner.h"
-#include "Utils/GameSettings.h"
-#include "Utils/NetworkinManager/GameNetworkManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/UI/MenuScripts/LeaderboardResult.h"
+#include "game/UI/MenuScripts/LoaderWithSpinner.h"
+#include "game/Utils/GameSettings.h"
+#include "game/Utils/NetworkinManager/GameNetworkManager.h"
 
 namespace UI {
 

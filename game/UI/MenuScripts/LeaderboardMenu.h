@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "Utils/NetworkinManager/NetworkBeans/LeaderboardResponse.h"
-#include "Utils/NetworkinManager/ResponseType.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/LeaderboardResponse.h"
+#include "game/Utils/NetworkinManager/ResponseType.h"
 
 namespace engine {
 class Button;

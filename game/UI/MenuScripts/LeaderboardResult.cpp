@@ -1,4 +1,4 @@
-#include "UI/MenuScripts/LeaderboardResult.h"
+#include "game/UI/MenuScripts/LeaderboardResult.h"
 
 #include "engine/ui/Text.h"
 

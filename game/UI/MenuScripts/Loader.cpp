@@ -1,7 +1,7 @@
-#include "UI/MenuScripts/Loader.h"
+#include "game/UI/MenuScripts/Loader.h"
 
-#include "UI/MenuScripts/LoaderWithSpinner.h"
 #include "engine/scene/GameObject.h"
+#include "game/UI/MenuScripts/LoaderWithSpinner.h"
 
 namespace UI {
 

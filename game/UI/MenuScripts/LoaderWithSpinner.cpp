@@ -1,4 +1,4 @@
-#include "UI/MenuScripts/LoaderWithSpinner.h"
+#include "game/UI/MenuScripts/LoaderWithSpinner.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"

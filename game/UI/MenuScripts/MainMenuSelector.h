@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
-#include "Utils/NetworkinManager/ResponseType.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
+#include "game/Utils/NetworkinManager/ResponseType.h"
 
 namespace engine {
 class Button;

@@ -1,4 +1,4 @@
-#include "UI/MenuScripts/MenuWithInputs.h"
+#include "game/UI/MenuScripts/MenuWithInputs.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/InputField.h"

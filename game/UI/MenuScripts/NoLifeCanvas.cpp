@@ -1,4 +1,4 @@
-#include "UI/MenuScripts/NoLifeCanvas.h"
+#include "game/UI/MenuScripts/NoLifeCanvas.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"

@@ -1,17 +1,17 @@
-#include "UI/MenuScripts/RegistrationMenu.h"
+#include "game/UI/MenuScripts/RegistrationMenu.h"
 
 #include <cstdint>
 
-#include "UI/MenuScripts/Loader.h"
-#include "Utils/ClientSettings.h"
-#include "Utils/NetworkinManager/AuthorizationNetworkManager.h"
-#include "Utils/UserManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "game/UI/MenuScripts/Loader.h"
+#include "game/Utils/ClientSettings.h"
+#include "game/Utils/NetworkinManager/AuthorizationNetworkManager.h"
+#include "game/Utils/UserManager.h"
 
 namespace UI {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "UI/MenuScripts/AuthorizationMenu.h"
-#include "UI/MenuScripts/MenuWithInputs.h"
-#include "Utils/NetworkinManager/NetworkBeans/ResponseHead.h"
+#include "game/UI/MenuScripts/AuthorizationMenu.h"
+#include "game/UI/MenuScripts/MenuWithInputs.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/ResponseHead.h"
 
 namespace engine {
 class Button;

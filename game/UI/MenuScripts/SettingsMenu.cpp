@@ -1,9 +1,9 @@
-#include "UI/MenuScripts/SettingsMenu.h"
+#include "game/UI/MenuScripts/SettingsMenu.h"
 
-#include "UI/MenuScripts/SettingsSwitcher.h"
-#include "Utils/GameSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/UI/MenuScripts/SettingsSwitcher.h"
+#include "game/Utils/GameSettings.h"
 
 namespace UI {
 

@@ -1,8 +1,8 @@
-#include "UI/MenuScripts/SettingsSwitcher.h"
+#include "game/UI/MenuScripts/SettingsSwitcher.h"
 
-#include "UI/MenuScripts/Switch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/UI/MenuScripts/Switch.h"
 
 namespace UI {
 

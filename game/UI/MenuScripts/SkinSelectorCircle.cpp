@@ -1,4 +1,4 @@
-#include "UI/MenuScripts/SkinSelectorCircle.h"
+#include "game/UI/MenuScripts/SkinSelectorCircle.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"

@@ -1,12 +1,7 @@
-#include "UI/MenuScripts/SkinSelectorMenu.h"
+#include "game/UI/MenuScripts/SkinSelectorMenu.h"
 
 #include <string>
 
-#include "Themes/SkinManager.h"
-#include "UI/MenuScripts/SkinSelectorCircle.h"
-#include "UI/MenuScripts/SkinUiInfo.h"
-#include "Utils/GameSettings.h"
-#include "Utils/UserManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/ui/Button.h"
@@ -15,6 +10,11 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ScrollRectTweener.h"
 #include "engine/ui/Text.h"
+#include "game/Themes/SkinManager.h"
+#include "game/UI/MenuScripts/SkinSelectorCircle.h"
+#include "game/UI/MenuScripts/SkinUiInfo.h"
+#include "game/Utils/GameSettings.h"
+#include "game/Utils/UserManager.h"
 
 namespace UI {
 

@@ -1,11 +1,11 @@
-#include "UI/MenuScripts/SkinUiInfo.h"
+#include "game/UI/MenuScripts/SkinUiInfo.h"
 
-#include "Player/PlayerController.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/Player/PlayerController.h"
 
 namespace UI {
 

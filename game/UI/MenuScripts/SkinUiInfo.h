@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "Themes/Skin.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/Themes/Skin.h"
 
 namespace engine {
 class Animator;

@@ -1,4 +1,4 @@
-#include "UI/MenuScripts/SpinnerLook.h"
+#include "game/UI/MenuScripts/SpinnerLook.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "UI/MenuScripts/Switch.h"
+#include "game/UI/MenuScripts/Switch.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"

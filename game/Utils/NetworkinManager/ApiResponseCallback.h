@@ -3,7 +3,7 @@
 // whatever it captures; a call invokes it once at most, on the main thread.
 #pragma once
 
-#include "Utils/NetworkinManager/ResponseType.h"
+#include "game/Utils/NetworkinManager/ResponseType.h"
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Utils/NetworkinManager/AuthorizationNetworkManager.h"
+#include "game/Utils/NetworkinManager/AuthorizationNetworkManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"

@@ -5,13 +5,13 @@
 // description; a callback may be empty, and the result is then dropped.
 #pragma once
 
-#include "Utils/NetworkinManager/ApiResponseCallback.h"
-#include "Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
-#include "Utils/NetworkinManager/NetworkBeans/RegistrationBean.h"
-#include "Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
-#include "Utils/NetworkinManager/NetworkBeans/ResponseHead.h"
-#include "Utils/NetworkinManager/NetworkManager.h"
 #include "engine/core/Routine.h"
+#include "game/Utils/NetworkinManager/ApiResponseCallback.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/RegistrationBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/ResponseHead.h"
+#include "game/Utils/NetworkinManager/NetworkManager.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "Utils/NetworkinManager/GameNetworkManager.h"
+#include "game/Utils/NetworkinManager/GameNetworkManager.h"
 
-#include "Utils/ClientSettings.h"
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
+#include "game/Utils/ClientSettings.h"
 
 namespace Utils::NetworkinManager {
 

@@ -5,13 +5,13 @@
 // arrived is logged as one line.
 #pragma once
 
-#include "Utils/NetworkinManager/ApiResponseCallback.h"
-#include "Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
-#include "Utils/NetworkinManager/NetworkBeans/EndGameBean.h"
-#include "Utils/NetworkinManager/NetworkBeans/LeaderboardResponse.h"
-#include "Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
-#include "Utils/NetworkinManager/NetworkManager.h"
 #include "engine/core/Routine.h"
+#include "game/Utils/NetworkinManager/ApiResponseCallback.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/EndGameBean.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/LeaderboardResponse.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
+#include "game/Utils/NetworkinManager/NetworkManager.h"
 
 #include <string>
 

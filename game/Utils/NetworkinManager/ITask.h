@@ -2,7 +2,7 @@
 // once it has finished and those to call when it is dropped unfinished.
 #pragma once
 
-#include "Utils/NetworkinManager/TaskPriorityEnum.h"
+#include "game/Utils/NetworkinManager/TaskPriorityEnum.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "Utils/NetworkinManager/NetworkManager.h"
+#include "game/Utils/NetworkinManager/NetworkManager.h"
 
-#include "Utils/ClientSettings.h"
 #include "engine/core/Log.h"
+#include "game/Utils/ClientSettings.h"
 
 #include <chrono>
 

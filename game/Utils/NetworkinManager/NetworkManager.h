@@ -2,10 +2,10 @@
 // builds the JSON requests, sends them on the engine's HTTP client and judges the answers.
 #pragma once
 
-#include "Utils/NetworkinManager/NetworkBeans/BeanJson.h"
-#include "Utils/NetworkinManager/ResponseType.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
+#include "game/Utils/NetworkinManager/NetworkBeans/BeanJson.h"
+#include "game/Utils/NetworkinManager/ResponseType.h"
 
 #include <optional>
 #include <string>

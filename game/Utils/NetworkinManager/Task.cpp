@@ -1,7 +1,7 @@
-#include "Utils/NetworkinManager/Task.h"
+#include "game/Utils/NetworkinManager/Task.h"
 
-#include "Utils/NetworkinManager/TaskManager.h"
 #include "engine/core/Log.h"
+#include "game/Utils/NetworkinManager/TaskManager.h"
 
 namespace Utils::NetworkinManager {
 

@@ -3,10 +3,10 @@
 // whose host is gone or goes away calls its dropped callbacks instead.
 #pragma once
 
-#include "Utils/NetworkinManager/ITask.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/Utils/NetworkinManager/ITask.h"
 
 #include <functional>
 #include <memory>

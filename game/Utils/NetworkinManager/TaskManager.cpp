@@ -1,6 +1,6 @@
-#include "Utils/NetworkinManager/TaskManager.h"
+#include "game/Utils/NetworkinManager/TaskManager.h"
 
-#include "Utils/NetworkinManager/Task.h"
+#include "game/Utils/NetworkinManager/Task.h"
 
 namespace Utils::NetworkinManager {
 

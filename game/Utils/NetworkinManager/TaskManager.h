@@ -3,11 +3,11 @@
 // start at once. Each task's own callback runs before the next task starts.
 #pragma once
 
-#include "Utils/NetworkinManager/ITask.h"
-#include "Utils/NetworkinManager/TaskPriorityEnum.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/Utils/NetworkinManager/ITask.h"
+#include "game/Utils/NetworkinManager/TaskPriorityEnum.h"
 
 #include <deque>
 #include <functional>

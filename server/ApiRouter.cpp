@@ -6,6 +6,7 @@
 #include "game/Utils/NetworkinManager/NetworkBeans/BeanJson.h"
 #include "server/QueryString.h"
 #include "server/ServerLog.h"
+#include "server/StaticFiles.h"
 
 namespace server {
 
@@ -123,7 +124,8 @@ ApiAnswer ApiRouter::Route(const ApiRequest& request, const std::string& path,
         return answer;
     }
     if (path.rfind(BasePath, 0) != 0) {
-        return Failure(404, "Not found");
+        return m_Files ? m_Files->Answer(request.method, path, request.acceptEncoding)
+                       : Failure(404, "Not found");
     }
     const std::string name = path.substr(std::string(BasePath).size());
     for (const CallInfo& call : Calls) {

@@ -1,8 +1,8 @@
 // Turns one HTTP request (method, target, body) into its answer: the game calls under
-// "/api/zarvocar/", /healthz and /metrics. A refusal is HTTP 200 with status "error"; a
-// malformed request gets its 4xx code; a database failure gets 503. Every answer body is
-// JSON except the metrics. Handle() blocks: run it on a worker thread; QuickAnswer() never
-// does.
+// "/api/zarvocar/", /healthz and /metrics, and the web root's files for other paths. A refusal is
+// HTTP 200 with status "error"; a malformed request gets its 4xx code; a database failure gets 503.
+// Every answer body is JSON except the metrics. Handle() blocks: run it on a worker thread;
+// QuickAnswer() never does.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/GameService.h"
 #include "server/Metrics.h"
@@ -24,7 +26,8 @@ struct ApiRequest {
     std::string method;
     std::string target;
     std::string body;
-    std::string address; // the client's address, for the sign-in limits
+    std::string address;        // the client's address, for the sign-in limits
+    std::string acceptEncoding; // the Accept-Encoding header, for the web root's files
 };
 
 struct ApiAnswer {
@@ -36,6 +39,7 @@ struct ApiAnswer {
     std::string call;    // the call's name for logs and metrics, "unknown" for other paths
     std::string outcome; // "ok", "error", or the HTTP status when the request failed
     std::string allow;   // the allowed method, for a 405
+    std::vector<std::pair<std::string, std::string>> headers; // further answer headers
     // Work a quick answer leaves for a worker thread (reading a kept board again); it never
     // throws.
     std::function<void()> followUp;
@@ -43,12 +47,17 @@ struct ApiAnswer {
     std::string_view Body() const { return sharedBody ? *sharedBody : body; }
 };
 
+class StaticFiles;
+
 class ApiRouter {
   public:
     static constexpr std::size_t MaxBodyBytes = 16 * 1024;
     static constexpr const char* BasePath = "/api/zarvocar/";
 
     ApiRouter(GameService& service, Storage& storage, Metrics& metrics);
+    // Answers GET requests outside the API from these files (the browser build); without
+    // them such paths are not found. Not owned; set before serving starts.
+    void ServeFiles(const StaticFiles* files) { m_Files = files; }
 
     ApiAnswer Handle(const ApiRequest& request);
     // The answer to a request that needs neither the database nor any waiting (a
@@ -70,6 +79,7 @@ class ApiRouter {
     GameService& m_Service;
     Storage& m_Storage;
     Metrics& m_Metrics;
+    const StaticFiles* m_Files = nullptr;
     // The last leaderboard answer of each platform and its JSON, encoded once.
     struct EncodedBoard {
         LeaderboardCache::Board board;

@@ -22,6 +22,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             line.database = value();
         } else if (arg == "--data") {
             line.dataDir = value();
+        } else if (arg == "--web-root") {
+            line.webRoot = value();
         } else if (arg == "--ready-file") {
             line.readyFile = value();
         } else if (arg == "--dev") {
@@ -46,7 +48,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 const char* CommandLine::Usage() {
     return "usage: zarvo-server [--config FILE] [--listen HOST:PORT|unix:PATH] [--db "
            "sqlite:PATH|postgresql://...]\n"
-           "                    [--data DIR] [--dev] [--ready-file FILE]\n"
+           "                    [--data DIR] [--web-root DIR] [--dev] [--ready-file FILE]\n"
            "       zarvo-server [--config FILE] [--db sqlite:PATH] admin set-wallet LOGIN "
            "WALLET LIVES\n"
            "       zarvo-server --version | --help\n"
@@ -54,6 +56,7 @@ const char* CommandLine::Usage() {
            "--dev serves HTTPS on 127.0.0.1:8443 with a self-signed certificate kept in\n"
            "DATA/dev/cert.pem (DATA: --data, dataDir, $XDG_DATA_HOME/zarvo-server or\n"
            "~/.local/share/zarvo-server) and a database in the same folder.\n"
+           "--web-root serves the browser build's files from DIR beside the API.\n"
            "--ready-file writes {\"url\",\"port\",\"certificate\"} once the server listens.\n";
 }
 

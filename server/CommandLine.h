@@ -1,6 +1,6 @@
 // The command line of zarvo-server:
 //   zarvo-server [--config FILE] [--listen HOST:PORT] [--db sqlite:PATH] [--data DIR]
-//                [--dev] [--ready-file FILE]
+//                [--web-root DIR] [--dev] [--ready-file FILE]
 //   zarvo-server [--config FILE] [--db sqlite:PATH] admin set-wallet LOGIN WALLET LIVES
 //   zarvo-server --version | --help
 #pragma once
@@ -17,6 +17,7 @@ struct CommandLine {
     std::optional<std::string> database;
     std::optional<std::string> dataDir;
     std::optional<std::string> readyFile;
+    std::optional<std::string> webRoot;
     bool dev = false;
     bool version = false;
     bool help = false;

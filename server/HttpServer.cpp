@@ -184,7 +184,7 @@ template <class Derived> class Session {
             return WriteAnswer(std::move(*quick));
         }
         ApiRequest api{m_Method, std::string(request.target()), std::move(request.body()),
-                       ClientAddress(request)};
+                       ClientAddress(request), std::string(request[http::field::accept_encoding])};
         Lowest().expires_never();
         net::post(m_Server.workers, [self = Self().shared_from_this(), api = std::move(api)] {
             ApiAnswer answer = self->m_Server.router.Handle(api);
@@ -221,6 +221,9 @@ template <class Derived> class Session {
         m_Response.set(http::field::content_type, m_Answer.contentType);
         if (!m_Answer.allow.empty()) {
             m_Response.set(http::field::allow, m_Answer.allow);
+        }
+        for (const auto& [name, value] : m_Answer.headers) {
+            m_Response.set(name, value);
         }
         m_Response.keep_alive(m_KeepAlive && !m_Server.stopping);
         const std::string_view body = m_Answer.Body();

@@ -136,6 +136,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
     f.Text("tlsKey", config.http.keyFile);
     f.Text("clientKey", config.clientKey);
     f.Text("clientKeyFile", config.clientKeyFile);
+    f.Text("webRoot", config.webRoot);
     f.Number("networkThreads", config.http.networkThreads, 1);
     f.Number("workerThreads", config.http.workerThreads, 1);
     f.Number("maxConnections", config.http.maxConnections, 1);
@@ -169,6 +170,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
     config.http.keyFile = FromFolder(folder, config.http.keyFile);
     config.http.localSocket = FromFolder(folder, config.http.localSocket);
     config.clientKeyFile = FromFolder(folder, config.clientKeyFile);
+    config.webRoot = FromFolder(folder, config.webRoot);
     return config;
 }
 
@@ -205,6 +207,7 @@ void ServerConfig::ApplyEnvironment(const std::function<const char*(const char*)
     apply("ZARVO_SERVER_TLS_KEY", http.keyFile);
     apply("ZARVO_SERVER_CLIENT_KEY", clientKey);
     apply("ZARVO_SERVER_CLIENT_KEY_FILE", clientKeyFile);
+    apply("ZARVO_SERVER_WEB_ROOT", webRoot);
     if (const char* value = lookup("ZARVO_SERVER_TRUSTED_PROXIES"); value && *value) {
         std::vector<std::string> proxies;
         std::istringstream words{std::string(value)};

@@ -28,6 +28,7 @@ struct ServerConfig {
     std::string dataDir;       // empty: $XDG_DATA_HOME/zarvo-server or ~/.local/share/zarvo-server
     std::string clientKey;     // the key itself...
     std::string clientKeyFile; // ...or a file holding it (used when clientKey is empty)
+    std::string webRoot;       // the browser build's folder, served outside the API; empty: none
     GameRules rules;
     PasswordHashCost passwordHash;
 
@@ -38,7 +39,7 @@ struct ServerConfig {
     static std::optional<std::string> DefaultPath();
 
     // ZARVO_SERVER_LISTEN, _DB, _DB_POOL_SIZE, _DATA_DIR, _TLS_CERT, _TLS_KEY, _CLIENT_KEY,
-    // _CLIENT_KEY_FILE, _TRUSTED_PROXIES (comma-separated).
+    // _CLIENT_KEY_FILE, _WEB_ROOT, _TRUSTED_PROXIES (comma-separated).
     void ApplyEnvironment(const std::function<const char*(const char*)>& lookup);
     // Replaces the trusted proxy addresses or networks; throws ConfigError on a bad entry.
     void SetTrustedProxies(const std::vector<std::string>& proxies);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "server/Metrics.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
+#include "server/StaticFiles.h"
 #include "server/Storage.h"
 
 namespace {
@@ -52,6 +54,9 @@ ServerConfig Configure(const CommandLine& line) {
     if (line.database) {
         config.database = *line.database;
     }
+    if (line.webRoot) {
+        config.webRoot = *line.webRoot;
+    }
     return config;
 }
 
@@ -82,6 +87,12 @@ int Serve(const CommandLine& line, const ServerConfig& config) {
     GameService service(*storage, config.Service(), Clock::System());
     Metrics metrics;
     ApiRouter router(service, *storage, metrics);
+    std::optional<StaticFiles> files;
+    if (!config.webRoot.empty()) {
+        files.emplace(config.webRoot);
+        router.ServeFiles(&*files);
+        ServerLog::Info("web root " + config.webRoot);
+    }
     HttpServer http(config.http, router, metrics);
 
     // Signals are taken by this thread alone, so block them before any other thread starts.

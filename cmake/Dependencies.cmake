@@ -1,4 +1,10 @@
-# Every third-party library comes from Debian's packages (see tools/deps.sh).
+# Every third-party library comes from Debian's packages (see tools/deps.sh). The browser
+# build (emscripten) links the same libraries built from Debian's sources by
+# tools/web-deps.sh, found under ZARVO_WEB_PREFIX.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/AppLauncher.h"
@@ -15,6 +16,11 @@
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/LaunchScene.h"
 #include "game/Themes/ThemeLoader.h"
+#include "game/Utils/ClientSettings.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -47,6 +53,24 @@ void SetUp(engine::Engine& engine, const std::string& scene) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the game talks to the server that served its page, on the same origin, and
+// trusts what the browser trusts.
+bool UsePageOrigin() {
+    std::string error;
+    auto settings = Utils::ClientSettings::FromFile(Utils::ClientSettings::DefaultFile(), error);
+    if (!settings) {
+        std::fprintf(stderr, "[error] zarvo: %s\n", error.c_str());
+        return false;
+    }
+    settings->serverBaseUrl =
+        std::string(emscripten_run_script_string("window.location.origin")) + "/api/zarvocar/";
+    settings->caFile.clear();
+    Utils::ClientSettings::Use(std::move(settings));
+    return true;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +94,11 @@ int main(int argc, char** argv) {
     if (!ThemesLoad()) {
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    if (!UsePageOrigin()) {
+        return 1;
+    }
+#endif
     return engine::AppLauncher::Run(
         static_cast<int>(launcherArgs.size()), launcherArgs.data(),
         [&scene](engine::Engine& engine) { SetUp(engine, scene); }, "Zarvo Car Jump");

@@ -16,6 +16,9 @@ packages=(
   postgresql
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the browser build (tools/web-build.sh: emscripten, its JavaScript optimiser's parser,
+  # Debian's sources of the libraries, compressed copies) and its tests in a real browser
+  emscripten node-acorn dpkg-dev brotli chromium python3-websocket openssl
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(wrk nginx-light linux-perf curl sqlite3 postgresql-client)

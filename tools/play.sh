@@ -3,6 +3,9 @@
 # its embedded database) unless one already listens on 127.0.0.1:8443, then starts the game
 # pointed at it and trusting its certificate. The server it started stops when the game
 # closes. Extra arguments go to the game.
+#   tools/play.sh --web   builds the browser build too and serves it with the game server,
+#                         prints the address and opens it in a browser when there is one;
+#                         Ctrl-C stops the server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +15,9 @@ cmake --build --preset release -j "$(nproc)" --target zarvo zarvo-server
 
 data="${ZARVO_SERVER_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/zarvo-server}"
 mkdir -p "$data"
+if [ "${1:-}" = "--web" ]; then
+  exec tools/play-web.sh "$data"
+fi
 run="$(mktemp -d)"
 server_pid=""
 cleanup() {

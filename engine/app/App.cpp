@@ -18,8 +18,13 @@ App::App(const Options& options) : m_OwnFolder(!options.dataFolder.empty()) {
         Paths::SetRoot(options.dataFolder);
     }
     PlayerPrefs::Reload();
+#ifdef __EMSCRIPTEN__
+    // The page gives the size; a browser always shows the run.
+    m_Host = BrowserHost::Open({options.title, options.audio});
+#else
     m_Host = DesktopHost::Open(
         {options.headless, options.width, options.height, options.title, options.audio});
+#endif
     if (!m_Host) {
         return;
     }

@@ -5,7 +5,11 @@
 // test fixtures and the benchmarks all start their runs here.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include "engine/app/BrowserHost.h"
+#else
 #include "engine/app/DesktopHost.h"
+#endif
 #include "engine/core/Engine.h"
 
 #include <cstdint>
@@ -14,6 +18,13 @@
 #include <string>
 
 namespace engine {
+
+// The host of this build: a window on the desktop, the page's canvas in a browser.
+#ifdef __EMSCRIPTEN__
+using PlatformHost = BrowserHost;
+#else
+using PlatformHost = DesktopHost;
+#endif
 
 class App {
   public:
@@ -37,7 +48,7 @@ class App {
     ~App();
 
     Engine& GetEngine() { return *m_Engine; }
-    DesktopHost& GetHost() { return *m_Host; }
+    PlatformHost& GetHost() { return *m_Host; }
     // The host's loop: frames until the engine quits.
     void Run() { m_Host->Run(); }
 
@@ -46,7 +57,7 @@ class App {
 
     bool m_OwnFolder;
     // The host outlives the engine, so scene objects can free what they drew with.
-    std::unique_ptr<DesktopHost> m_Host;
+    std::unique_ptr<PlatformHost> m_Host;
     std::unique_ptr<Engine> m_Engine;
 };
 

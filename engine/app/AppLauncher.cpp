@@ -87,15 +87,25 @@ int AppLauncher::Run(int argc, const char* const* argv, const std::function<void
     }
     Engine& engine = app->GetEngine();
     std::unique_ptr<ScriptRunner> runner;
+    bool reported = false; // the script's end was acted on
     if (script) {
         runner = std::make_unique<ScriptRunner>(engine, std::move(*script));
-        app->GetHost().AddFrameStartHook([&runner, &engine, headless = options->headless] {
-            runner->Step();
-            // A headless run ends with its script; a window stays open for the player.
-            if (runner->IsFinished() && headless) {
-                engine.Quit();
-            }
-        });
+        app->GetHost().AddFrameStartHook(
+            [&runner, &engine, &reported, headless = options->headless] {
+                runner->Step();
+                if (!runner->IsFinished() || reported) {
+                    return;
+                }
+                reported = true;
+                // A headless run ends with its script; a window stays open for the player.
+                if (headless) {
+                    engine.Quit();
+                }
+#ifdef __EMSCRIPTEN__
+                // A page stays open too, and learns the outcome (browser tests wait for it).
+                BrowserHost::ReportScriptEnd(runner->ExitCode());
+#endif
+            });
     }
     g_FailureCode = 0;
     setup(engine);

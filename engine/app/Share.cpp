@@ -1,6 +1,9 @@
 #include "engine/app/Share.h"
 
 #include "engine/app/Host.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/app/BrowserHost.h"
+#endif
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -19,6 +22,7 @@ Share::Result& LastResult() {
     return result;
 }
 
+#ifndef __EMSCRIPTEN__
 std::filesystem::path SaveFolder() {
     if (const char* env = std::getenv("ZARVO_SHARE_DIR"); env != nullptr && *env != '\0') {
         return env;
@@ -42,6 +46,8 @@ std::filesystem::path StampedName(const std::filesystem::path& attachment) {
     return attachment.stem().string() + stamp + attachment.extension().string();
 }
 
+#endif
+
 void Tell(const std::string& notice) {
     LastResult().notice = notice;
     if (Host* host = Host::Current()) {
@@ -53,6 +59,20 @@ void Tell(const std::string& notice) {
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+// In a browser: the share sheet, else a download of the picture and the text on the clipboard.
+bool Share::File(const std::filesystem::path& attachment, std::string_view subject,
+                 std::string_view text) {
+    LastResult() = {};
+    if (!BrowserHost::ShareFile(attachment, subject, text)) {
+        Tell("Sharing failed: the picture could not be read.");
+        return false;
+    }
+    LastResult().savedTo = attachment.filename();
+    Log::Info("Share: \"" + std::string(subject) + "\" offered to the browser");
+    return true;
+}
+#else
 bool Share::File(const std::filesystem::path& attachment, std::string_view subject,
                  std::string_view text) {
     LastResult() = {};
@@ -79,6 +99,8 @@ bool Share::File(const std::filesystem::path& attachment, std::string_view subje
          (LastResult().textCopied ? " The text was copied to the clipboard." : ""));
     return true;
 }
+
+#endif
 
 const Share::Result& Share::Last() {
     return LastResult();

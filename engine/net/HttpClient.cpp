@@ -1,11 +1,17 @@
 #include "engine/net/HttpClient.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/net/FetchWorker.h"
+#else
 #include "engine/net/HttpWorker.h"
+#endif
 
 namespace engine {
 
 HttpClient::HttpClient(HttpSettings settings) : m_Settings(std::move(settings)) {
+#ifndef __EMSCRIPTEN__
     HttpWorker::InitialiseLibrary();
+#endif
 }
 
 HttpClient::~HttpClient() = default;
@@ -21,7 +27,7 @@ void HttpClient::Configure(HttpSettings settings) {
 
 void HttpClient::Send(HttpRequest request, Completion completion) {
     if (!m_Worker) {
-        m_Worker = std::make_unique<HttpWorker>();
+        m_Worker = std::make_unique<HttpBackend>();
     }
     const std::uint64_t id = m_NextId++;
     m_Completions.emplace(id, std::move(completion));
@@ -32,7 +38,7 @@ std::size_t HttpClient::Poll() {
     if (!m_Worker) {
         return 0;
     }
-    for (HttpWorker::Finished& finished : m_Worker->TakeFinished()) {
+    for (HttpBackend::Finished& finished : m_Worker->TakeFinished()) {
         m_Ready.emplace_back(finished.id, std::move(finished.response));
     }
     // One at a time, so a completion that throws leaves the others for the next Poll().

@@ -17,7 +17,14 @@
 
 namespace engine {
 
+// Where the transfers run: a background thread with curl, or in a browser its own HTTP stack.
+#ifdef __EMSCRIPTEN__
+class FetchWorker;
+using HttpBackend = FetchWorker;
+#else
 class HttpWorker;
+using HttpBackend = HttpWorker;
+#endif
 
 class HttpClient {
   public:
@@ -49,7 +56,7 @@ class HttpClient {
     std::unordered_map<std::uint64_t, Completion> m_Completions;
     // Handed over by the worker, completion not yet run.
     std::deque<std::pair<std::uint64_t, HttpResponse>> m_Ready;
-    std::unique_ptr<HttpWorker> m_Worker; // started by the first Send()
+    std::unique_ptr<HttpBackend> m_Worker; // started by the first Send()
 };
 
 } // namespace engine

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -16,6 +20,18 @@ bool Fail(std::string* error, const std::string& what) {
         *error = what + ": " + std::strerror(errno);
     }
     return false;
+}
+
+// In a browser the files live in memory and the page copies the data folder to IndexedDB:
+// each change is handed over at once (the page queues the copies, one at a time).
+void Persist() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.zarvoPersist) {
+            Module.zarvoPersist();
+        }
+    });
+#endif
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -55,6 +71,20 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
         std::remove(temp.c_str());
         return false;
     }
+    Persist();
+    return true;
+}
+
+bool AtomicFile::Remove(const std::filesystem::path& path, std::string* error) {
+    std::error_code code;
+    std::filesystem::remove(path, code);
+    if (code) {
+        if (error != nullptr) {
+            *error = "cannot delete " + path.string() + ": " + code.message();
+        }
+        return false;
+    }
+    Persist();
     return true;
 }
 

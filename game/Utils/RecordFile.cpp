@@ -80,9 +80,8 @@ RecordFileStatus RecordFile::Write(const fs::path& file, const NrbfObject& objec
 }
 
 RecordFileStatus RecordFile::Delete(const fs::path& file) {
-    std::error_code code;
-    fs::remove(file, code);
-    return {code ? Named(file, "cannot be deleted: " + code.message()) : std::string()};
+    std::string error;
+    return {engine::AtomicFile::Remove(file, &error) ? std::string() : Named(file, error)};
 }
 
 } // namespace Utils

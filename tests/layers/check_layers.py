@@ -32,6 +32,10 @@ ALLOWED = {
 SYSTEM_ONLY = [
     ("openssl/", "game", ("game/Utils/RecordCipher.cpp",)),
     ("boost/", "server", ("server/HttpServer.cpp", "server/TrustedProxies.h")),
+    # The browser build's platform code: the host, the fetch-based HTTP, the file flush.
+    ("emscripten", "engine", ("engine/app/BrowserHost.cpp", "engine/net/FetchWorker.cpp",
+                              "engine/platform/AtomicFile.cpp")),
+    ("emscripten", "game", ("game/main.cpp",)),
 ]
 
 
@@ -52,6 +56,8 @@ def system_problem(layer, path, inc):
     for prefix, only_layer, files in SYSTEM_ONLY:
         if inc.startswith(prefix) and layer == only_layer and path not in files:
             return f"<{inc}> is kept to {', '.join(files)}"
+    if layer in ("beans", "server", "tools") and inc.startswith("emscripten"):
+        return f"the {layer} layer is never built for the browser: <{inc}>"
     if layer in ("engine", "beans", "game") and inc.startswith(("boost/", "sqlite3", "pqxx", "sodium")):
         return f"the {layer} layer may not use the server's library <{inc}>"
     return None

@@ -1,0 +1,226 @@
+#!/usr/bin/python3
+"""The browser build end to end: a development zarvo-server serves the page and the API on one
+origin, and headless Chromium plays the same scripted runs as the desktop game, in a portrait
+(mobile layout) and a landscape (web layout) page: registration and sign-in with the forms'
+errors, a reload that keeps the player signed in, a game with the server's best and top
+results, the leaderboard, and the whole app from the launch screen (register, play until the
+lives are spent, another theme, the settings, sign out). Any console error, uncaught exception
+or failed load fails the run.
+
+  browser_runs.py ZARVO_SERVER ZARVO_TOOL SITE SOURCE_DIR [SCREENSHOT_DIR]
+
+SITE is the folder tools/web-build.sh made. With SCREENSHOT_DIR the pages' screenshots (taken
+by the browser) and the game's own (taken by the scripts) are kept there."""
+
+import base64
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium import Chromium  # noqa: E402
+
+SHAPES = (("mobile", 540, 960), ("web", 1280, 720))
+# Real time in a browser: a whole-app run plays several games.
+SCRIPT_SECONDS = 600
+
+
+def fail(text):
+    print("browser runs: " + text, flush=True)
+    sys.exit(1)
+
+
+def layout_script(source, layout, name, player, champ):
+    """A script of tests/screens/scripts (or tests/web/scripts) for the layout, as the desktop
+    runs use them: the web layout has other object paths and its own @web lines."""
+    folder = "tests/web/scripts" if name == "signed-in" else "tests/screens/scripts"
+    with open(os.path.join(source, folder, name + ".txt")) as f:
+        lines = f.read().split("\n")
+    keep, drop = ("@mobile ", "@web ") if layout == "mobile" else ("@web ", "@mobile ")
+    out = []
+    for line in lines:
+        if line.startswith(drop):
+            continue
+        if line.startswith(keep):
+            line = line[len(keep):]
+        if layout == "web":
+            line = line.replace("MobileCanvases/", "WebCanvases/")
+            line = line.replace("MobileCanvas/", "WebCanvas/")
+            line = line.replace("/SafeAreaPanel", "").replace("/LifeCounterCanvas", "")
+            line = line.replace("-mobile.png", "-web.png")
+        out.append(line.replace("PLAYER", player).replace("CHAMP", champ))
+    return "\n".join(out)
+
+
+class Server:
+    def __init__(self, binary, source, work, site, rules=None):
+        key = json.load(open(os.path.join(source, "config/client.json")))["clientKey"]
+        config = os.path.join(work, "server.json")
+        with open(config, "w") as f:
+            json.dump({"clientKey": key, "passwordHash": {"opsLimit": 1, "memLimitBytes": 8192},
+                       "rules": rules or {"startAppLives": 3}}, f)
+        ready = os.path.join(work, "ready.json")
+        self.log = open(os.path.join(work, "server.log"), "w")
+        self.process = subprocess.Popen(
+            [binary, "--config", config, "--dev", "--data", os.path.join(work, "server"),
+             "--listen", "127.0.0.1:0", "--web-root", site, "--ready-file", ready],
+            stdout=self.log, stderr=subprocess.STDOUT)
+        for _ in range(300):
+            if os.path.exists(ready) and os.path.getsize(ready) > 0:
+                break
+            if self.process.poll() is not None:
+                fail("the server did not start:\n" + open(self.log.name).read())
+            time.sleep(0.1)
+        info = json.load(open(ready))
+        self.api = info["url"]
+        self.origin = self.api[: -len("/api/zarvocar/")]
+        self.certificate = info["certificate"]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(30)
+        self.log.close()
+
+
+def spki_hash(certificate):
+    """What Chromium's --ignore-certificate-errors-spki-list takes: the browser trusts the
+    development server's own certificate and no other."""
+    key = subprocess.run(["openssl", "x509", "-in", certificate, "-pubkey", "-noout"],
+                         check=True, capture_output=True).stdout
+    der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"], input=key,
+                         check=True, capture_output=True).stdout
+    digest = subprocess.run(["openssl", "dgst", "-sha256", "-binary"], input=der, check=True,
+                            capture_output=True).stdout
+    return base64.b64encode(digest).decode()
+
+
+class Runs:
+    def __init__(self, server, tool, source, work, site, shots):
+        self.server, self.tool, self.source = server, tool, source
+        self.work, self.site, self.shots = work, site, shots
+        client = json.load(open(os.path.join(source, "config/client.json")))
+        client["serverBaseUrl"] = server.api
+        client["caFile"] = server.certificate
+        self.client_config = os.path.join(work, "client.json")
+        with open(self.client_config, "w") as f:
+            json.dump(client, f)
+        self.flags = ["--ignore-certificate-errors-spki-list=" + spki_hash(server.certificate),
+                      # Scripted clicks are not the player's gesture: let the sound play anyway.
+                      "--autoplay-policy=no-user-gesture-required"]
+
+    def call(self, *args):
+        environment = dict(os.environ, ZARVO_CLIENT_CONFIG=self.client_config)
+        done = subprocess.run([self.tool, "call", *args], env=environment, capture_output=True,
+                              text=True)
+        if done.returncode != 0:
+            fail("zarvo-tool call %s: %s%s" % (" ".join(args), done.stdout, done.stderr))
+
+    def browser(self, width, height):
+        return Chromium(width, height, self.flags)
+
+    def run(self, browser, layout, name, launch=False):
+        player = ("rookie_" if name == "app" else "e2e_") + layout
+        script = layout_script(self.source, layout, name, player, "champ_" + layout)
+        os.makedirs(os.path.join(self.site, "scripts"), exist_ok=True)
+        with open(os.path.join(self.site, "scripts", "%s-%s.txt" % (layout, name)), "w") as f:
+            f.write(script)
+        query = "script=scripts/%s-%s.txt" % (layout, name)
+        if not launch:
+            query = "scene=MenuScene&" + query
+        print("== %s: %s" % (layout, name), flush=True)
+        started = time.monotonic()
+        browser.errors.clear()
+        first = len(browser.messages)
+        browser.open(self.server.origin + "/?" + query)
+        outcome = browser.wait_for("window.zarvoScript", SCRIPT_SECONDS)
+        seconds = time.monotonic() - started
+        self.keep_screenshots(browser, layout, name)
+        lines = "\n".join("  [%s] %s" % m for m in browser.messages[first:]
+                          if not m[1].startswith("[info]"))
+        if outcome is None:
+            fail("%s %s: the script did not end within %d s\n%s" % (layout, name,
+                                                                   SCRIPT_SECONDS, lines))
+        if outcome.get("exitCode") != 0 or browser.errors:
+            fail("%s %s failed (exit code %s):\n%s\nerrors:\n  %s" % (
+                layout, name, outcome.get("exitCode"), lines, "\n  ".join(browser.errors)))
+        print("   passed in %.1f s" % seconds, flush=True)
+
+    def keep_screenshots(self, browser, layout, name):
+        """The page as the browser shows it, and the pictures the script took in the game."""
+        folder = self.shots or os.path.join(self.work, "shots")
+        os.makedirs(os.path.join(folder, "frames"), exist_ok=True)
+        browser.screenshot(os.path.join(folder, "browser-%s-%s.png" % (name, layout)))
+        files = browser.evaluate("""(() => {
+            const found = {};
+            const walk = (dir) => {
+              for (const name of FS.readdir(dir)) {
+                const path = dir + name;
+                if (name === "." || name === "..") continue;
+                if (name.endsWith(".png")) {
+                  let text = "";
+                  const bytes = FS.readFile(path);
+                  for (let i = 0; i < bytes.length; i += 32768)
+                    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+                  found[path] = btoa(text);
+                  FS.unlink(path);
+                }
+              }
+            };
+            if (typeof FS === "undefined") return found;
+            walk("/");
+            if (FS.analyzePath("/frames").exists) walk("/frames/");
+            return found;
+          })()""") or {}
+        for path, data in files.items():
+            relative = path.lstrip("/")
+            with open(os.path.join(folder, relative), "wb") as f:
+                f.write(base64.b64decode(data))
+
+
+def main():
+    if len(sys.argv) < 5:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    server_binary, tool, site, source = (os.path.realpath(a) for a in sys.argv[1:5])
+    shots = os.path.realpath(sys.argv[5]) if len(sys.argv) > 5 else None
+    if not os.path.isfile(os.path.join(site, "index.html")):
+        fail("%s holds no page: run tools/web-build.sh first" % site)
+    work = tempfile.mkdtemp(prefix="zarvo-browser-runs-")
+    served = os.path.join(work, "site")
+    shutil.copytree(site, served)
+    server = Server(server_binary, source, work, served)
+    try:
+        runs = Runs(server, tool, source, work, served, shots)
+        for layout, width, height in SHAPES:
+            champ, player = "champ_" + layout, "e2e_" + layout
+            runs.call("register", champ + "@zarvo.example", champ, "secret1")
+            browser = runs.browser(width, height)
+            try:
+                runs.run(browser, layout, "account")
+                runs.call("start", champ, "secret1")
+                runs.call("end", champ, "secret1", layout, "5000")
+                runs.call("start", player, "secret1")
+                runs.call("end", player, "secret1", layout, "3000")
+                # A new page load: the player is still signed in, from the browser's storage.
+                runs.run(browser, layout, "signed-in")
+                runs.run(browser, layout, "play")
+            finally:
+                browser.close()
+            # A fresh browser profile: the whole app as a newcomer starts it.
+            browser = runs.browser(width, height)
+            try:
+                runs.run(browser, layout, "app", launch=True)
+            finally:
+                browser.close()
+    finally:
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
+    print("all browser runs passed")
+
+
+if __name__ == "__main__":
+    main()

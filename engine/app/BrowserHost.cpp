@@ -16,45 +16,49 @@
 namespace engine {
 namespace {
 
+// The JavaScript below is the page's side; clang-format does not know JavaScript.
+// clang-format off
+
 // The page's size in CSS pixels: the canvas is drawn at that size.
 EM_JS(int, PageWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, PageHeight, (), { return window.innerHeight | 0; });
 
 // With noopener the browser gives no handle back, opened or not.
-EM_JS(void, OpenTab, (const char* url),
-      { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+EM_JS(void, OpenTab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
 
 // The share sheet where the browser can share files, else a download and the clipboard.
-// Returns at once; the outcome is logged by the page.
+// Returns at once; a refusal is logged by the page.
 EM_JS(void, ShareInPage,
       (const char* data, int size, const char* name, const char* subject, const char* text), {
-          const bytes = HEAPU8.slice(data, data + size);
-          const file = new File([bytes], UTF8ToString(name), {
-              type:
-                  "image/png"
-          });
-          const title = UTF8ToString(subject);
-          const words = UTF8ToString(text);
-          const offer = {files : [file], title : title, text : words};
-          if (navigator.canShare && navigator.canShare(offer)) {
-              navigator.share(offer).catch((error) = > console.warn("share: " + error));
-              return;
-          }
-          const link = document.createElement("a");
-          link.href = URL.createObjectURL(file);
-          link.download = file.name;
-          document.body.appendChild(link);
-          link.click();
-          link.remove();
-          setTimeout(() = > URL.revokeObjectURL(link.href), 60000);
-          if (navigator.clipboard) {
-              navigator.clipboard.writeText(words).catch((error) =
-                                                             > console.warn("clipboard: " + error));
-          }
-      });
+    const bytes = HEAPU8.slice(data, data + size);
+    const file = new File([bytes], UTF8ToString(name), {type: "image/png"});
+    const words = UTF8ToString(text);
+    const offer = {files: [file], title: UTF8ToString(subject), text: words};
+    if (navigator.canShare && navigator.canShare(offer)) {
+        navigator.share(offer).catch(function (error) { console.warn("share: " + error); });
+        return;
+    }
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(file);
+    link.download = file.name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    if (navigator.clipboard) {
+        navigator.clipboard.writeText(words).catch(function (error) {
+            console.warn("clipboard: " + error);
+        });
+    }
+});
 
-EM_JS(void, TellScriptEnd, (int code),
-      { window.zarvoScript = {finished : true, exitCode : code, at : performance.now()}; });
+EM_JS(void, TellScriptEnd, (int code), {
+    window.zarvoScript = {finished: true, exitCode: code, at: performance.now()};
+});
+
+// clang-format on
 
 } // namespace
 

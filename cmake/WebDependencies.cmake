@@ -26,3 +26,6 @@ add_library(OpenSSL::Crypto STATIC IMPORTED)
 set_target_properties(OpenSSL::Crypto PROPERTIES
   IMPORTED_LOCATION ${ZARVO_WEB_PREFIX}/lib/libcrypto.a
   INTERFACE_INCLUDE_DIRECTORIES ${ZARVO_WEB_PREFIX}/include)
+
+# emscripten's libc++ lacks <coroutine>; the routines take ours (cmake/web-include/coroutine).
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web-include)

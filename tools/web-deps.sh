@@ -158,11 +158,10 @@ build_crypto() {
   dir="$(source_dir openssl)"
   (
     cd "$dir"
-    emconfigure ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine \
-      no-tests no-sock no-ui-console no-afalgeng no-async \
-      --prefix="$prefix" CC=emcc AR=emar RANLIB=emranlib CROSS_COMPILE= &&
-      emmake make -j "$jobs" build_generated &&
-      emmake make -j "$jobs" libcrypto.a
+    ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-tests \
+      no-sock no-ui-console no-afalgeng no-async --prefix="$prefix" CC=emcc AR=emar \
+      RANLIB=emranlib &&
+      make -j "$jobs" build_generated libcrypto.a
   ) >"$work/crypto.log" 2>&1 || { tail -n 40 "$work/crypto.log" >&2; exit 1; }
   cp "$dir/libcrypto.a" "$prefix/lib/"
   cp -r "$dir/include/openssl" "$prefix/include/"

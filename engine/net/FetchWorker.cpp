@@ -26,6 +26,8 @@ struct FetchWorker::Transfer {
     std::vector<const char*> headers; // name, value, ..., null: pointers into job.request
 };
 
+FetchWorker::FetchWorker() = default;
+
 FetchWorker::~FetchWorker() {
     // Closing a running fetch calls its error handler at once: let it find nothing to do.
     auto running = std::move(m_Running);

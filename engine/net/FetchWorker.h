@@ -29,7 +29,7 @@ class FetchWorker {
         HttpResponse response;
     };
 
-    FetchWorker() = default;
+    FetchWorker();
     // Transfers still running are abandoned without a response.
     ~FetchWorker();
     FetchWorker(const FetchWorker&) = delete;

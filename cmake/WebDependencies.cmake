@@ -5,8 +5,12 @@ if(NOT EXISTS "${ZARVO_WEB_PREFIX}/complete")
   message(FATAL_ERROR "ZARVO_WEB_PREFIX must name the folder tools/web-deps.sh prints; "
                       "build with tools/web-build.sh")
 endif()
-list(APPEND CMAKE_FIND_ROOT_PATH ${ZARVO_WEB_PREFIX})
-list(APPEND CMAKE_PREFIX_PATH ${ZARVO_WEB_PREFIX})
+# Ours, never the stand-ins in emscripten's sysroot (lib/cmake/SDL2 there asks for a port).
+list(PREPEND CMAKE_FIND_ROOT_PATH ${ZARVO_WEB_PREFIX})
+list(PREPEND CMAKE_PREFIX_PATH ${ZARVO_WEB_PREFIX})
+foreach(package SDL2 SDL2_image SDL2_mixer SDL2_ttf box2d freetype)
+  set(${package}_DIR ${ZARVO_WEB_PREFIX}/lib/cmake/${package} CACHE PATH "" FORCE)
+endforeach()
 
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)

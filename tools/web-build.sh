@@ -32,7 +32,7 @@ files="{\"zarvo.js\": \"${named[zarvo.js]}\", \"zarvo.wasm\": \"${named[zarvo.wa
 sed "s|@ZARVO_FILES@|$files|" tools/web/index.html >"$site.new/index.html"
 for file in "$site.new"/*; do
   gzip -9 -k -n "$file"
-  brotli -q 11 -k "$file"
+  brotli -q 9 -k "$file"
 done
 rm -rf "$site"
 mv "$site.new" "$site"

@@ -1,5 +1,7 @@
 #include "engine/render/SvgSize.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -22,7 +24,7 @@ std::string_view Trim(std::string_view text) {
 std::optional<float> Length(std::string_view text) {
     text = Trim(text);
     float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = FloatChars::Parse(text.data(), text.data() + text.size(), value);
     if (error != std::errc{}) {
         return std::nullopt;
     }
@@ -42,7 +44,7 @@ std::optional<std::array<float, 4>> ViewBox(std::string_view text) {
         while (at != end && (Spaces.find(*at) != std::string_view::npos || *at == ',')) {
             ++at;
         }
-        const auto [next, error] = std::from_chars(at, end, number);
+        const auto [next, error] = FloatChars::Parse(at, end, number);
         if (error != std::errc{}) {
             return std::nullopt;
         }

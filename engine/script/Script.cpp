@@ -1,5 +1,7 @@
 #include "engine/script/Script.h"
 
+#include "engine/core/FloatChars.h"
+
 #include "engine/platform/AtomicFile.h"
 
 #include <charconv>
@@ -71,7 +73,7 @@ std::string_view Trim(std::string_view text) {
 
 bool ToNumber(const std::string& token, float& value) {
     const char* end = token.data() + token.size();
-    const auto result = std::from_chars(token.data(), end, value);
+    const auto result = FloatChars::Parse(token.data(), end, value);
     return !token.empty() && result.ec == std::errc{} && result.ptr == end && std::isfinite(value);
 }
 

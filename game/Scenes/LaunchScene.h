@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace engine {
-class AnimatorController;
+struct AnimatorController;
 class Scene;
 } // namespace engine
 

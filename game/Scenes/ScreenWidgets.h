@@ -12,7 +12,7 @@
 #include "engine/ui/TextAnchor.h"
 
 namespace engine {
-class AnimatorController;
+struct AnimatorController;
 class Button;
 class GameObject;
 class InputField;

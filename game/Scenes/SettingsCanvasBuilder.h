@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace engine {
-class AnimatorController;
+struct AnimatorController;
 class GameObject;
 class Scene;
 } // namespace engine

@@ -34,8 +34,9 @@ class BrowserHost : public Host {
     static std::unique_ptr<BrowserHost> Open(const Options& options);
     ~BrowserHost() override;
 
-    // Hands the frames to the browser's animation frames and leaves the caller's frame
-    // suspended (it never returns; what it holds stays alive for the frames to use).
+    // Hands the frames to the browser's animation frames and never returns. The caller's
+    // stack does not survive (emscripten unwinds it to give control back to the browser), so
+    // whatever the frames use must live on the heap; objects there are never destroyed.
     void Run() override;
     bool IsHeadless() const override { return false; }
     Renderer& GetRenderer() override { return *m_Renderer; }

@@ -13,6 +13,8 @@ foreach(package SDL2 SDL2_image SDL2_mixer SDL2_ttf box2d freetype)
 endforeach()
 
 find_package(SDL2 REQUIRED CONFIG)
+# SDL2_image reads PNG with its own stb_image, yet its package file asks for libpng.
+add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)

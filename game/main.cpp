@@ -60,7 +60,7 @@ bool UsePageOrigin() {
     std::string error;
     auto settings = Utils::ClientSettings::FromFile(Utils::ClientSettings::DefaultFile(), error);
     if (!settings) {
-        std::fprintf(stderr, "[error] zarvo: %s\n", error.c_str());
+        std::fprintf(stderr, "zarvo: %s\n", error.c_str());
         return false;
     }
     settings->serverBaseUrl =

@@ -4,7 +4,8 @@
 // filled from it. Module.zarvoPersist() copies that folder back to IndexedDB; the program
 // calls it after every file it writes or removes. Copies run one at a time: a change made
 // while one runs is copied by the next, so the last change always lands. Lines the program
-// writes as "[error] ..." reach the console as errors, the rest as log lines.
+// logs reach the console as log lines, its "[error] ..." lines as warnings: the program's own
+// errors include expected ones (a refused sign-in); the console's errors are the page's.
 (function () {
   const folder = Module.persistentFolder || "/persistent";
   let copying = false;
@@ -16,7 +17,7 @@
     FS.syncfs(false, (error) => {
       copying = false;
       if (error) {
-        console.error("[error] Files: the data folder could not be saved in the browser: " + error);
+        console.error("Files: the data folder could not be saved in the browser: " + error);
       }
       if (again) {
         copyOut();
@@ -35,7 +36,7 @@
   Module.print = Module.print || ((line) => console.log(line));
   Module.printErr =
     Module.printErr ||
-    ((line) => (line.startsWith("[error]") ? console.error(line) : console.log(line)));
+    ((line) => (line.startsWith("[error]") ? console.warn(line) : console.log(line)));
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
@@ -48,7 +49,7 @@
     addRunDependency("zarvo-persistent-files");
     FS.syncfs(true, (error) => {
       if (error) {
-        console.error("[error] Files: the saved data could not be read from the browser: " + error);
+        console.error("Files: the saved data could not be read from the browser: " + error);
       }
       removeRunDependency("zarvo-persistent-files");
     });

@@ -52,6 +52,10 @@ def layout_script(source, layout, name, player, champ):
             line = line.replace("MobileCanvas/", "WebCanvas/")
             line = line.replace("/SafeAreaPanel", "").replace("/LifeCounterCanvas", "")
             line = line.replace("-mobile.png", "-web.png")
+        if line.startswith("drag "):
+            # A page's frames follow the clock: let the long frame after a screenshot pass
+            # first, so the gesture is spread over frames as the player's would be.
+            out.append("wait 0.2")
         out.append(line.replace("PLAYER", player).replace("CHAMP", champ))
     return "\n".join(out)
 

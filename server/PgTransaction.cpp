@@ -32,6 +32,11 @@ const std::pair<const char*, const char*> Statements[] = {
     {"account_by_login", "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE login_key = $1"},
     {"account_by_login_locked",
      "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE login_key = $1 FOR UPDATE"},
+    {"accounts_by_logins",
+     "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE login_key = ANY($1::text[])"},
+    {"accounts_by_logins_locked",
+     "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE login_key = ANY($1::text[]) ORDER BY id "
+     "FOR UPDATE"},
     {"account_by_code", "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE referral_code = $1"},
     {"account_by_code_locked",
      "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE referral_code = $1 FOR UPDATE"},
@@ -108,6 +113,25 @@ class NullableNumber {
     std::string m_Text;
     bool m_Null;
 };
+
+// A text[] literal of the values: each quoted, with its quotes and backslashes escaped.
+std::string TextArray(const std::vector<std::string>& values) {
+    std::string literal = "{";
+    for (const std::string& value : values) {
+        if (literal.size() > 1) {
+            literal += ',';
+        }
+        literal += '"';
+        for (const char c : value) {
+            if (c == '"' || c == '\\') {
+                literal += '\\';
+            }
+            literal += c;
+        }
+        literal += '"';
+    }
+    return literal + "}";
+}
 
 // Reads run each statement on its own: under READ COMMITTED a read transaction would see
 // no more consistent a picture, and BEGIN and ROLLBACK would double the round trips.
@@ -188,6 +212,20 @@ std::optional<Account> PgTransaction::FindAccountWhere(const char* statement,
 
 std::optional<Account> PgTransaction::FindAccountByLoginKey(std::string_view loginKey) {
     return FindAccountWhere("account_by_login", loginKey);
+}
+
+std::vector<Account>
+PgTransaction::FindAccountsByLoginKeys(const std::vector<std::string>& loginKeys) {
+    const char* name = m_Kind == Kind::Write ? "accounts_by_logins_locked" : "accounts_by_logins";
+    return Guarded([&] {
+        const pqxx::result rows = m_Tx->exec_prepared(name, TextArray(loginKeys));
+        std::vector<Account> accounts;
+        accounts.reserve(rows.size());
+        for (pqxx::result::size_type i = 0; i < rows.size(); ++i) {
+            accounts.push_back(ReadAccount(rows[i]));
+        }
+        return accounts;
+    });
 }
 
 std::optional<Account> PgTransaction::FindAccountByReferralCode(std::string_view code) {

@@ -25,6 +25,8 @@ class PgTransaction final : public StorageTransaction {
     ~PgTransaction() override;
 
     std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) override;
+    std::vector<Account>
+    FindAccountsByLoginKeys(const std::vector<std::string>& loginKeys) override;
     std::optional<Account> FindAccountByReferralCode(std::string_view code) override;
     bool EmailKeyTaken(std::string_view emailKey) override;
     bool ReferralCodeTaken(std::string_view code) override;

@@ -40,6 +40,9 @@ class StorageTransaction {
     virtual ~StorageTransaction() = default;
 
     virtual std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) = 0;
+    // The accounts of those login keys that exist, in no particular order. Reads them one by
+    // one unless the backend can do it at once.
+    virtual std::vector<Account> FindAccountsByLoginKeys(const std::vector<std::string>& loginKeys);
     virtual std::optional<Account> FindAccountByReferralCode(std::string_view code) = 0;
     virtual bool EmailKeyTaken(std::string_view emailKey) = 0;
     virtual bool ReferralCodeTaken(std::string_view code) = 0;

@@ -502,6 +502,7 @@ void GameService::VerifyThenWrite(const SharedCall& call) {
 // The writer thread only runs the call's statements; the answer is made on the network thread.
 void GameService::Write(const SharedCall& call, Caller caller, std::function<void()> rejected) {
     auto written = std::make_shared<std::optional<Written>>();
+    std::string lockKey = caller.loginKey;
     m_Writes.Submit(
         [call, caller = std::move(caller), written](StorageTransaction& tx) {
             *written = call->write(tx, caller);
@@ -519,7 +520,8 @@ void GameService::Write(const SharedCall& call, Caller caller, std::function<voi
                 }
                 call->reply({Answer(**written), nullptr});
             });
-        });
+        },
+        std::move(lockKey));
 }
 
 // The calling thread stands in for both the network thread and the workers: it runs what

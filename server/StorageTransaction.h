@@ -64,6 +64,11 @@ class StorageTransaction {
                                                    std::string_view platform, std::int32_t points,
                                                    std::int64_t endedMs) = 0;
 
+    // Locks the accounts of these login keys (those that exist) at once, for a batch of calls
+    // that read them next; FindAccountByLoginKey() and FindAccountInPlay() then answer from
+    // what it read. Does nothing where locking them one by one costs no more.
+    virtual void LockAccounts(const std::vector<std::string>& loginKeys) { (void)loginKeys; }
+
     // Best result of each account, highest first, ties by who reached it first.
     virtual std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) = 0;
 

@@ -87,14 +87,21 @@ ApiAnswer ApiRouter::Handle(const ApiRequest& request) {
     const std::string path = request.target.substr(0, question);
     const std::string query =
         question == std::string::npos ? std::string() : request.target.substr(question + 1);
+    const auto busy = [&] {
+        ApiAnswer answer = Failure(503, BusyMessage);
+        answer.call = path.rfind(BasePath, 0) == 0 ? path.substr(std::string(BasePath).size())
+                                                   : std::string("unknown");
+        return answer;
+    };
     try {
         return Route(request, path, query);
     } catch (const StorageError&) {
         m_Metrics.CountDatabaseError();
-        ApiAnswer answer = Failure(503, "The server is busy, try again later");
-        answer.call = path.rfind(BasePath, 0) == 0 ? path.substr(std::string(BasePath).size())
-                                                   : std::string("unknown");
-        return answer;
+        return busy();
+    } catch (const PasswordHasherBusy&) {
+        // Every password hash is taken and the queue is full (a flood of sign-ins or
+        // registrations): the caller tries again later, the other calls go on.
+        return busy();
     }
 }
 
@@ -160,7 +167,7 @@ ApiAnswer ApiRouter::Call(const std::string& name, const ApiRequest& request,
     const std::string& address = request.address;
     if (name == "register") {
         return WithBody<beans::RegistrationBean>(
-            body, [&](const auto& bean) { return m_Service.Register(bean); });
+            body, [&](const auto& bean) { return m_Service.Register(bean, address); });
     }
     if (name == "endGame") {
         return WithBody<beans::EndGameBean>(

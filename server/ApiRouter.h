@@ -1,8 +1,8 @@
 // Turns one HTTP request (method, target, body) into its answer: the game calls under
 // "/api/zarvocar/", /healthz and /metrics. A refusal is HTTP 200 with status "error"; a
-// malformed request gets its 4xx code; a database failure gets 503. Every answer body is
-// JSON except the metrics. Handle() blocks: run it on a worker thread; QuickAnswer() never
-// does.
+// malformed request gets its 4xx code; a database failure or a full password hash queue
+// gets 503. Every answer body is JSON except the metrics. Handle() blocks: run it on a
+// worker thread; QuickAnswer() never does.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +47,8 @@ class ApiRouter {
   public:
     static constexpr std::size_t MaxBodyBytes = 16 * 1024;
     static constexpr const char* BasePath = "/api/zarvocar/";
+    // The message of a 503: the database failed, or every password hash is busy.
+    static constexpr const char* BusyMessage = "The server is busy, try again later";
 
     ApiRouter(GameService& service, Storage& storage, Metrics& metrics);
 

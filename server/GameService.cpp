@@ -10,8 +10,6 @@ namespace server {
 
 namespace {
 
-constexpr std::size_t CredentialCacheCapacity = 100000;
-
 beans::ResponseHead Head(const char* status, std::string message) {
     beans::ResponseHead head;
     head.status = status;
@@ -55,11 +53,20 @@ GameService::GameService(Storage& storage, const ServiceSettings& settings, cons
     : m_Storage(storage), m_Rules(settings.rules), m_ClientKey(settings.clientKey), m_Clock(clock),
       m_Writes(storage, settings.databaseWriters), m_Lives(settings.rules),
       m_Hasher(settings.passwordHash),
-      m_Cache(settings.rules.credentialCacheSeconds * 1000, CredentialCacheCapacity),
-      m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000),
+      m_Cache(settings.rules.credentialCacheSeconds * 1000,
+              static_cast<std::size_t>(settings.rules.credentialCacheEntries)),
+      m_Devices(settings.rules.knownDeviceSeconds * 1000,
+                static_cast<std::size_t>(settings.rules.credentialCacheEntries)),
+      m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000,
+                 static_cast<std::size_t>(settings.rules.signInLimitEntries)),
+      m_RegistrationsPerMinute(settings.rules.registrationsPerMinute, 60 * 1000,
+                               static_cast<std::size_t>(settings.rules.signInLimitEntries)),
+      m_RegistrationsPerDay(settings.rules.registrationsPerDay, 24 * 3600 * 1000,
+                            static_cast<std::size_t>(settings.rules.signInLimitEntries)),
       m_Boards(settings.rules.leaderboardCacheMs, settings.rules.leaderboardSize) {}
 
-beans::ResponseHead GameService::Register(const beans::RegistrationBean& request) {
+beans::ResponseHead GameService::Register(const beans::RegistrationBean& request,
+                                          const std::string& address) {
     const std::string_view login = Text(request.login);
     const std::string_view email = Text(request.email);
     const std::string_view password = Text(request.password);
@@ -84,7 +91,12 @@ beans::ResponseHead GameService::Register(const beans::RegistrationBean& request
     if (const char* problem = taken(*m_Storage.Read())) {
         return Refuse(problem);
     }
-    account.passwordHash = m_Hasher.Hash(password);
+    // Counted before the hash is paid for, so a flood from one address costs one hash per
+    // account it may make.
+    if (!AdmitRegistration(address)) {
+        return Refuse(TooManyAccounts);
+    }
+    account.passwordHash = m_Hasher.Hash(password, HashPriority::NewAccount);
     account.createdMs = m_Clock.NowMs();
     account.appLives = m_Rules.startAppLives;
     account.sumAppLives = m_Rules.startAppLives;
@@ -348,14 +360,23 @@ bool GameService::Caller::Accepts(const Account* account) const {
 // A password remembered with the hash it was verified against is checked against the row the
 // call's own transaction reads (no read of its own beforehand); when that row holds another
 // hash, or the password is not remembered, it is verified in full, outside any transaction.
+// While the login is blocked by wrong guesses, only a device that signed in with this very
+// password from this address before goes on; everyone else waits the block out (see
+// docs/server.md, Sign-in).
 template <class Call>
 beans::ResponseBean GameService::AsSignedIn(const std::optional<std::string>& login,
                                             const std::optional<std::string>& password,
                                             const std::string& address, Call call) {
     const std::string loginKey = AccountRules::LoginKey(Text(login));
-    if (!Blocked(loginKey, address)) {
-        if (auto hash = m_Cache.Find(loginKey, Text(password), m_Clock.NowMs())) {
+    const std::string_view typed = Text(password);
+    const Blocks blocks = Blocked(loginKey, address);
+    if (!blocks.address) {
+        auto hash = blocks.login ? KnownDevice(loginKey, typed, address)
+                                 : m_Cache.Find(loginKey, typed, m_Clock.NowMs());
+        if (hash) {
+            const std::string verified = *hash;
             if (auto answer = call(Caller{loginKey, std::move(hash)})) {
+                RememberDevice(loginKey, typed, address, verified);
                 return std::move(*answer);
             }
         }
@@ -370,10 +391,30 @@ beans::ResponseBean GameService::AsSignedIn(const std::optional<std::string>& lo
     return Refusal(WrongCredentials); // the account is gone
 }
 
-bool GameService::Blocked(const std::string& loginKey, const std::string& address) {
+GameService::Blocks GameService::Blocked(const std::string& loginKey, const std::string& address) {
     const std::int64_t now = m_Clock.NowMs();
-    return m_Attempts.Blocked("login:" + loginKey, now) ||
-           m_Attempts.Blocked("address:" + address, now);
+    return {m_Attempts.Blocked("login:" + loginKey, now),
+            m_Attempts.Blocked("address:" + address, now)};
+}
+
+// The device is the login and the address together; addresses never hold a NUL.
+std::optional<std::string> GameService::KnownDevice(const std::string& loginKey,
+                                                    std::string_view password,
+                                                    const std::string& address) {
+    return m_Devices.Find(address + '\0' + loginKey, password, m_Clock.NowMs());
+}
+
+void GameService::RememberDevice(const std::string& loginKey, std::string_view password,
+                                 const std::string& address, const std::string& storedHash) {
+    m_Devices.Remember(address + '\0' + loginKey, password, storedHash, m_Clock.NowMs());
+}
+
+// The minute's count first: one refused by the day's limit then costs only a place in the
+// minute, which the day's block outlasts.
+bool GameService::AdmitRegistration(const std::string& address) {
+    const std::int64_t now = m_Clock.NowMs();
+    return m_RegistrationsPerMinute.Admit(address, now) &&
+           m_RegistrationsPerDay.Admit(address, now);
 }
 
 GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
@@ -383,12 +424,24 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
     const std::string loginSlot = "login:" + loginKey;
     const std::string addressSlot = "address:" + address;
     const std::int64_t now = m_Clock.NowMs();
-    if (Blocked(loginKey, address)) {
+    const std::string_view typed = Text(password);
+    const Blocks blocks = Blocked(loginKey, address);
+    if (blocks.address) {
+        return {std::nullopt, TooManyAttempts};
+    }
+    if (blocks.login) {
+        // Only a known device goes on, and it needs no verification: no guess is tried here.
+        const auto verified = KnownDevice(loginKey, typed, address);
+        auto account = verified ? m_Storage.Read()->FindAccountByLoginKey(loginKey) : std::nullopt;
+        if (account && account->passwordHash == *verified) {
+            RememberDevice(loginKey, typed, address, *verified);
+            return {std::move(account), {}};
+        }
         return {std::nullopt, TooManyAttempts};
     }
     auto account = m_Storage.Read()->FindAccountByLoginKey(loginKey);
-    const std::string_view typed = Text(password);
     if (account && m_Cache.Contains(loginKey, typed, account->passwordHash, now)) {
+        RememberDevice(loginKey, typed, address, account->passwordHash);
         return {std::move(account), {}};
     }
     if (account && m_Hasher.Verify(account->passwordHash, typed)) {
@@ -396,6 +449,7 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
             UpgradeHash(*account, typed);
         }
         m_Cache.Remember(loginKey, typed, account->passwordHash, now);
+        RememberDevice(loginKey, typed, address, account->passwordHash);
         m_Attempts.Forget(loginSlot);
         return {std::move(account), {}};
     }
@@ -407,7 +461,7 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
 // Hashes made with an older cost are replaced at the next sign-in, the one moment the
 // password is known.
 void GameService::UpgradeHash(Account& account, std::string_view password) {
-    const std::string hash = m_Hasher.Hash(password);
+    const std::string hash = m_Hasher.Hash(password, HashPriority::SignIn);
     const bool replaced = m_Writes.Run([&](StorageTransaction& tx) {
         const auto stored = tx.FindAccountByLoginKey(account.loginKey);
         if (!stored || stored->passwordHash != account.passwordHash) {

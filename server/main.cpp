@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         const CommandLine line =
             CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
         if (line.version) {
-            std::printf("zarvo-server %s\n", ZARVO_VERSION);
+            std::fputs(CommandLine::Version(), stdout);
             return 0;
         }
         if (line.help) {

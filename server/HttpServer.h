@@ -6,6 +6,7 @@
 // is answered on the network thread.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,15 @@ struct HttpSettings {
     int networkThreads = 2;
     int workerThreads = 64; // mostly waiting for their group commit
     int maxConnections = 1000;
-    int timeoutSeconds = 30;       // for a whole request, an answer, a TLS handshake, or idling
+    int timeoutSeconds = 30; // for a whole request, an answer, a TLS handshake, or idling
+    // Request line, header fields and trailer fields of one request together: bytes, count.
+    std::size_t maxHeaderBytes = 8 * 1024;
+    std::size_t maxHeaderFields = 100;
+    std::size_t maxChunkLineBytes = 1024; // a chunk-size line with its extensions
+    // After refusing a request, what the client still sends is read and dropped, up to these
+    // bounds, before the close, so that the answer reaches it.
+    std::size_t drainBytes = 1024 * 1024;
+    int drainSeconds = 3;
     TrustedProxies trustedProxies; // peers whose X-Forwarded-For names the client
     bool logRequests = true;       // a log line for every answered request
 };

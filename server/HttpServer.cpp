@@ -67,6 +67,10 @@ void RunServing(net::io_context& context) {
 
 struct HttpServer::Impl {
     HttpSettings settings;
+    // These outlive the connections, which the contexts below hold.
+    ConnectionLimiter limiter;
+    net::thread_pool workers;
+    SessionHost host;                                       // what the connections share
     std::optional<ssl::context> tls;                        // outlives the connections that use it
     std::vector<std::unique_ptr<net::io_context>> contexts; // one per network thread
     // Keep the network threads running while every connection waits for a worker.
@@ -77,13 +81,12 @@ struct HttpServer::Impl {
                                             net::wait_traits<std::chrono::steady_clock>, Executor>>
         retry;                   // after a failed accept
     std::size_t nextContext = 0; // where the next connection goes
-    net::thread_pool workers;
-    SessionHost host; // what the connections share
     std::vector<std::thread> threads;
     bool running = false;
 
     Impl(const HttpSettings& s, ApiRouter& router, Metrics& metrics)
-        : settings(s), workers(static_cast<std::size_t>(std::max(1, s.workerThreads))),
+        : settings(s), limiter(s.maxConnections, s.maxConnectionsPerAddress),
+          workers(static_cast<std::size_t>(std::max(1, s.workerThreads))),
           host(settings, router, metrics, workers.get_executor()) {
         for (int i = 0; i < std::max(1, s.networkThreads); ++i) {
             contexts.push_back(std::make_unique<net::io_context>(1));
@@ -111,10 +114,12 @@ class PlainSession : public Session<PlainSession<Protocol>>,
     using Stream_ = beast::basic_stream<Protocol, Executor>;
 
     PlainSession(net::basic_stream_socket<Protocol, Executor>&& socket, SessionHost& host,
-                 std::string address, bool local)
-        : Session<PlainSession>(host, std::move(address), local), m_Stream(std::move(socket)) {}
+                 std::string address, bool local, std::unique_ptr<ConnectionLimiter::Ticket> ticket)
+        : Session<PlainSession>(host, std::move(address), local, std::move(ticket)),
+          m_Stream(std::move(socket)) {}
 
     void Run() {
+        this->Watch();
         net::dispatch(m_Stream.get_executor(), beast::bind_front_handler(&PlainSession::ReadRequest,
                                                                          this->shared_from_this()));
     }
@@ -126,6 +131,7 @@ class PlainSession : public Session<PlainSession<Protocol>>,
         m_Stream.socket().shutdown(net::socket_base::shutdown_send, ignored);
     }
     void Close() { EndOutput(); }
+    void Abort() { m_Stream.close(); }
 
   private:
     friend class Session<PlainSession>;
@@ -134,11 +140,13 @@ class PlainSession : public Session<PlainSession<Protocol>>,
 
 class TlsSession : public Session<TlsSession>, public std::enable_shared_from_this<TlsSession> {
   public:
-    TlsSession(Socket&& socket, ssl::context& context, SessionHost& host, std::string address)
-        : Session(host, std::move(address), false), m_Timeout(host.Timeout()),
-          m_Stream(std::move(socket), context) {}
+    TlsSession(Socket&& socket, ssl::context& context, SessionHost& host, std::string address,
+               std::unique_ptr<ConnectionLimiter::Ticket> ticket)
+        : Session(host, std::move(address), false, std::move(ticket)),
+          m_Timeout(host.settings.handshakeTimeoutSeconds), m_Stream(std::move(socket), context) {}
 
     void Run() {
+        Watch();
         net::dispatch(m_Stream.get_executor(),
                       beast::bind_front_handler(&TlsSession::Handshake, shared_from_this()));
     }
@@ -153,6 +161,7 @@ class TlsSession : public Session<TlsSession>, public std::enable_shared_from_th
         beast::get_lowest_layer(m_Stream).expires_after(m_Timeout);
         m_Stream.async_shutdown([self = shared_from_this()](beast::error_code) {});
     }
+    void Abort() { beast::get_lowest_layer(m_Stream).close(); }
 
   private:
     friend class Session<TlsSession>;
@@ -167,7 +176,7 @@ class TlsSession : public Session<TlsSession>, public std::enable_shared_from_th
                                  });
     }
 
-    std::chrono::seconds m_Timeout;
+    std::chrono::seconds m_Timeout; // for the handshake and the close_notify
     beast::ssl_stream<TcpStream> m_Stream;
 };
 
@@ -190,30 +199,48 @@ template <class Acceptor> void HttpServer::Impl::Accept(Acceptor& from) {
             });
             return;
         }
-        if (host.metrics.OpenConnections() >= settings.maxConnections) {
-            host.metrics.ConnectionRefused();
-            socket.close(ec);
-        } else {
-            Serve(std::move(socket));
-        }
+        Serve(std::move(socket));
         Accept(from);
     });
 }
 
+// A trusted proxy's connections carry many clients' requests (nginx reuses its kept-alive
+// connections for any of them), so they are not counted per address: the proxy keeps the
+// per-address limits of its own clients (limit_conn, docs/deploy.md).
 void HttpServer::Impl::Serve(Socket socket) {
     beast::error_code ec;
     const auto remote = socket.remote_endpoint(ec);
-    std::string address = ec ? "-" : remote.address().to_string();
+    if (ec) {
+        return; // gone already
+    }
+    const auto peer = remote.address();
+    auto ticket = limiter.Admit(
+        settings.trustedProxies.Trusts(peer) ? std::string() : ConnectionLimiter::AddressKey(peer));
+    if (!ticket) {
+        host.metrics.ConnectionRefused();
+        return; // the socket closes here
+    }
     if (tls) {
-        std::make_shared<TlsSession>(std::move(socket), *tls, host, std::move(address))->Run();
+        std::make_shared<TlsSession>(std::move(socket), *tls, host, peer.to_string(),
+                                     std::move(ticket))
+            ->Run();
     } else {
-        std::make_shared<PlainSession<tcp>>(std::move(socket), host, std::move(address), false)
+        std::make_shared<PlainSession<tcp>>(std::move(socket), host, peer.to_string(), false,
+                                            std::move(ticket))
             ->Run();
     }
 }
 
+// Whoever reaches the socket file is the proxy in front: counted in all, not per address.
 void HttpServer::Impl::Serve(LocalSocket socket) {
-    std::make_shared<PlainSession<local>>(std::move(socket), host, LocalPeer, true)->Run();
+    auto ticket = limiter.Admit("");
+    if (!ticket) {
+        host.metrics.ConnectionRefused();
+        return;
+    }
+    std::make_shared<PlainSession<local>>(std::move(socket), host, LocalPeer, true,
+                                          std::move(ticket))
+        ->Run();
 }
 
 void HttpServer::Impl::Listen(const tcp::endpoint& endpoint) {

@@ -25,9 +25,12 @@ struct HttpSettings {
     std::string certificateFile; // TLS when both files are set
     std::string keyFile;
     int networkThreads = 2;
-    int workerThreads = 64; // mostly waiting for their group commit
-    int maxConnections = 1000;
-    int timeoutSeconds = 30; // for a whole request, an answer, a TLS handshake, or idling
+    int workerThreads = 64;    // mostly waiting for their group commit
+    int maxConnections = 1000; // when all are taken, the longest idle one makes room
+    // Connections from one client address (an IPv6 /64); a trusted proxy's are not counted.
+    int maxConnectionsPerAddress = 64;
+    int timeoutSeconds = 30;         // for a whole request, an answer, or idling
+    int handshakeTimeoutSeconds = 5; // for a TLS handshake, and the close_notify at the end
     // Request line, header fields and trailer fields of one request together: bytes, count.
     std::size_t maxHeaderBytes = 8 * 1024;
     std::size_t maxHeaderFields = 100;

@@ -26,6 +26,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include "server/ApiRouter.h"
+#include "server/ConnectionLimiter.h"
 #include "server/HttpServer.h"
 #include "server/Metrics.h"
 #include "server/RequestParser.h"
@@ -53,23 +54,43 @@ struct SessionHost {
 };
 
 // Derived is the variant for one kind of stream. It provides Stream(); ExpireAfter(duration)
-// and ExpireNever() for the connection's deadline; EndOutput(), which tells the client that
-// nothing more will be sent where the stream can say so before reading on; Close(); and
-// shared_from_this().
-template <class Derived> class Session {
+// and ExpireNever() for the deadline of the operations started after it (one that passes
+// closes the stream); EndOutput(), which tells the client that nothing more will be sent
+// where the stream can say so before reading on; Close(); Abort(), which closes the stream
+// at once and ends what is pending on it; and shared_from_this().
+template <class Derived> class Session : public ConnectionLimiter::Connection {
   public:
     // `local`: on the server's socket file, whose peer is trusted to name the client.
-    Session(SessionHost& host, std::string address, bool local)
-        : m_Host(host), m_Address(std::move(address)), m_Local(local) {
+    // `ticket`: the connection's place under the server's limits, if it has limits.
+    Session(SessionHost& host, std::string address, bool local,
+            std::unique_ptr<ConnectionLimiter::Ticket> ticket)
+        : m_Host(host), m_Ticket(std::move(ticket)), m_Address(std::move(address)), m_Local(local) {
         m_Host.metrics.ConnectionOpened();
     }
-    ~Session() { m_Host.metrics.ConnectionClosed(); }
+    ~Session() override { m_Host.metrics.ConnectionClosed(); }
+
+    void CloseIfIdle() override {
+        boost::asio::post(Self().Stream().get_executor(), [self = Self().shared_from_this()] {
+            Session& session = *self;
+            if (session.m_Idle) {
+                session.Self().Abort(); // its pending read ends, and with it the session
+            }
+        });
+    }
 
   protected:
+    // Lets the server's limits close this connection while it is idle; before Run() ends.
+    void Watch() {
+        if (m_Ticket) {
+            m_Ticket->Watch(Self().weak_from_this());
+        }
+    }
+
     // Waits for the next request, which may already be in the buffer behind the last one.
     void ReadRequest() {
         Guard([this] {
             m_Parser.emplace(m_Host.limits);
+            SetIdle(m_Buffer.size() == 0);
             Self().ExpireAfter(m_Host.Timeout());
             Parse();
         });
@@ -79,6 +100,13 @@ template <class Derived> class Session {
     static constexpr std::size_t ReadBytes = 8 * 1024;
 
     Derived& Self() { return static_cast<Derived&>(*this); }
+
+    void SetIdle(bool idle) {
+        m_Idle = idle;
+        if (m_Ticket) {
+            m_Ticket->SetIdle(idle);
+        }
+    }
 
     template <class Step> void Guard(Step&& step) noexcept {
         try {
@@ -145,6 +173,9 @@ template <class Derived> class Session {
 
     void OnReceived(boost::beast::error_code ec, std::size_t bytes) {
         m_Buffer.commit(bytes);
+        if (bytes > 0 && m_Idle) {
+            SetIdle(false);
+        }
         if (ec) {
             // The client left, timed out, or the connection broke: an unfinished request
             // gets no answer.
@@ -293,6 +324,9 @@ template <class Derived> class Session {
     }
 
     SessionHost& m_Host;
+    std::unique_ptr<ConnectionLimiter::Ticket> m_Ticket;
+    // Waiting for a request with nothing received (and, over TLS, before the handshake).
+    bool m_Idle = true;
     std::string m_Address;
     bool m_Local;
     boost::beast::flat_buffer m_Buffer;

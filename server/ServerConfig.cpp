@@ -139,7 +139,9 @@ ServerConfig ServerConfig::Load(const std::string& path) {
     f.Number("networkThreads", config.http.networkThreads, 1);
     f.Number("workerThreads", config.http.workerThreads, 1);
     f.Number("maxConnections", config.http.maxConnections, 1);
+    f.Number("maxConnectionsPerAddress", config.http.maxConnectionsPerAddress, 1);
     f.Number("timeoutSeconds", config.http.timeoutSeconds, 1);
+    f.Number("handshakeTimeoutSeconds", config.http.handshakeTimeoutSeconds, 1);
     f.Number("maxHeaderBytes", config.http.maxHeaderBytes, 256);
     f.Number("maxHeaderFields", config.http.maxHeaderFields, 1);
     f.Number("maxChunkLineBytes", config.http.maxChunkLineBytes, 16);

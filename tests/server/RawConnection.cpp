@@ -3,8 +3,12 @@
 #include <sys/select.h>
 #include <sys/socket.h>
 
-RawConnection::RawConnection(const std::string& origin) : m_Curl(curl_easy_init()) {
+RawConnection::RawConnection(const std::string& origin, const std::string& from)
+    : m_Curl(curl_easy_init()) {
     curl_easy_setopt(m_Curl, CURLOPT_URL, origin.c_str());
+    if (!from.empty()) {
+        curl_easy_setopt(m_Curl, CURLOPT_INTERFACE, ("host!" + from).c_str());
+    }
     curl_easy_setopt(m_Curl, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(m_Curl, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(m_Curl, CURLOPT_SSL_VERIFYHOST, 0L);

@@ -10,7 +10,8 @@
 
 class RawConnection {
   public:
-    explicit RawConnection(const std::string& origin);
+    // `from`: the local address to connect from (127.0.0.2 and so on: another client).
+    explicit RawConnection(const std::string& origin, const std::string& from = "");
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

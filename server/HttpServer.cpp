@@ -359,6 +359,9 @@ void HttpServer::Stop() {
     }
     impl.threads.clear();
     impl.workers.join();
+    // Changes handed to the database still reply into the (stopped) network contexts, which
+    // must outlive that.
+    impl.host.router.Settle();
     if (!impl.settings.localSocket.empty()) {
         unlink(impl.settings.localSocket.c_str());
     }

@@ -1,7 +1,8 @@
 // One HTTP/1.1 connection, whatever carries it (TCP, TLS, a socket file, or the in-memory
-// stream of the fuzz target): reads each request through a RequestParser, hands it to a worker
-// (or answers it at once when it needs no waiting), writes the answers in order and goes on
-// while the client keeps the connection alive. A refused request gets its JSON answer; what
+// stream of the fuzz target): reads each request through a RequestParser, hands it to the
+// router (or answers it at once when it needs no waiting), writes each answer once the router
+// replies on this connection's thread, in order, and goes on while the client keeps the
+// connection alive. A refused request gets its JSON answer; what
 // the client still sends is then read and dropped, within a bound of bytes and time, before
 // the close, so that the answer reaches it. No exception leaves a handler: a fault ends only
 // its own connection, with a JSON 500 where an answer can still be written.
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +49,7 @@ struct SessionHost {
     const HttpSettings& settings;
     ApiRouter& router;
     Metrics& metrics;
-    boost::asio::any_io_executor workers; // runs ApiRouter::Handle
+    boost::asio::any_io_executor workers; // for the calls that may block
     RequestParser::Limits limits;
     std::atomic<bool> stopping{false}; // answers close their connections
     std::atomic<int> inFlight{0};      // requests read but not yet answered
@@ -222,26 +224,32 @@ template <class Derived> class Session : public ConnectionLimiter::Connection {
         }
         ApiRequest api{m_Method, m_Parser->Target(), m_Parser->TakeBody(), ClientAddress()};
         Self().ExpireNever();
-        boost::asio::post(m_Host.workers, [self = Self().shared_from_this(), api = std::move(api)] {
-            ApiAnswer answer = static_cast<Session&>(*self).Answer(api);
-            boost::asio::post(self->Stream().get_executor(),
-                              [self, answer = std::move(answer)]() mutable {
-                                  Session& session = *self;
-                                  session.Guard([&] { session.WriteAnswer(std::move(answer)); });
-                              });
-        });
+        if (!m_Threads.network) {
+            m_Threads.network = [executor =
+                                     Self().Stream().get_executor()](std::function<void()> task) {
+                boost::asio::post(executor, std::move(task));
+            };
+            m_Threads.workers = [workers = m_Host.workers](std::function<void()> task) {
+                boost::asio::post(workers, [task = std::move(task)] { Guarded(task); });
+            };
+        }
+        m_Host.router.Start(std::move(api), m_Threads,
+                            [self = Self().shared_from_this()](ApiAnswer answer) {
+                                Session& session = *self;
+                                session.Guard([&] { session.WriteAnswer(std::move(answer)); });
+                            });
     }
 
-    // On a worker thread.
-    ApiAnswer Answer(const ApiRequest& request) noexcept {
+    // A worker thread serves every connection: a fault in one call must not end it. The
+    // router answers its own faults; this is the last stop.
+    static void Guarded(const std::function<void()>& task) noexcept {
         try {
-            return m_Host.router.Handle(request);
+            task();
         } catch (const std::exception& e) {
             ServerLog::Error(std::string("a request failed: ") + e.what());
         } catch (...) {
             ServerLog::Error("a request failed");
         }
-        return ApiRouter::Failure(500, "Internal server error");
     }
 
     std::string ClientAddress() const {
@@ -343,6 +351,7 @@ template <class Derived> class Session : public ConnectionLimiter::Connection {
     std::size_t m_Drained = 0;
     unsigned m_Version = 11;
     std::string m_Method;
+    CallThreads m_Threads; // this connection's thread and the workers, set up at its first call
 };
 
 } // namespace server

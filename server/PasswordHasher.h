@@ -3,8 +3,8 @@
 // cost in RAM, so only `parallel` hashes run at once; more callers wait their turn.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>

@@ -3,9 +3,9 @@
 
 Run by bench/server/attacks.sh, which builds the server; see there for the settings. For each
 attack the attacker runs from 127.0.0.2 (the guessing run from 127.0.1.1 to 127.0.1.16) while
-a probe on 127.0.0.3 reads the leaderboard every 20 ms on a kept-alive connection and an honest
-player on 127.0.0.4, signed in before the attack, starts a game at its beginning and reports it
-at its end. Printed per attack: the probe's p50 / p99 / max latency and failed calls, whether
+a probe on 127.0.0.3 reads the leaderboard every 20 ms, each time on a new connection (as a
+player who arrives then would), and an honest player on 127.0.0.4, signed in before the
+attack, starts a game at its beginning and reports it at its end. Printed per attack: the probe's p50 / p99 / max latency and failed calls, whether
 the player's game ended with its result stored, the server's peak memory (RSS), and what the
 attacker got. Every loop is bounded in time, and the trailer flood stops early once the
 server's memory passes ATTACK_RSS_STOP_MB (1024), so a server without limits cannot take the
@@ -119,6 +119,7 @@ async def probe(target, seconds, out):
         start = time.monotonic()
         status, body = await client.call("GET", "/api/zarvocar/getLeaderboard?platform=web",
                                          timeout=5)
+        client.close()  # the next call comes from a new connection, as a new player's would
         took = time.monotonic() - start
         if status == 200 and body and body.get("status") == "ok":
             latencies.append(took)
@@ -131,8 +132,7 @@ async def probe(target, seconds, out):
     def at(share):
         return 1000 * latencies[min(len(latencies) - 1, int(share * len(latencies)))]
     out.put({"probe": {"calls": len(latencies), "failed": failures, "p50": at(0.5),
-                       "p99": at(0.99), "max": 1000 * latencies[-1],
-                       "reconnects": client.new_connections - 1}})
+                       "p99": at(0.99), "max": 1000 * latencies[-1]}})
 
 
 async def player(target, seconds, login, out):
@@ -417,7 +417,7 @@ def main():
             print(f"\n[{setup}] {name}")
             print(f"  probe from {PROBE}: p50 {p.get('p50', 0):.1f} ms, p99 {p.get('p99', 0):.1f} "
                   f"ms, max {p.get('max', 0):.1f} ms, {p.get('failed', '?')} of "
-                  f"{p.get('calls', '?')} calls failed, {p.get('reconnects', '?')} reconnects")
+                  f"{p.get('calls', '?')} calls failed")
             print(f"  honest player: {json.dumps(results.get('player'))}")
             print(f"  server: {json.dumps(results['server'])}")
             print(f"  attacker: {json.dumps(results.get('attacker'))}")

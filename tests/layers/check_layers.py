@@ -31,7 +31,21 @@ ALLOWED = {
 # Third-party headers that only some files of a layer may use.
 SYSTEM_ONLY = [
     ("openssl/", "game", ("game/Utils/RecordCipher.cpp",)),
-    ("boost/", "server", ("server/HttpServer.cpp", "server/TrustedProxies.h")),
+    (
+        "boost/",
+        "server",
+        (
+            "server/HttpServer.cpp",
+            "server/HttpSession.h",
+            "server/RequestParser.h",
+            "server/RequestParser.cpp",
+            "server/ConnectionLimiter.h",
+            "server/ConnectionLimiter.cpp",
+            "server/TrustedProxies.h",
+        ),
+    ),
+    ("libpq", "server", ("server/Storage.cpp",)),
+    ("unicode/", "server", ("server/LoginText.cpp",)),
     # The browser build's platform code: the host, the fetch-based HTTP, the file flush.
     ("emscripten", "engine", ("engine/app/BrowserHost.cpp", "engine/net/FetchWorker.cpp",
                               "engine/platform/AtomicFile.cpp")),
@@ -58,7 +72,7 @@ def system_problem(layer, path, inc):
             return f"<{inc}> is kept to {', '.join(files)}"
     if layer in ("beans", "server", "tools") and inc.startswith("emscripten"):
         return f"the {layer} layer is never built for the browser: <{inc}>"
-    if layer in ("engine", "beans", "game") and inc.startswith(("boost/", "sqlite3", "pqxx", "sodium")):
+    if layer in ("engine", "beans", "game") and inc.startswith(("boost/", "sqlite3", "pqxx", "libpq", "sodium")):
         return f"the {layer} layer may not use the server's library <{inc}>"
     return None
 

@@ -27,8 +27,8 @@ struct ApiRequest {
     std::string method;
     std::string target;
     std::string body;
-    std::string address;        // the client's address, for the sign-in limits
-    std::string acceptEncoding; // the Accept-Encoding header, for the web root's files
+    std::string address;          // the client's address, for the sign-in limits
+    std::string acceptEncoding{}; // the Accept-Encoding header, for the web root's files
 };
 
 struct ApiAnswer {

@@ -12,7 +12,8 @@ native="${1:-release}"
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 jobs="${ZARVO_WEB_JOBS:-$(nproc)}"
 
-prefix="$(tools/web-deps.sh | tail -n 1)"
+# ZARVO_WEB_PREFIX names libraries built elsewhere; else tools/web-deps.sh makes (or finds) them.
+prefix="${ZARVO_WEB_PREFIX:-$(tools/web-deps.sh | tail -n 1)}"
 cmake --preset "$native" >/dev/null
 cmake --build --preset "$native" -j "$jobs" --target zarvo_sounds >&2
 cmake --preset web -DZARVO_WEB_PREFIX="$prefix" >/dev/null

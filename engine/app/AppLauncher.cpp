@@ -93,22 +93,22 @@ int AppLauncher::Run(int argc, const char* const* argv, const std::function<void
         // after this function's stack is gone.
         ScriptRunner* stepper = runner.get();
         auto reported = std::make_shared<bool>(false); // the script's end was acted on
-        app->GetHost().AddFrameStartHook([stepper, &engine, reported,
-                                          headless = options->headless] {
-            stepper->Step();
-            if (!stepper->IsFinished() || *reported) {
-                return;
-            }
-            *reported = true;
-            // A headless run ends with its script; a window stays open for the player.
-            if (headless) {
-                engine.Quit();
-            }
+        app->GetHost().AddFrameStartHook(
+            [stepper, &engine, reported, headless = options->headless] {
+                stepper->Step();
+                if (!stepper->IsFinished() || *reported) {
+                    return;
+                }
+                *reported = true;
+                // A headless run ends with its script; a window stays open for the player.
+                if (headless) {
+                    engine.Quit();
+                }
 #ifdef __EMSCRIPTEN__
-            // A page stays open too, and learns the outcome (browser tests wait for it).
-            BrowserHost::ReportScriptEnd(stepper->ExitCode());
+                // A page stays open too, and learns the outcome (browser tests wait for it).
+                BrowserHost::ReportScriptEnd(stepper->ExitCode());
 #endif
-        });
+            });
     }
     g_FailureCode = 0;
     setup(engine);

@@ -261,11 +261,11 @@ TEST(ApiRouter, ADatabaseFailureIsAServerErrorAndCounted) {
     Metrics metrics;
     ApiRouter router(service, storage, metrics);
     const auto answer =
-        router.Handle({"GET", "/api/zarvocar/getLeaderboard?platform=web", "", "127.0.0.1", ""});
+        router.Handle({"GET", "/api/zarvocar/getLeaderboard?platform=web", "", "127.0.0.1"});
     EXPECT_EQ(answer.httpStatus, 503);
     EXPECT_EQ(answer.body, R"({"status":"error","message":"The server is busy, try again later"})");
     EXPECT_EQ(answer.call, "getLeaderboard");
-    EXPECT_EQ(router.Handle({"GET", "/healthz", "", "127.0.0.1", ""}).httpStatus, 503);
+    EXPECT_EQ(router.Handle({"GET", "/healthz", "", "127.0.0.1"}).httpStatus, 503);
     EXPECT_NE(metrics.Render().find("zarvo_database_errors_total 1\n"), std::string::npos);
 }
 

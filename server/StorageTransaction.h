@@ -42,6 +42,7 @@ class StorageTransaction {
     virtual std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) = 0;
     virtual std::optional<Account> FindAccountByReferralCode(std::string_view code) = 0;
     virtual bool EmailKeyTaken(std::string_view emailKey) = 0;
+    virtual bool LoginSkeletonTaken(std::string_view skeleton) = 0;
     virtual bool ReferralCodeTaken(std::string_view code) = 0;
     // Stores a new account and returns its id.
     virtual std::int64_t InsertAccount(const Account& account) = 0;

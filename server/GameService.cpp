@@ -137,13 +137,16 @@ beans::ResponseHead GameService::CheckLogin(std::string_view typed) {
     return Ok("This login is free");
 }
 
-// A login is taken when its key is, and looks taken when another login looks the same.
+// A login is taken when its key is, and looks taken when another login looks the same. The
+// skeleton goes first: each statement may see later commits (READ COMMITTED), so the same
+// login registered meanwhile shows in the key too and is answered as taken.
 const char* GameService::LoginProblem(StorageTransaction& tx, const std::string& loginKey,
                                       const std::string& skeleton) {
+    const bool alike = tx.LoginSkeletonTaken(skeleton);
     if (tx.FindAccountByLoginKey(loginKey)) {
         return LoginTaken;
     }
-    return tx.LoginSkeletonTaken(skeleton) ? LoginLooksTaken : nullptr;
+    return alike ? LoginLooksTaken : nullptr;
 }
 
 beans::ResponseBean GameService::Authenticate(const beans::AuthorizationBean& request,

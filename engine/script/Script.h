@@ -3,6 +3,7 @@
 //   expect-active PATH true|false | screenshot FILE.png | quit
 //   wait-text PATH TEXT SECONDS | wait-active PATH true|false SECONDS
 //   drag X1 Y1 X2 Y2 SECONDS | expect-sound GROUP playing|silent | expect-sprite PATH FILE
+//   expect-layout
 // The wait-… commands pass as soon as the widget shows TEXT (the object is active or not) and
 // fail after SECONDS of real time, for runs that wait on something outside the game (a server).
 // PATH is object names joined by "/". A path, text or file may be put in double quotes
@@ -11,7 +12,9 @@
 // in a screenshot. A drag presses at the first point, moves the pointer evenly to the second
 // over SECONDS of game time and releases there; the next command runs after the release.
 // expect-sound checks whether anything routed to the mixer group GROUP is sounding;
-// expect-sprite checks the file name of the picture a sprite or UI image shows.
+// expect-sprite checks the file name of the picture a sprite or UI image shows; expect-layout
+// checks every shown screen with LayoutCheck (texts that do not fit, widgets off the screen or
+// the safe area, controls that overlap or are covered) and names each widget at fault.
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -38,6 +41,7 @@ struct ScriptCommand {
         Drag,
         ExpectSound,
         ExpectSprite,
+        ExpectLayout,
         Screenshot,
         Quit
     };

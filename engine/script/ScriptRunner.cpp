@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "engine/ui/LayoutCheck.h"
 #include "engine/ui/ScriptTarget.h"
 #include "engine/ui/UiImage.h"
 
@@ -172,6 +173,19 @@ bool ScriptRunner::CheckSound(const ScriptCommand& command) {
     return true;
 }
 
+bool ScriptRunner::CheckLayout(const ScriptCommand& command) {
+    const std::vector<LayoutCheck::Problem> problems = LayoutCheck::Run();
+    if (problems.empty()) {
+        return true;
+    }
+    std::string what = "expect-layout: " + std::to_string(problems.size()) + " problem(s) at " +
+                       std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height());
+    for (const LayoutCheck::Problem& problem : problems) {
+        what += "\n  " + problem.widget + ": " + problem.what;
+    }
+    return Fail(command, what);
+}
+
 bool ScriptRunner::Execute(const ScriptCommand& command) {
     switch (command.kind) {
     case Kind::WaitText:
@@ -197,6 +211,8 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
     }
     case Kind::ExpectSound:
         return CheckSound(command);
+    case Kind::ExpectLayout:
+        return CheckLayout(command);
     case Kind::Quit:
         m_Next = m_Script.Commands().size();
         m_Engine.Quit();

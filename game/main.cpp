@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/AppLauncher.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Assets.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/script/AppLauncher.h"
 #include "game/Scenes/GameApp.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/LaunchScene.h"

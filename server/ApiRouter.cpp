@@ -90,12 +90,77 @@ ApiAnswer ApiRouter::Handle(const ApiRequest& request) {
     try {
         return Route(request, path, query);
     } catch (const StorageError&) {
-        m_Metrics.CountDatabaseError();
-        ApiAnswer answer = Failure(503, "The server is busy, try again later");
-        answer.call = path.rfind(BasePath, 0) == 0 ? path.substr(std::string(BasePath).size())
-                                                   : std::string("unknown");
-        return answer;
+        return Unavailable(path.rfind(BasePath, 0) == 0 ? path.substr(std::string(BasePath).size())
+                                                        : std::string("unknown"));
     }
+}
+
+void ApiRouter::Start(ApiRequest request, const CallThreads& threads,
+                      std::function<void(ApiAnswer)> done) {
+    const std::string path = request.target.substr(0, request.target.find('?'));
+    if (path.rfind(BasePath, 0) == 0 && request.body.size() <= MaxBodyBytes &&
+        request.method == "POST" &&
+        StartGameCall(path.substr(std::string(BasePath).size()), request, threads, done)) {
+        return;
+    }
+    threads.workers(
+        [this, request = std::move(request), threads, done = std::move(done)]() mutable {
+            threads.network([answer = Handle(request), done = std::move(done)]() mutable {
+                done(std::move(answer));
+            });
+        });
+}
+
+bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
+                              const CallThreads& threads,
+                              const std::function<void(ApiAnswer)>& done) {
+    const bool authenticate = name == "authenticate";
+    if (!authenticate && name != "startGame" && name != "endGame") {
+        return false;
+    }
+    auto reply = [this, name, done](Outcome<beans::ResponseBean> outcome) {
+        ApiAnswer answer;
+        try {
+            answer = Answer(outcome.Get());
+        } catch (const StorageError&) {
+            answer = Unavailable(name);
+        }
+        answer.call = name;
+        done(std::move(answer));
+    };
+    const auto failed = [&](const std::string& error, const char* typeName) {
+        ApiAnswer answer = Failure(400, DecodeProblem(error, typeName));
+        answer.call = name;
+        done(std::move(answer));
+    };
+    if (name == "endGame") {
+        auto decoded = BeanJson::Decode<beans::EndGameBean>(request.body);
+        if (!decoded) {
+            failed(decoded.error, beans::EndGameBean::TypeName);
+        } else {
+            m_Service.EndGame(std::move(*decoded.value), std::move(request.address), threads,
+                              std::move(reply));
+        }
+        return true;
+    }
+    auto decoded = BeanJson::Decode<beans::AuthorizationBean>(request.body);
+    if (!decoded) {
+        failed(decoded.error, beans::AuthorizationBean::TypeName);
+    } else if (authenticate) {
+        m_Service.Authenticate(std::move(*decoded.value), std::move(request.address), threads,
+                               std::move(reply));
+    } else {
+        m_Service.StartGame(std::move(*decoded.value), std::move(request.address), threads,
+                            std::move(reply));
+    }
+    return true;
+}
+
+ApiAnswer ApiRouter::Unavailable(const std::string& call) {
+    m_Metrics.CountDatabaseError();
+    ApiAnswer answer = Failure(503, "The server is busy, try again later");
+    answer.call = call;
+    return answer;
 }
 
 ApiAnswer ApiRouter::Route(const ApiRequest& request, const std::string& path,

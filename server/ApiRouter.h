@@ -1,8 +1,8 @@
 // Turns one HTTP request (method, target, body) into its answer: the game calls under
 // "/api/zarvocar/", /healthz and /metrics. A refusal is HTTP 200 with status "error"; a
 // malformed request gets its 4xx code; a database failure gets 503. Every answer body is
-// JSON except the metrics. Handle() blocks: run it on a worker thread; QuickAnswer() never
-// does.
+// JSON except the metrics. Handle() blocks: run it on a worker thread; QuickAnswer() and
+// Start() never do.
 #pragma once
 
 #include <cstddef>
@@ -51,17 +51,30 @@ class ApiRouter {
     ApiRouter(GameService& service, Storage& storage, Metrics& metrics);
 
     ApiAnswer Handle(const ApiRequest& request);
+    // Answers a request from a thread that serves connections without blocking it: the game
+    // calls (sign-in, start, report) are decoded and checked here and go on through the
+    // service's non-blocking forms, everything else is Handle()d on a worker. `done` runs
+    // once, on threads.network or inside this call.
+    void Start(ApiRequest request, const CallThreads& threads, std::function<void(ApiAnswer)> done);
     // The answer to a request that needs neither the database nor any waiting (a
     // getLeaderboard whose board is kept), or none: then Handle() it on a worker. Cheap and
     // never blocks, for the threads that serve connections.
+    // Waits until every call handed to the database has replied.
+    void Settle() { m_Service.Settle(); }
     std::optional<ApiAnswer> QuickAnswer(std::string_view method, std::string_view target);
     // The JSON error body of a request that failed before it could be routed.
     static ApiAnswer Failure(int httpStatus, const std::string& message);
 
   private:
     ApiAnswer Route(const ApiRequest& request, const std::string& path, const std::string& query);
+    // Decodes the body as the game call's record and starts the call; false when `name` is
+    // not one of the calls that start this way.
+    bool StartGameCall(const std::string& name, ApiRequest& request, const CallThreads& threads,
+                       const std::function<void(ApiAnswer)>& done);
     ApiAnswer Call(const std::string& name, const ApiRequest& request, const std::string& query);
     ApiAnswer LeaderboardAnswer(const std::string& platform);
+    // The 503 of a call the database failed.
+    ApiAnswer Unavailable(const std::string& call);
     void RefreshLeaderboard(const std::string& platform);
     // The board's JSON, encoded once per board and platform.
     std::shared_ptr<const std::string> Encoded(std::string_view platform,

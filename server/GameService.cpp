@@ -1,6 +1,8 @@
 #include "server/GameService.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 
 #include "server/AccountRules.h"
@@ -116,27 +118,84 @@ beans::ResponseHead GameService::CheckLogin(std::string_view login) {
 
 beans::ResponseBean GameService::Authenticate(const beans::AuthorizationBean& request,
                                               const std::string& address) {
-    const SignIn signIn = Verify(request.login, request.password, address);
-    if (!signIn.account) {
-        return Refusal(signIn.refusal);
-    }
-    // The account as the sign-in read it; lives that came back meanwhile are written first.
-    const std::int64_t now = m_Clock.NowMs();
-    Account account = *signIn.account;
-    m_Lives.Refresh(account, now);
-    if (account.appLives == signIn.account->appLives) {
-        return WithUser(Ok("Signed in"), ToBean(account));
-    }
-    return m_Writes.Run([&](StorageTransaction& tx) {
-        auto stored = tx.FindAccountByLoginKey(account.loginKey);
-        if (!stored) {
-            return Refusal(WrongCredentials);
-        }
-        m_Lives.Refresh(*stored, now);
-        tx.UpdateAccount(*stored);
-        tx.Commit();
-        return WithUser(Ok("Signed in"), ToBean(*stored));
+    return Await([&](const CallThreads& threads, Reply<beans::ResponseBean> reply) {
+        Authenticate(request, address, threads, std::move(reply));
     });
+}
+
+// With a remembered password on a backend whose reads never wait for long, the sign-in is
+// answered right here from one read of the account, which must still hold the hash the
+// password was verified against; anything else is signed in on a worker.
+void GameService::Authenticate(beans::AuthorizationBean request, std::string address,
+                               const CallThreads& threads, Reply<beans::ResponseBean> reply) {
+    const std::string loginKey = AccountRules::LoginKey(Text(request.login));
+    if (m_Storage.ReadsNeverWait() && !Blocked(loginKey, address)) {
+        if (const auto hash = m_Cache.Find(loginKey, Text(request.password), m_Clock.NowMs())) {
+            std::optional<Account> account;
+            try {
+                account = m_Storage.Read()->FindAccountByLoginKey(loginKey);
+            } catch (const StorageError&) {
+                return reply({std::nullopt, std::current_exception()});
+            }
+            if (account && account->passwordHash == *hash) {
+                return SignedIn(std::move(*account), threads, std::move(reply));
+            }
+        }
+    }
+    threads.workers([this, request = std::move(request), address = std::move(address), threads,
+                     reply = std::move(reply)]() mutable {
+        std::optional<Account> account;
+        std::string refusal;
+        try {
+            SignIn signIn = Verify(request.login, request.password, address);
+            account = std::move(signIn.account);
+            refusal = std::move(signIn.refusal);
+        } catch (const StorageError&) {
+            return threads.network([reply = std::move(reply), failure = std::current_exception()] {
+                reply({std::nullopt, failure});
+            });
+        }
+        if (!account) {
+            return threads.network([reply = std::move(reply), refusal = std::move(refusal)] {
+                reply({Refusal(refusal), nullptr});
+            });
+        }
+        threads.network(
+            [this, account = std::move(*account), threads, reply = std::move(reply)]() mutable {
+                SignedIn(std::move(account), threads, std::move(reply));
+            });
+    });
+}
+
+// The account as the sign-in read it; lives that came back meanwhile are written first.
+void GameService::SignedIn(Account account, const CallThreads& threads,
+                           Reply<beans::ResponseBean> reply) {
+    const std::int64_t now = m_Clock.NowMs();
+    const std::int32_t appLives = account.appLives;
+    m_Lives.Refresh(account, now);
+    if (account.appLives == appLives) {
+        return reply({WithUser(Ok("Signed in"), ToBean(account)), nullptr});
+    }
+    auto written = std::make_shared<std::optional<Account>>();
+    m_Writes.Submit(
+        [this, loginKey = account.loginKey, now, written](StorageTransaction& tx) {
+            *written = tx.FindAccountByLoginKey(loginKey);
+            if (*written) {
+                m_Lives.Refresh(**written, now);
+                tx.UpdateAccount(**written);
+                tx.Commit();
+            }
+        },
+        [this, threads, written, reply = std::move(reply)](std::exception_ptr failure) {
+            threads.network([this, written, failure, reply] {
+                if (failure) {
+                    return reply({std::nullopt, failure});
+                }
+                reply({*written ? WithUser(Ok("Signed in"), ToBean(**written))
+                                : Refusal(WrongCredentials),
+                       nullptr});
+            });
+        });
 }
 
 beans::ResponseHead GameService::ActivateReferralCode(const beans::AuthorizationBean& request,
@@ -179,74 +238,102 @@ beans::ResponseHead GameService::ActivateReferralCode(const beans::Authorization
 
 beans::ResponseBean GameService::StartGame(const beans::AuthorizationBean& request,
                                            const std::string& address) {
-    if (!m_ClientKey.Matches(Text(request.key))) {
-        return Refusal(WrongClientKey);
-    }
-    return AsSignedIn(request.login, request.password, address, [&](const Caller& caller) {
-        const std::int64_t now = m_Clock.NowMs();
-        return m_Writes.Run([&](StorageTransaction& tx) -> std::optional<beans::ResponseBean> {
-            auto account = tx.FindAccountByLoginKey(caller.loginKey);
-            if (!caller.Accepts(account ? &*account : nullptr)) {
-                return std::nullopt;
-            }
-            m_Lives.Refresh(*account, now);
-            if (!m_Lives.Spend(*account, now)) {
-                tx.UpdateAccount(*account);
-                tx.Commit();
-                return WithUser(Refuse(NoLivesLeft), ToBean(*account));
-            }
-            tx.StartGame(*account, now);
-            tx.Commit();
-            return WithUser(Ok("Game started"), ToBean(*account));
-        });
+    return Await([&](const CallThreads& threads, Reply<beans::ResponseBean> reply) {
+        StartGame(request, address, threads, std::move(reply));
     });
+}
+
+void GameService::StartGame(beans::AuthorizationBean request, std::string address,
+                            const CallThreads& threads, Reply<beans::ResponseBean> reply) {
+    if (!m_ClientKey.Matches(Text(request.key))) {
+        return reply({Refusal(WrongClientKey), nullptr});
+    }
+    auto call = std::make_shared<SignedInCall>(SignedInCall{std::move(request.login),
+                                                            std::move(request.password),
+                                                            std::move(address),
+                                                            {},
+                                                            {},
+                                                            {},
+                                                            threads,
+                                                            std::move(reply)});
+    call->write = [this](StorageTransaction& tx, const Caller& caller) -> std::optional<Written> {
+        auto account = tx.FindAccountByLoginKey(caller.loginKey);
+        if (!caller.Accepts(account ? &*account : nullptr)) {
+            return std::nullopt;
+        }
+        const std::int64_t now = m_Clock.NowMs();
+        m_Lives.Refresh(*account, now);
+        if (!m_Lives.Spend(*account, now)) {
+            tx.UpdateAccount(*account);
+            tx.Commit();
+            return Written{"error", NoLivesLeft, std::move(account), std::nullopt};
+        }
+        tx.StartGame(*account, now);
+        tx.Commit();
+        return Written{"ok", "Game started", std::move(account), std::nullopt};
+    };
+    RunSignedIn(call);
 }
 
 beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
                                          const std::string& address) {
-    if (!m_ClientKey.Matches(Text(request.key))) {
-        return Refusal(WrongClientKey);
-    }
-    const std::string platform(Text(request.platform));
-    if (!KnownPlatform(platform)) {
-        return Refusal(UnknownPlatform);
-    }
-    if (request.points < 0) {
-        return Refusal(PointsNotValid);
-    }
-    auto answer = AsSignedIn(request.login, request.password, address, [&](const Caller& caller) {
-        const std::int64_t now = m_Clock.NowMs();
-        return m_Writes.Run([&](StorageTransaction& tx) -> std::optional<beans::ResponseBean> {
-            auto found = tx.FindAccountInPlay(caller.loginKey);
-            if (!caller.Accepts(found ? &found->account : nullptr)) {
-                return std::nullopt;
-            }
-            if (!found->game) {
-                return Refusal(NoOpenGame);
-            }
-            const std::int64_t seconds =
-                std::max<std::int64_t>(0, (now - found->game->startedMs) / 1000);
-            if (request.points > m_Rules.pointsAllowance + m_Rules.pointsPerSecond * seconds) {
-                return Refusal(PointsNotValid);
-            }
-            Account& account = found->account;
-            account.totalPoints += request.points;
-            m_Lives.Refresh(account, now);
-            const auto scores =
-                tx.FinishGame(account, found->game->id, platform, request.points, now);
-            if (!scores) {
-                return Refusal(NoOpenGame); // closed meanwhile by a call on another connection
-            }
-            tx.Commit();
-            beans::ResponseBean saved = WithUser(Ok("Result saved"), ToBean(account));
-            saved.data->points = beans::ScoresBean{request.points, scores->best, scores->top};
-            return saved;
-        });
+    return Await([&](const CallThreads& threads, Reply<beans::ResponseBean> reply) {
+        EndGame(request, address, threads, std::move(reply));
     });
-    if (answer.status == "ok") {
-        m_Boards.ResultReported(platform, request.points);
+}
+
+void GameService::EndGame(beans::EndGameBean request, std::string address,
+                          const CallThreads& threads, Reply<beans::ResponseBean> reply) {
+    if (!m_ClientKey.Matches(Text(request.key))) {
+        return reply({Refusal(WrongClientKey), nullptr});
     }
-    return answer;
+    std::string platform(Text(request.platform));
+    if (!KnownPlatform(platform)) {
+        return reply({Refusal(UnknownPlatform), nullptr});
+    }
+    const std::int32_t points = request.points;
+    if (points < 0) {
+        return reply({Refusal(PointsNotValid), nullptr});
+    }
+    auto call = std::make_shared<SignedInCall>(SignedInCall{std::move(request.login),
+                                                            std::move(request.password),
+                                                            std::move(address),
+                                                            {},
+                                                            {},
+                                                            {},
+                                                            threads,
+                                                            std::move(reply)});
+    call->write = [this, platform, points](StorageTransaction& tx,
+                                           const Caller& caller) -> std::optional<Written> {
+        auto found = tx.FindAccountInPlay(caller.loginKey);
+        if (!caller.Accepts(found ? &found->account : nullptr)) {
+            return std::nullopt;
+        }
+        if (!found->game) {
+            return Written{"error", NoOpenGame, std::nullopt, std::nullopt};
+        }
+        const std::int64_t now = m_Clock.NowMs();
+        const std::int64_t seconds =
+            std::max<std::int64_t>(0, (now - found->game->startedMs) / 1000);
+        if (points > m_Rules.pointsAllowance + m_Rules.pointsPerSecond * seconds) {
+            return Written{"error", PointsNotValid, std::nullopt, std::nullopt};
+        }
+        Account& account = found->account;
+        account.totalPoints += points;
+        m_Lives.Refresh(account, now);
+        const auto scores = tx.FinishGame(account, found->game->id, platform, points, now);
+        if (!scores) {
+            // closed meanwhile by a call on another connection
+            return Written{"error", NoOpenGame, std::nullopt, std::nullopt};
+        }
+        tx.Commit();
+        return Written{"ok", "Result saved", std::move(account),
+                       beans::ScoresBean{points, scores->best, scores->top}};
+    };
+    call->kept = [this, platform, points](const Written&) {
+        m_Boards.ResultReported(platform, points);
+    };
+    RunSignedIn(call);
 }
 
 LeaderboardCache::Board GameService::Leaderboard(std::string_view platform) {
@@ -346,28 +433,91 @@ bool GameService::Caller::Accepts(const Account* account) const {
 }
 
 // A password remembered with the hash it was verified against is checked against the row the
-// call's own transaction reads (no read of its own beforehand); when that row holds another
-// hash, or the password is not remembered, it is verified in full, outside any transaction.
-template <class Call>
-beans::ResponseBean GameService::AsSignedIn(const std::optional<std::string>& login,
-                                            const std::optional<std::string>& password,
-                                            const std::string& address, Call call) {
-    const std::string loginKey = AccountRules::LoginKey(Text(login));
-    if (!Blocked(loginKey, address)) {
-        if (auto hash = m_Cache.Find(loginKey, Text(password), m_Clock.NowMs())) {
-            if (auto answer = call(Caller{loginKey, std::move(hash)})) {
-                return std::move(*answer);
-            }
+// call's own write reads (no read of its own beforehand); when that row holds another hash, or
+// the password is not remembered, it is verified in full on a worker, outside any transaction.
+void GameService::RunSignedIn(const SharedCall& call) {
+    call->loginKey = AccountRules::LoginKey(Text(call->login));
+    if (!Blocked(call->loginKey, call->address)) {
+        if (auto hash = m_Cache.Find(call->loginKey, Text(call->password), m_Clock.NowMs())) {
+            return Write(call, Caller{call->loginKey, std::move(hash)}, [this, call] {
+                call->threads.workers([this, call] { VerifyThenWrite(call); });
+            });
         }
     }
-    const SignIn signIn = Verify(login, password, address);
-    if (!signIn.account) {
-        return Refusal(signIn.refusal);
+    call->threads.workers([this, call] { VerifyThenWrite(call); });
+}
+
+void GameService::VerifyThenWrite(const SharedCall& call) {
+    std::string refusal;
+    try {
+        const SignIn signIn = Verify(call->login, call->password, call->address);
+        if (signIn.account) {
+            return Write(call, Caller{call->loginKey, std::nullopt}, [call] {
+                call->reply({Refusal(WrongCredentials), nullptr}); // the account is gone
+            });
+        }
+        refusal = signIn.refusal;
+    } catch (const StorageError&) {
+        return call->threads.network([call, failure = std::current_exception()] {
+            call->reply({std::nullopt, failure});
+        });
     }
-    if (auto answer = call(Caller{loginKey, std::nullopt})) {
-        return std::move(*answer);
+    call->threads.network([call, refusal = std::move(refusal)] {
+        call->reply({Refusal(refusal), nullptr});
+    });
+}
+
+// The writer thread only runs the call's statements; the answer is made on the network thread.
+void GameService::Write(const SharedCall& call, Caller caller, std::function<void()> rejected) {
+    auto written = std::make_shared<std::optional<Written>>();
+    m_Writes.Submit(
+        [call, caller = std::move(caller), written](StorageTransaction& tx) {
+            *written = call->write(tx, caller);
+        },
+        [this, call, written, rejected = std::move(rejected)](std::exception_ptr failure) {
+            call->threads.network([this, call, written, rejected, failure] {
+                if (failure) {
+                    return call->reply({std::nullopt, failure});
+                }
+                if (!*written) {
+                    return rejected();
+                }
+                if (call->kept && std::string_view((*written)->status) == "ok") {
+                    call->kept(**written);
+                }
+                call->reply({Answer(**written), nullptr});
+            });
+        });
+}
+
+// The calling thread stands in for both the network thread and the workers: it runs what
+// the call hands to them, in turn, until the reply comes.
+template <class Start> beans::ResponseBean GameService::Await(Start start) {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<std::function<void()>> tasks;
+    std::optional<Outcome<beans::ResponseBean>> outcome;
+    const auto post = [&](std::function<void()> task) {
+        std::lock_guard lock(mutex);
+        tasks.push_back(std::move(task));
+        ready.notify_one(); // under the lock: once the reply is in, this frame may be gone
+    };
+    start(CallThreads{post, post}, [&](Outcome<beans::ResponseBean> answered) {
+        std::lock_guard lock(mutex);
+        outcome = std::move(answered);
+    });
+    std::unique_lock lock(mutex);
+    while (!outcome) {
+        ready.wait(lock, [&] { return outcome || !tasks.empty(); });
+        while (!tasks.empty() && !outcome) {
+            auto task = std::move(tasks.front());
+            tasks.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
     }
-    return Refusal(WrongCredentials); // the account is gone
+    return outcome->Get();
 }
 
 bool GameService::Blocked(const std::string& loginKey, const std::string& address) {
@@ -435,6 +585,16 @@ beans::UserInfoBean GameService::ToBean(const Account& account) const {
     user.totalPoints = Clamp32(account.totalPoints);
     user.referralCode = account.referralCode;
     return user;
+}
+
+beans::ResponseBean GameService::Answer(const Written& written) const {
+    if (!written.account) {
+        return Refusal(written.message);
+    }
+    beans::ResponseBean bean =
+        WithUser(Head(written.status, written.message), ToBean(*written.account));
+    bean.data->points = written.scores;
+    return bean;
 }
 
 bool GameService::KnownPlatform(std::string_view platform) {

@@ -1,13 +1,19 @@
 // The calls of the game API on decoded requests: accounts, sign-in, referral codes, game
-// starts and reports, leaderboards. Every method blocks (password hashing, database) and is
-// meant for the worker threads; changes are committed in groups (GroupCommit) and a method
-// returns once its change is durable; it answers a refusal as a record with status "error" and a
-// message for the player, and throws StorageError when the database fails.
+// starts and reports, leaderboards. Changes are committed in groups (GroupCommit) and a call
+// is answered once its change is durable; a refusal is a record with status "error" and a
+// message for the player, a database failure a StorageError. The blocking methods are meant
+// for the worker threads. The game calls (sign-in, start, report) also come in a form that
+// never blocks, for the threads that serve connections: it checks what it can at once, hands
+// password hashing and database reads to a worker and the change to the group commit, and
+// answers through a reply on the connection's own thread.
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,6 +40,27 @@ namespace server {
 
 namespace beans = Utils::NetworkinManager::NetworkBeans;
 
+// Where a call goes on after a step on another thread; each runs the task later, never inside
+// the call.
+struct CallThreads {
+    std::function<void(std::function<void()>)> network; // the thread of the caller's connection
+    std::function<void(std::function<void()>)> workers; // a thread that may block
+};
+
+// A call's answer, or the failure (StorageError) that stopped it.
+template <class Bean> struct Outcome {
+    std::optional<Bean> answer;
+    std::exception_ptr failure;
+    // The answer, or throws the failure.
+    const Bean& Get() const {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        return *answer;
+    }
+};
+template <class Bean> using Reply = std::function<void(Outcome<Bean>)>;
+
 struct ServiceSettings {
     GameRules rules;
     PasswordHashCost passwordHash;
@@ -54,6 +81,17 @@ class GameService {
     beans::ResponseBean StartGame(const beans::AuthorizationBean& request,
                                   const std::string& address);
     beans::ResponseBean EndGame(const beans::EndGameBean& request, const std::string& address);
+
+    // The same calls without blocking, on a thread that serves connections: `reply` runs
+    // once on threads.network (or inside the call, when it is answered at once).
+    void Authenticate(beans::AuthorizationBean request, std::string address,
+                      const CallThreads& threads, Reply<beans::ResponseBean> reply);
+    void StartGame(beans::AuthorizationBean request, std::string address,
+                   const CallThreads& threads, Reply<beans::ResponseBean> reply);
+    void EndGame(beans::EndGameBean request, std::string address, const CallThreads& threads,
+                 Reply<beans::ResponseBean> reply);
+    // Waits until every change handed to the group commit has been committed and replied to.
+    void Settle() { m_Writes.Settle(); }
     // The same answer object for every call until the board may have changed.
     LeaderboardCache::Board Leaderboard(std::string_view platform);
     // The kept board of a known platform while it may still be answered, else null. Never
@@ -93,21 +131,50 @@ class GameService {
         bool Accepts(const Account* account) const;
     };
 
-    // Runs a call that needs the caller signed in: call(const Caller&) returns its answer,
-    // or nothing when the account it read does not accept the caller.
-    template <class Call>
-    beans::ResponseBean AsSignedIn(const std::optional<std::string>& login,
-                                   const std::optional<std::string>& password,
-                                   const std::string& address, Call call);
+    // A game call that needs the caller signed in, on its way through the threads: `write`
+    // runs in a group commit and answers nothing when the account row it read does not accept
+    // the caller; `finish` turns what it answered into the reply, on the network thread.
+    // What a game call's write answers: how it went, with the account as written (moved
+    // from the row it read) unless the refusal carries none.
+    struct Written {
+        const char* status = "ok";
+        const char* message = "";
+        std::optional<Account> account;
+        std::optional<beans::ScoresBean> scores;
+    };
+    struct SignedInCall {
+        std::optional<std::string> login;
+        std::optional<std::string> password;
+        std::string address;
+        std::string loginKey;
+        std::function<std::optional<Written>(StorageTransaction&, const Caller&)> write;
+        std::function<void(const Written&)>
+            kept; // on the network thread, for an "ok"; may be empty
+        CallThreads threads;
+        Reply<beans::ResponseBean> reply;
+    };
+    using SharedCall = std::shared_ptr<SignedInCall>;
+    // Writes with a remembered password when there is one, else after a full sign-in.
+    void RunSignedIn(const SharedCall& call);
+    // On a worker: the full sign-in, then the write.
+    void VerifyThenWrite(const SharedCall& call);
+    // Hands the write to the group commit; `rejected` runs on the network thread when the
+    // row did not accept the caller.
+    void Write(const SharedCall& call, Caller caller, std::function<void()> rejected);
+    // Runs the non-blocking form of a call on this thread and waits for its reply.
+    template <class Start> beans::ResponseBean Await(Start start);
     bool Blocked(const std::string& loginKey, const std::string& address);
     SignIn Verify(const std::optional<std::string>& login,
                   const std::optional<std::string>& password, const std::string& address);
     void UpgradeHash(Account& account, std::string_view password);
+    // Answers a signed-in account, writing first the lives it regained.
+    void SignedIn(Account account, const CallThreads& threads, Reply<beans::ResponseBean> reply);
     LeaderboardCache::Board SharedLeaderboardRead(std::string_view platform, std::int64_t now,
                                                   std::uint64_t version);
     LeaderboardCache::Board ReadLeaderboard(std::string_view platform, std::int64_t now,
                                             std::uint64_t version);
     beans::UserInfoBean ToBean(const Account& account) const;
+    beans::ResponseBean Answer(const Written& written) const;
     static bool KnownPlatform(std::string_view platform);
 
     Storage& m_Storage;

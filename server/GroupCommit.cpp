@@ -53,18 +53,37 @@ std::size_t GroupCommit::Waiting() const {
     return m_Queue.size();
 }
 
-void GroupCommit::Execute(std::function<void(StorageTransaction&)> work) {
-    Item item{std::move(work), {}, {}};
-    auto done = item.done.get_future();
+void GroupCommit::Submit(std::function<void(StorageTransaction&)> work, Done done) {
+    auto item = std::make_unique<Item>(Item{std::move(work), std::move(done), {}});
     {
         std::lock_guard lock(m_Mutex);
-        if (m_Stopping) {
-            throw StorageError("the database writer has stopped");
+        if (!m_Stopping) {
+            m_Queue.push_back(item.release());
         }
-        m_Queue.push_back(&item);
+    }
+    if (item) {
+        item->done(std::make_exception_ptr(StorageError("the database writer has stopped")));
+        return;
     }
     m_Queued.notify_one();
-    done.get();
+}
+
+void GroupCommit::Execute(std::function<void(StorageTransaction&)> work) {
+    std::promise<void> finished;
+    auto result = finished.get_future();
+    Submit(std::move(work), [&finished](std::exception_ptr failure) {
+        if (failure) {
+            finished.set_exception(failure);
+        } else {
+            finished.set_value();
+        }
+    });
+    result.get();
+}
+
+void GroupCommit::Settle() {
+    std::unique_lock lock(m_Mutex);
+    m_Settled.wait(lock, [this] { return m_Queue.empty() && m_Writing == 0; });
 }
 
 void GroupCommit::Write() {
@@ -80,6 +99,7 @@ void GroupCommit::Write() {
                 batch.push_back(m_Queue.front());
                 m_Queue.pop_front();
             }
+            m_Writing += batch.size();
         }
         if (!RunBatch(batch) && batch.size() > 1 && !Is<StorageInDoubt>(batch.front()->failure)) {
             // Nothing of the batch was kept: give each piece a transaction of its own, so
@@ -93,15 +113,16 @@ void GroupCommit::Write() {
         for (Item* item : batch) {
             if (item->conflicted && item->conflicts++ < ConflictRetries) {
                 again.push_back(item);
-            } else if (item->failure) {
-                item->done.set_exception(item->failure);
             } else {
-                item->done.set_value();
+                const std::unique_ptr<Item> finished(item);
+                finished->done(finished->failure);
             }
         }
-        if (!again.empty()) {
-            std::lock_guard lock(m_Mutex);
-            m_Queue.insert(m_Queue.begin(), again.begin(), again.end());
+        std::lock_guard lock(m_Mutex);
+        m_Queue.insert(m_Queue.begin(), again.begin(), again.end());
+        m_Writing -= batch.size();
+        if (m_Queue.empty() && m_Writing == 0) {
+            m_Settled.notify_all();
         }
     }
 }

@@ -2,8 +2,8 @@
 // a writer thread takes everything queued, runs each piece in one transaction (a piece that
 // fails or keeps nothing of what it wrote is undone on its own) and commits once, so one
 // durable commit (one flush to disk) serves every request that arrived while the one before
-// it was being written. Run() returns only after the commit that holds the work's changes:
-// nothing is answered before it is durable.
+// it was being written. Submit() calls the work's completion only after the commit that
+// holds its changes, so nothing is answered before it is durable; no thread waits for it.
 // A database server can take several writers' transactions at once (SQLite cannot: its
 // writers take turns anyway), each taking its own batch from the queue.
 #pragma once
@@ -34,8 +34,20 @@ class GroupCommit {
     GroupCommit(const GroupCommit&) = delete;
     GroupCommit& operator=(const GroupCommit&) = delete;
 
-    // Runs work(StorageTransaction&) inside the next batch and returns what it returned once
-    // that batch is committed. The work keeps its changes by calling Commit() on the
+    // Called once the work's batch is committed, with nullptr, or with what the work threw
+    // or the StorageError that kept its changes from being committed. It runs on a writer
+    // thread, which it holds up: it hands the rest of the call to another thread.
+    using Done = std::function<void(std::exception_ptr)>;
+
+    // Runs work(StorageTransaction&) inside the next batch, then done(). The work keeps its
+    // changes by calling Commit() on the transaction it is given; returning without it, or
+    // throwing, undoes only its own changes. The work may run more than once (after a
+    // conflict, or when the batch's commit failed), so it must not act outside the
+    // transaction. After the destructor began, done() is called at once with StorageError.
+    void Submit(std::function<void(StorageTransaction&)> work, Done done);
+
+    // Submit() for a thread that may wait: returns what the work returned once its batch is
+    // committed. The work keeps its changes by calling Commit() on the
     // transaction it is given; returning without it, or throwing, undoes only its own
     // changes. The work may run more than once (after a conflict, or when the batch's commit
     // failed), so it must not act outside the transaction. Throws what the work threw, or
@@ -51,6 +63,9 @@ class GroupCommit {
         }
     }
 
+    // Waits until no work is queued or being written: every done() has been called.
+    void Settle();
+
     // Batches committed and pieces of work in them so far, and work waiting for its turn.
     std::size_t Commits() const;
     std::size_t Items() const;
@@ -63,7 +78,7 @@ class GroupCommit {
   private:
     struct Item {
         std::function<void(StorageTransaction&)> work;
-        std::promise<void> done;
+        Done done;
         std::exception_ptr failure; // of its last run
         bool conflicted = false;    // its last run met a conflict
         int conflicts = 0;
@@ -87,7 +102,9 @@ class GroupCommit {
     std::size_t m_MaxBatch;
     mutable std::mutex m_Mutex;
     std::condition_variable m_Queued;
-    std::deque<Item*> m_Queue;
+    std::condition_variable m_Settled;
+    std::deque<Item*> m_Queue; // owned: deleted once done() is called
+    std::size_t m_Writing = 0; // pieces of work taken by a writer, not yet done
     bool m_Stopping = false;
     std::size_t m_Commits = 0;
     std::size_t m_Items = 0;

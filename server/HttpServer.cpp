@@ -97,8 +97,9 @@ struct HttpServer::Impl {
 
 namespace {
 
-// One connection: reads a request, hands it to a worker, writes the answer, and goes on
-// while the client keeps the connection alive. Derived is the plain or the TLS variant.
+// One connection: reads a request, hands it to the router, writes the answer once the router
+// replies on this connection's thread, and goes on while the client keeps it alive. Derived is the
+// plain or the TLS variant.
 template <class Derived> class Session {
   public:
     Session(HttpServer::Impl& server, std::string address, bool local = false)
@@ -186,12 +187,19 @@ template <class Derived> class Session {
         ApiRequest api{m_Method, std::string(request.target()), std::move(request.body()),
                        ClientAddress(request)};
         Lowest().expires_never();
-        net::post(m_Server.workers, [self = Self().shared_from_this(), api = std::move(api)] {
-            ApiAnswer answer = self->m_Server.router.Handle(api);
-            net::post(self->Stream().get_executor(), [self, answer = std::move(answer)]() mutable {
-                self->WriteAnswer(std::move(answer));
-            });
-        });
+        if (!m_Threads.network) {
+            m_Threads.network = [executor =
+                                     Self().Stream().get_executor()](std::function<void()> task) {
+                net::post(executor, std::move(task));
+            };
+            m_Threads.workers = [&workers = m_Server.workers](std::function<void()> task) {
+                net::post(workers, std::move(task));
+            };
+        }
+        m_Server.router.Start(std::move(api), m_Threads,
+                              [self = Self().shared_from_this()](ApiAnswer answer) {
+                                  self->WriteAnswer(std::move(answer));
+                              });
     }
 
     std::string ClientAddress(const http::request<http::string_body>& request) const {
@@ -269,6 +277,7 @@ template <class Derived> class Session {
     bool m_Answering = false; // counted in the server's requests in flight
     unsigned m_Version = 11;
     std::string m_Method;
+    CallThreads m_Threads; // this connection's thread and the workers, set up at its first call
 };
 
 template <class Protocol>
@@ -491,6 +500,9 @@ void HttpServer::Stop() {
     }
     impl.threads.clear();
     impl.workers.join();
+    // Changes handed to the database still reply into the (stopped) network contexts, which
+    // must outlive that.
+    impl.router.Settle();
     if (!impl.settings.localSocket.empty()) {
         unlink(impl.settings.localSocket.c_str());
     }

@@ -1,9 +1,9 @@
 // The HTTP/1.1 front of the game server (Boost.Beast): keep-alive connections on a TCP port
 // (TLS when a certificate and key are set) or on a socket file for a proxy on this machine,
 // time-outs for slow or idle connections and a cap on open connections. Complete requests go
-// to a pool of worker threads that runs the ApiRouter, so password hashing and database work
-// never hold up the threads that serve connections; what needs neither (a kept leaderboard)
-// is answered on the network thread.
+// to the ApiRouter on the network thread, which answers the game calls from there and hands
+// password hashing and database work to a pool of worker threads or the group commit, so
+// they never hold up the threads that serve connections; a kept leaderboard is answered at once.
 #pragma once
 
 #include <memory>
@@ -24,7 +24,7 @@ struct HttpSettings {
     std::string certificateFile; // TLS when both files are set
     std::string keyFile;
     int networkThreads = 2;
-    int workerThreads = 64; // mostly waiting for their group commit
+    int workerThreads = 64; // password hashing and database reads
     int maxConnections = 1000;
     int timeoutSeconds = 30;       // for a whole request, an answer, a TLS handshake, or idling
     TrustedProxies trustedProxies; // peers whose X-Forwarded-For names the client

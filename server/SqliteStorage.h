@@ -22,6 +22,8 @@ class SqliteStorage final : public Storage {
     std::unique_ptr<StorageTransaction> Begin() override;
     std::unique_ptr<StorageTransaction> Read() override;
     bool Healthy() override;
+    // WAL: readers never wait for the writer.
+    bool ReadsNeverWait() const override { return true; }
 
     // Read connections are opened on demand up to this many; more readers wait for one.
     static constexpr std::size_t MaxReaders = 8;

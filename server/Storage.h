@@ -41,6 +41,9 @@ class Storage {
     virtual std::unique_ptr<StorageTransaction> Read() = 0;
     // A cheap round trip to the database, for /healthz.
     virtual bool Healthy() = 0;
+    // True when a read is local and never waits for long (no network, no writer), so the
+    // threads that serve connections may read themselves rather than hand it to a worker.
+    virtual bool ReadsNeverWait() const { return false; }
 
     // Opens the backend a database setting names: "sqlite:PATH", or a PostgreSQL address
     // ("postgresql://..." or "postgres://...") served by up to `poolSize` connections.

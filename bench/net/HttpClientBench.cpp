@@ -22,17 +22,21 @@ using nettest::TestHttpServer;
 const std::string Answer =
     R"({"status":"ok","message":"Game started","data":{"user":{"id":1,"login":"anna","appLives":4}}})";
 
-HttpRequest Post(const TestHttpServer& server) {
+HttpRequest Post(const TestHttpServer& server, bool newConnection) {
     HttpRequest request;
     request.url = server.Url("/api/zarvocar/startGame");
     request.method = "POST";
     request.SetHeader("Content-Type", "application/json");
     request.body = R"({"login":"anna","password":"secret","key":"k","referralCode":""})";
+    if (newConnection) {
+        request.SetHeader("Connection", "close"); // the server closes it after the answer
+    }
     return request;
 }
 
-// Sends state.range(0) requests at once per iteration and pumps until all are answered.
-void RunRequests(benchmark::State& state, bool tls) {
+// Sends state.range(0) requests at once per iteration and pumps until all are answered,
+// each on a connection of its own when `newConnections` (else kept connections are reused).
+void RunRequests(benchmark::State& state, bool tls, bool newConnections = false) {
     const nettest::TestCertificate certificate;
     const TestHttpServer server([](const auto&) { return TestHttpServer::Reply(200, Answer); },
                                 tls ? &certificate : nullptr);
@@ -47,7 +51,7 @@ void RunRequests(benchmark::State& state, bool tls) {
     for (auto _ : state) {
         int done = 0;
         for (int i = 0; i < inFlight; ++i) {
-            client.Send(Post(server), [&](const HttpResponse& response) {
+            client.Send(Post(server, newConnections), [&](const HttpResponse& response) {
                 done += response.result == HttpResponse::Result::Success;
             });
         }
@@ -69,7 +73,15 @@ void BM_Http(benchmark::State& state) {
 void BM_Https(benchmark::State& state) {
     RunRequests(state, true);
 }
+void BM_HttpNewConnections(benchmark::State& state) {
+    RunRequests(state, false, true);
+}
+void BM_HttpsNewConnections(benchmark::State& state) {
+    RunRequests(state, true, true);
+}
 BENCHMARK(BM_Http)->Arg(1)->Arg(16)->UseRealTime();
 BENCHMARK(BM_Https)->Arg(1)->Arg(16)->UseRealTime();
+BENCHMARK(BM_HttpNewConnections)->Arg(16)->UseRealTime();
+BENCHMARK(BM_HttpsNewConnections)->Arg(16)->UseRealTime();
 
 } // namespace

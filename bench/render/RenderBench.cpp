@@ -1,9 +1,9 @@
 // Drawing costs on the headless (software) target at the phone size 540 x 960: a world frame
 // of N theme sprites through the camera, and rasterising one SVG at its shown size (what a
 // texture-cache miss costs). Run: build/release/bench/render_bench
+#include "engine/app/App.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Display.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -19,9 +19,8 @@ constexpr const char* PlatformArt = "art/Pies/platform.svg";
 
 void BM_WorldFrame(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto display = engine::Display::Open({true, 540, 960, "bench"});
-    engine::Engine engine;
-    engine.SetPresenter(display.get());
+    const auto app = engine::App::Open({});
+    engine::Engine& engine = app->GetEngine();
     engine::Scene& scene = engine.Scenes().ActiveScene();
     engine::GameObject& eye = scene.CreateObject("Main Camera");
     eye.SetTag("MainCamera");
@@ -41,10 +40,9 @@ void BM_WorldFrame(benchmark::State& state) {
     }
     engine.RunFrame();
     for (auto _ : state) {
-        display->GetRenderer().DrawFrame(engine::Color::Black());
+        app->GetHost().GetRenderer().DrawFrame(engine::Color::Black());
     }
     state.SetItemsProcessed(state.iterations() * count);
-    engine.SetPresenter(nullptr);
 }
 BENCHMARK(BM_WorldFrame)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
 

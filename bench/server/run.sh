@@ -35,15 +35,22 @@ connection_counts=${BENCH_CONNECTIONS:-50 1000}
 pace_ms=${BENCH_PACE_MS:-250}
 calls=${BENCH_CALLS:-getLeaderboard authenticate startGame+endGame}
 paced=${BENCH_PACED:-yes}
-network_threads=2 # per instance, one per server CPU...
+server_cpus=${BENCH_CPUS:-0,1}
+cpu_count() { # LIST such as "0,1" or "0-3,8"
+  local n=0 part
+  for part in ${1//,/ }; do
+    if [[ $part == *-* ]]; then n=$((n + ${part#*-} - ${part%-*} + 1)); else n=$((n + 1)); fi
+  done
+  echo $n
+}
+network_threads=${BENCH_NETWORK_THREADS:-$(cpu_count "$server_cpus")} # per instance, one per server CPU...
 instance_threads=${BENCH_INSTANCE_THREADS:-1} # ...and split between the two behind nginx
 nginx_upstream=${BENCH_NGINX_UPSTREAM:-unix} # how nginx reaches them: socket files or "tcp"
 perf_dir=${BENCH_PERF:-}
 perf_options=${BENCH_PERF_OPTIONS:--F 1999}
 paced_connections=1000
-server_cpus=${BENCH_CPUS:-0,1}
 client_cpus=${BENCH_CLIENT_CPUS:-2,3}
-threads=2
+threads=${BENCH_CLIENT_THREADS:-$(cpu_count "$client_cpus")} # wrk threads, one per wrk CPU
 setups=("$@")
 [ ${#setups[@]} -eq 0 ] && setups=(sqlite postgresql nginx)
 # The PostgreSQL set-ups run under the test command's throw-away cluster, with fsync on.
@@ -60,9 +67,15 @@ if [ "$(ulimit -n)" -lt 4096 ]; then
   ulimit -n 8192 2>/dev/null || { echo "run.sh: ulimit -n is below 4096" >&2; exit 1; }
 fi
 
-nice -n 5 cmake --preset release >/dev/null
-nice -n 5 cmake --build build/release --target zarvo-server -j2 >/dev/null
-server_binary=$root/build/release/zarvo-server
+# The servers to compare, as LABEL=BINARY words (BENCH_SERVERS); by default the release build
+# of this tree, built first.
+if [ -n "${BENCH_SERVERS:-}" ]; then
+  read -r -a variants <<<"$BENCH_SERVERS"
+else
+  nice -n 5 cmake --preset release >/dev/null
+  nice -n 5 cmake --build build/release --target zarvo-server -j2 >/dev/null
+  variants=("=$root/build/release/zarvo-server")
+fi
 
 work=$(mktemp -d /tmp/zarvo-bench.XXXXXX)
 chmod 755 "$work" # nginx's workers read the static file as another user when run as root
@@ -141,7 +154,7 @@ start_nginx() { # PUBLIC_PORT CEILING_PORT [UPSTREAM_ADDRESS...]
   chmod 755 "$work/static"
   cat >"$work/nginx.conf" <<CONF
 user $(id -un) $(id -gn); # may open the instances' socket files (ignored unless root)
-worker_processes 2;
+worker_processes $(cpu_count "$server_cpus");
 worker_rlimit_nofile 16384;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/error.log warn;
@@ -330,11 +343,15 @@ durability=()
 leaderboard_bytes=0
 start_nginx 18444 18443
 have_pg=no
-for setup in "${setups[@]}"; do
+for variant in "${variants[@]}"; do
+label=${variant%%=*} server_binary=${variant#*=}
+[ -n "$label" ] && label=":$label"
+for setup_name in "${setups[@]}"; do
+  setup=$setup_name
   case $setup in
     sqlite)
-      start_server sqlite 127.0.0.1:18081 "sqlite:$work/bench.sqlite" yes
-      run_setup sqlite "sqlite:$work/bench.sqlite" https://127.0.0.1:18081
+      start_server sqlite 127.0.0.1:18081 "sqlite:$work/bench$label.sqlite" yes
+      run_setup "sqlite$label" "sqlite:$work/bench$label.sqlite" https://127.0.0.1:18081
       stop_servers
       ;;
     postgresql | nginx)
@@ -342,9 +359,12 @@ for setup in "${setups[@]}"; do
         use_postgresql || { echo "run.sh: no PostgreSQL cluster" >&2; continue; }
         have_pg=yes
       fi
+      # Each set-up starts from an empty database.
+      psql -qtAX "$pg_address" -c "TRUNCATE games, best_results, accounts RESTART IDENTITY" \
+        >/dev/null 2>&1 || true
       if [ "$setup" = postgresql ]; then
         start_server pg1 127.0.0.1:18082 "$pg_address" yes
-        run_setup postgresql "$pg_address" https://127.0.0.1:18082
+        run_setup "postgresql$label" "$pg_address" https://127.0.0.1:18082
       else
         network_threads=$instance_threads
         if [ "$nginx_upstream" = unix ]; then
@@ -360,7 +380,7 @@ for setup in "${setups[@]}"; do
         for instance in "${instances[@]}"; do
           case $instance in unix:*) origins+=("$instance") ;; *) origins+=("http://$instance") ;; esac
         done
-        run_setup nginx "$pg_address" https://127.0.0.1:18444 "${origins[@]}"
+        run_setup "nginx$label" "$pg_address" https://127.0.0.1:18444 "${origins[@]}"
         start_nginx 18444 18443
       fi
       stop_servers
@@ -368,11 +388,12 @@ for setup in "${setups[@]}"; do
     *) echo "run.sh: unknown set-up $setup (sqlite, postgresql, nginx)" >&2; exit 2 ;;
   esac
 done
+done
 
 printf '\nzarvo-server on loopback, %ss per run, servers on CPUs %s, wrk on CPUs %s, load %s\n' \
   "$seconds" "$server_cpus" "$client_cpus" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf 'Ceiling: nginx serving the %s-byte leaderboard answer as a static file.\n\n' "$leaderboard_bytes"
-printf '%-11s %-18s %6s %10s %9s %9s %7s %7s %7s %6s\n' setup call conns req/s p50_ms p99_ms \
+printf '%-18s %-18s %6s %10s %9s %9s %7s %7s %7s %6s\n' setup call conns req/s p50_ms p99_ms \
   x_rps x_p50 x_p99 errors
 for entry in "${results[@]}"; do
   IFS='|' read -r s call c line <<<"$entry"
@@ -380,7 +401,7 @@ for entry in "${results[@]}"; do
   [ "${call%\~}" != "$call" ] && i="~$c"
   rps=$(field rps "$line") p50=$(field p50 "$line") p99=$(field p99 "$line")
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
-  printf '%-11s %-18s %6s %10s %9s %9s %7s %7s %7s %6s\n' "$s" "$call" "$c" "$rps" "$p50" "$p99" \
+  printf '%-18s %-18s %6s %10s %9s %9s %7s %7s %7s %6s\n' "$s" "$call" "$c" "$rps" "$p50" "$p99" \
     "$(ratio "$rps" "${ceiling_rps[$i]:-0}")" "$(ratio "$p50" "${ceiling_p50[$i]:-0}")" \
     "$(ratio "$p99" "${ceiling_p99[$i]:-0}")" "$(field errors "$line")"
 done

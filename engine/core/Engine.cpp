@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
-#include <thread>
 
 namespace engine {
 namespace {
@@ -27,7 +26,7 @@ Engine::Engine(Options options) : m_Options(std::move(options)) {
         throw std::logic_error("only one engine may run at a time");
     }
     g_Current = this;
-    Time::Reset(m_Options.fixedStep);
+    Time::Reset(m_Options.fixedStep, m_Options.frameRate);
     Random::Seed(m_Options.seed);
     Screen::SetSize(m_Options.width, m_Options.height);
     m_Physics = std::make_unique<PhysicsWorld2D>();
@@ -53,8 +52,11 @@ Engine* Engine::TryCurrent() {
 }
 
 void Engine::RunFrame() {
-    const double delta = m_Options.headless ? 1.0 / Time::TargetFrameRate() : MeasureFrame();
-    Step(delta);
+    Step(1.0 / Time::TargetFrameRate());
+}
+
+void Engine::Frame(double seconds) {
+    Step(std::clamp(seconds, 0.0, MaxFrameSeconds));
 }
 
 void Engine::RunFrames(int count) {
@@ -64,15 +66,8 @@ void Engine::RunFrames(int count) {
 }
 
 void Engine::Run() {
-    using Clock = std::chrono::steady_clock;
     while (!m_Quitting) {
-        const Clock::time_point start = Clock::now();
         RunFrame();
-        if (!m_Options.headless) {
-            const auto frame = std::chrono::duration<double>(1.0 / Time::TargetFrameRate());
-            std::this_thread::sleep_until(start +
-                                          std::chrono::duration_cast<Clock::duration>(frame));
-        }
     }
 }
 
@@ -82,17 +77,6 @@ void Engine::SetPaused(bool paused) {
     }
     m_Paused = paused;
     m_Scenes->DispatchPause(paused);
-}
-
-double Engine::MeasureFrame() {
-    const auto now = std::chrono::steady_clock::now();
-    double delta = 1.0 / Time::TargetFrameRate();
-    if (m_HasLastFrame) {
-        delta = std::chrono::duration<double>(now - m_LastFrame).count();
-    }
-    m_LastFrame = now;
-    m_HasLastFrame = true;
-    return std::clamp(delta, 0.0, MaxFrameSeconds);
 }
 
 void Engine::Step(double deltaSeconds) {

@@ -2,17 +2,17 @@
 //   events, HTTP completions, Start of new components, fixed steps (FixedUpdate, physics, contact
 //   hooks), Update, routines, LateUpdate, draw, end-of-frame routines, destroys and scene loads,
 //   present.
-// A headless engine needs no window or audio device; each of its frames lasts exactly
-// 1 / Time::TargetFrameRate() seconds, so a run with the same seed is the same every time.
+// The engine needs no window or audio device: a host (engine/app) shows its frames and feeds
+// it events when there is one. A frame run by RunFrame lasts exactly 1 / Time::TargetFrameRate()
+// seconds, so a run with the same seed and input is the same every time; a windowed host runs
+// frames of the length its clock measured.
 #pragma once
 
 #include "engine/core/FramePresenter.h"
 #include "engine/core/RoutineScheduler.h"
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace engine {
 
@@ -22,12 +22,13 @@ class SceneManager;
 class Engine {
   public:
     struct Options {
-        bool headless = true;
         std::uint32_t seed = 0;
         float fixedStep = 0.02f;
+        // The run's frame rate: a window's pace and the length of a RunFrame frame.
+        int frameRate = 60;
+        // The screen size until a host reports its own.
         int width = 540;
         int height = 960;
-        std::string title = "Zarvo Car Jump";
     };
 
     // A frame never counts for more than this, so a stall slows the game down instead of
@@ -44,16 +45,17 @@ class Engine {
     static Engine& Current();
     static Engine* TryCurrent();
 
-    // One frame: headless, 1 / target frame rate long; windowed, as long as since the last.
+    // One frame, 1 / target frame rate long.
     void RunFrame();
     void RunFrames(int count);
-    // Runs frames until Quit() or the presenter asks to quit; windowed, paced to the
-    // target frame rate.
+    // One frame of the given length (a host's measured frame), at most MaxFrameSeconds.
+    void Frame(double seconds);
+    // Runs RunFrame until Quit() or the presenter asks to quit, with no pause between frames.
     void Run();
     void Quit() { m_Quitting = true; }
     bool IsQuitting() const { return m_Quitting; }
 
-    // The window layer; not owned. Null for headless runs.
+    // The host's side of the frame (see engine/app/Host.h); not owned. Null without a host.
     void SetPresenter(FramePresenter* presenter) { m_Presenter = presenter; }
     // The app went to the background (true) or came back (false): every active and enabled
     // component gets OnApplicationPause once per change.
@@ -68,7 +70,6 @@ class Engine {
   private:
     void Step(double deltaSeconds);
     void RunFixedSteps(double deltaSeconds);
-    double MeasureFrame();
 
     Options m_Options;
     RoutineScheduler m_Routines;
@@ -78,8 +79,6 @@ class Engine {
     double m_Accumulator = 0.0;
     bool m_Quitting = false;
     bool m_Paused = false;
-    std::chrono::steady_clock::time_point m_LastFrame;
-    bool m_HasLastFrame = false;
 };
 
 } // namespace engine

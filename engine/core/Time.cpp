@@ -50,9 +50,10 @@ void Time::SetTargetFrameRate(int framesPerSecond) {
     TheClock().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 60;
 }
 
-void Time::Reset(float fixedStep) {
+void Time::Reset(float fixedStep, int framesPerSecond) {
     TheClock() = Clock{};
     SetFixedDeltaTime(fixedStep);
+    SetTargetFrameRate(framesPerSecond);
 }
 
 void Time::BeginFrame(double deltaSeconds) {

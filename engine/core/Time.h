@@ -21,7 +21,7 @@ class Time {
 
   private:
     friend class Engine;
-    static void Reset(float fixedStep);
+    static void Reset(float fixedStep, int framesPerSecond);
     static void BeginFrame(double deltaSeconds);
     static void SetInFixedStep(bool inFixedStep);
 };

@@ -33,8 +33,9 @@ bool IsWebAddress(std::string_view url) {
 
 } // namespace
 
-HttpTransfer::HttpTransfer(std::uint64_t id, HttpRequest request, HttpSettings settings)
-    : m_Id(id), m_Request(std::move(request)), m_Settings(std::move(settings)),
+HttpTransfer::HttpTransfer(std::uint64_t id, HttpRequest request, HttpSettings settings,
+                           TrustStore& trust)
+    : m_Id(id), m_Request(std::move(request)), m_Settings(std::move(settings)), m_Trust(trust),
       m_Handle(IsWebAddress(m_Request.url) ? curl_easy_init() : nullptr) {
     if (m_Handle == nullptr) {
         return;
@@ -102,13 +103,13 @@ void HttpTransfer::SetSecurityAndLimits() {
     curl_easy_setopt(m_Handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_Handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_Handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!m_Settings.caFile.empty()) {
-        // The extra certificates go into this connection's store on top of the system's;
-        // a shared cached store must not pick them up.
-        curl_easy_setopt(m_Handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-        curl_easy_setopt(m_Handle, CURLOPT_SSL_CTX_FUNCTION, &HttpTransfer::OnSslContext);
-        curl_easy_setopt(m_Handle, CURLOPT_SSL_CTX_DATA, this);
-    }
+    // Every connection gets the client's shared store (the system's certificates and the
+    // extra file, loaded once) instead of curl reading the files for each connection.
+    curl_easy_setopt(m_Handle, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(m_Handle, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(m_Handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(m_Handle, CURLOPT_SSL_CTX_FUNCTION, &HttpTransfer::OnSslContext);
+    curl_easy_setopt(m_Handle, CURLOPT_SSL_CTX_DATA, this);
     curl_easy_setopt(m_Handle, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(m_Settings.connectTimeout.count()));
     curl_easy_setopt(m_Handle, CURLOPT_TIMEOUT_MS,
@@ -140,11 +141,12 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
 
 CURLcode HttpTransfer::OnSslContext(CURL*, void* sslContext, void* self) {
     auto* transfer = static_cast<HttpTransfer*>(self);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    if (store == nullptr || X509_STORE_load_file(store, transfer->m_Settings.caFile.c_str()) != 1) {
+    X509_STORE* store = transfer->m_Trust.For(transfer->m_Settings.caFile);
+    if (store == nullptr || X509_STORE_up_ref(store) != 1) {
         transfer->m_CaFileUnreadable = true;
         return CURLE_SSL_CACERT_BADFILE;
     }
+    SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslContext), store); // takes the reference
     return CURLE_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/net/HttpSettings.h"
+#include "engine/net/TrustStore.h"
 
 #include <curl/curl.h>
 
@@ -15,7 +16,8 @@ namespace engine {
 
 class HttpTransfer {
   public:
-    HttpTransfer(std::uint64_t id, HttpRequest request, HttpSettings settings);
+    // `trust` gives HTTPS connections the certificates they trust; it outlives the transfer.
+    HttpTransfer(std::uint64_t id, HttpRequest request, HttpSettings settings, TrustStore& trust);
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
@@ -38,6 +40,7 @@ class HttpTransfer {
     std::uint64_t m_Id;
     HttpRequest m_Request;
     HttpSettings m_Settings;
+    TrustStore& m_Trust;
     CURL* m_Handle = nullptr;
     curl_slist* m_Headers = nullptr;
     std::string m_Body;

@@ -34,6 +34,9 @@ HttpWorker::~HttpWorker() {
     }
     m_Running.clear();
     curl_multi_cleanup(m_Multi);
+    for (auto& [caFile, share] : m_Shares) {
+        curl_share_cleanup(share);
+    }
 }
 
 void HttpWorker::Submit(Job job) {
@@ -72,8 +75,12 @@ void HttpWorker::StartIncoming() {
         jobs.swap(m_Incoming);
     }
     for (Job& job : jobs) {
-        auto transfer =
-            std::make_unique<HttpTransfer>(job.id, std::move(job.request), std::move(job.settings));
+        CURLSH* share = ShareFor(job.settings.caFile);
+        auto transfer = std::make_unique<HttpTransfer>(job.id, std::move(job.request),
+                                                       std::move(job.settings), m_Trust);
+        if (transfer->Handle() != nullptr) {
+            curl_easy_setopt(transfer->Handle(), CURLOPT_SHARE, share);
+        }
         if (transfer->Handle() == nullptr ||
             curl_multi_add_handle(m_Multi, transfer->Handle()) != CURLM_OK) {
             std::lock_guard lock(m_Mutex);
@@ -83,6 +90,20 @@ void HttpWorker::StartIncoming() {
         CURL* handle = transfer->Handle();
         m_Running.emplace(handle, std::move(transfer));
     }
+}
+
+CURLSH* HttpWorker::ShareFor(const std::string& caFile) {
+    const auto found = m_Shares.find(caFile);
+    if (found != m_Shares.end()) {
+        return found->second;
+    }
+    CURLSH* share = curl_share_init();
+    if (share == nullptr) {
+        return nullptr; // the transfer then keeps its sessions to itself
+    }
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    m_Shares.emplace(caFile, share);
+    return share;
 }
 
 void HttpWorker::CollectDone() {

@@ -6,6 +6,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/net/HttpSettings.h"
+#include "engine/net/TrustStore.h"
 
 #include <curl/curl.h>
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,6 +53,10 @@ class HttpWorker {
     void Run();
     void StartIncoming();
     void CollectDone();
+    // What the transfers trusting `caFile` share: TLS sessions, so a new connection to a
+    // server seen before resumes its session instead of a full handshake. One per set of
+    // trusted certificates: a session verified under one must not be resumed under another.
+    CURLSH* ShareFor(const std::string& caFile);
 
     CURLM* m_Multi;
     std::mutex m_Mutex;
@@ -58,6 +64,8 @@ class HttpWorker {
     std::vector<Finished> m_Finished;
     bool m_Stopping = false;
     // Worker thread only.
+    TrustStore m_Trust; // outlives the transfers
+    std::map<std::string, CURLSH*> m_Shares;
     std::map<CURL*, std::unique_ptr<HttpTransfer>> m_Running;
     std::thread m_Thread;
 };

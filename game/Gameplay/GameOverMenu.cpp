@@ -1,10 +1,10 @@
 #include "game/Gameplay/GameOverMenu.h"
 
+#include "engine/app/ScreenCapture.h"
+#include "engine/app/Share.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Share.h"
 #include "engine/render/Image.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/ui/Button.h"

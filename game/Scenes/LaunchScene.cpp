@@ -4,11 +4,11 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/app/AppLauncher.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/script/AppLauncher.h"
 #include "engine/ui/UiImage.h"
 #include "game/Scenes/GameAssetsBuilder.h"
 #include "game/Scenes/ScreenWidgets.h"

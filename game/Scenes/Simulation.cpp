@@ -7,12 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/App.h"
+#include "engine/app/ScreenCapture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/render/Display.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
@@ -117,23 +115,19 @@ Simulation::Result Simulation::Run(const Options& options) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("zarvo-sim-" + std::to_string(options.seed) + "-" +
                                           std::to_string(start.time_since_epoch().count()));
-    engine::Paths::SetRoot(folder);
-    engine::PlayerPrefs::Reload();
     Utils::GameSettings::Reset(); // each simulation is a fresh run of the app
     {
-        const int width = options.web ? 1280 : 540;
-        const int height = options.web ? 720 : 960;
-        // Nobody listens: no audio device (sounds are still timed).
-        auto display = engine::Display::Open({true, width, height, "Zarvo Car Jump", false});
-        engine::Engine::Options engineOptions;
-        engineOptions.headless = true;
-        engineOptions.seed = options.seed;
-        engineOptions.width = width;
-        engineOptions.height = height;
-        engine::Engine engine(engineOptions);
-        engine.SetPresenter(display.get());
-        result.error = GameApp::Prepare(engine);
+        engine::App::Options appOptions;
+        appOptions.width = options.web ? 1280 : 540;
+        appOptions.height = options.web ? 720 : 960;
+        appOptions.audio = false; // nobody listens (sounds are still timed)
+        appOptions.seed = options.seed;
+        appOptions.frameRate = FrameRate;
+        appOptions.dataFolder = folder;
+        const std::unique_ptr<engine::App> app = engine::App::Open(appOptions);
+        result.error = app ? GameApp::Prepare(app->GetEngine()) : "cannot start SDL";
         if (result.error.empty()) {
+            engine::Engine& engine = app->GetEngine();
             Themes::SkinManager::instance->selectedSkin = options.theme;
             engine.Scenes().LoadScene(GameScene::Name);
             ReachWatch reach;
@@ -177,14 +171,11 @@ Simulation::Result Simulation::Run(const Options& options) {
             result.enemiesKilled = Gameplay::Enemy::KilledCount - killedBefore;
             result.unreachableGaps = reach.Finish();
             result.simulatedSeconds = engine::Time::TimeSinceStart();
-            if (!options.screenshot.empty() && display) {
+            if (!options.screenshot.empty()) {
                 engine::ScreenCapture::CaptureToPng(options.screenshot);
             }
         }
-        engine.SetPresenter(nullptr);
     }
-    engine::Paths::SetRoot({});
-    engine::PlayerPrefs::Reload();
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     result.wallMs =

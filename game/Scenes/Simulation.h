@@ -12,6 +12,9 @@ namespace Scenes {
 
 class Simulation {
   public:
+    // Frames per second of game time a simulation plays; its results depend on it.
+    static constexpr int FrameRate = 300;
+
     struct Options {
         std::uint32_t seed = 1;
         float seconds = 60;

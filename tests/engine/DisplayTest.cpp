@@ -1,8 +1,8 @@
 #include "tests/engine/EngineFixture.h"
 
-#include "engine/render/Display.h"
+#include "engine/app/DesktopHost.h"
+#include "engine/app/ScreenCapture.h"
 #include "engine/render/Screen.h"
-#include "engine/render/ScreenCapture.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -17,11 +17,11 @@ namespace {
 
 class DisplayTest : public EngineTest {
   protected:
-    DisplayTest() : display(engine::Display::Open({true, 64, 48, "test"})) {
-        TheEngine().SetPresenter(display.get());
+    DisplayTest() : display(engine::DesktopHost::Open({true, 64, 48, "test"})) {
+        display->Attach(TheEngine());
         Active().CreateObject("Listener").AddComponent<Recorder>(journal, "app");
     }
-    ~DisplayTest() override { TheEngine().SetPresenter(nullptr); }
+    ~DisplayTest() override { display->Detach(); }
 
     static void Push(Uint32 type, Uint8 windowEvent = 0) {
         SDL_Event event{};
@@ -36,7 +36,7 @@ class DisplayTest : public EngineTest {
         return notes;
     }
 
-    std::unique_ptr<engine::Display> display;
+    std::unique_ptr<engine::DesktopHost> display;
 };
 
 TEST_F(DisplayTest, FocusMinimiseAndBackgroundPauseUntilAllAreBack) {
@@ -97,7 +97,7 @@ TEST_F(DisplayTest, CaptureDrawsTheFrameOnDemand) {
 using Notice = EngineTest;
 
 TEST_F(Notice, IsShownOverTheFrameNearTheBottom) {
-    auto display = engine::Display::Open({true, 320, 240, "test"});
+    auto display = engine::DesktopHost::Open({true, 320, 240, "test"});
     display->SetBackground(engine::Color::White());
     display->ShowNotice("Saved the picture to /tmp/x.png.");
     const engine::Image frame = engine::ScreenCapture::CaptureRgb();

@@ -1,7 +1,7 @@
+#include "engine/app/Application.h"
+#include "engine/app/DesktopHost.h"
+#include "engine/app/Share.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Share.h"
-#include "engine/render/Display.h"
 #include "tests/engine/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ class ShareTest : public ::testing::Test {
         engine::Log::SetEcho(false);
         fs::create_directories(m_Dir / "cache");
         setenv("ZARVO_SHARE_DIR", (m_Dir / "out").c_str(), 1);
-        m_Display = engine::Display::Open({});
+        m_Display = engine::DesktopHost::Open({});
         ASSERT_NE(m_Display, nullptr);
     }
     void TearDown() override {
@@ -54,7 +54,7 @@ class ShareTest : public ::testing::Test {
     }
     enginetest::TestFolder m_Folder;
     fs::path m_Dir = m_Folder.Path();
-    std::unique_ptr<engine::Display> m_Display;
+    std::unique_ptr<engine::DesktopHost> m_Display;
 };
 
 TEST_F(ShareTest, SavesTheAttachmentCopiesTheTextAndSaysSo) {

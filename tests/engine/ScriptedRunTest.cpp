@@ -1,3 +1,4 @@
+#include "engine/app/AppLauncher.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/script/AppLauncher.h"
 #include "engine/ui/ScriptTarget.h"
 #include "engine/ui/UiImage.h"
 #include "tests/engine/TestFolder.h"

@@ -1,8 +1,8 @@
 #include "tests/engine/EngineFixture.h"
 
+#include "engine/app/DesktopHost.h"
+#include "engine/app/ScreenCapture.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Display.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace enginetest {
@@ -18,8 +18,8 @@ using Rgb = Image::Rgb;
 // sees 20 x 20 units there: 5 pixels per unit, the origin in the middle of the screen.
 class WorldDrawingTest : public EngineTest {
   protected:
-    WorldDrawingTest() : display(engine::Display::Open({true, 100, 100, "test"})) {
-        TheEngine().SetPresenter(display.get());
+    WorldDrawingTest() : display(engine::DesktopHost::Open({true, 100, 100, "test"})) {
+        display->Attach(TheEngine());
         engine::GameObject& eye = Active().CreateObject("Main Camera");
         eye.SetTag("MainCamera");
         eye.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
@@ -27,7 +27,7 @@ class WorldDrawingTest : public EngineTest {
         camera.SetFieldOfView(90.0f);
         camera.SetBackgroundColor(Color{0.0f, 0.0f, 1.0f, 1.0f});
     }
-    ~WorldDrawingTest() override { TheEngine().SetPresenter(nullptr); }
+    ~WorldDrawingTest() override { display->Detach(); }
 
     SpriteRenderer& Square(Vector3 at, float side, Color color, int order = 0) {
         engine::GameObject& object = Active().CreateObject("Square");
@@ -39,7 +39,7 @@ class WorldDrawingTest : public EngineTest {
         return sprite;
     }
 
-    std::unique_ptr<engine::Display> display;
+    std::unique_ptr<engine::DesktopHost> display;
 };
 
 TEST_F(WorldDrawingTest, SceneIsDrawnThroughTheCameraInSortingOrderAndDepth) {

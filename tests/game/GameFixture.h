@@ -1,5 +1,5 @@
-// A headless engine with its own preferences folder for each test, the four themes built into
-// a SkinManager, and the "Game" scene one call away.
+// A headless run of the app with its own preferences folder for each test, the four themes built
+// into a SkinManager, and the "Game" scene one call away.
 #pragma once
 
 #include <filesystem>
@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/App.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/render/Display.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
@@ -41,14 +41,14 @@ class GameTest : public testing::Test {
                    ("zarvo-game-" + std::to_string(::getpid()) + "-" +
                     testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_Folder);
+        // Kept across the runs of a test, as the player's folder is across runs of the app.
         engine::Paths::SetRoot(m_Folder);
         engine::PlayerPrefs::Reload();
         Utils::GameSettings::Reset();
     }
 
     ~GameTest() override {
-        m_Engine.reset();
-        m_Display.reset();
+        m_App.reset();
         Utils::GameSettings::Reset();
         engine::Paths::SetRoot({});
         engine::PlayerPrefs::Reload();
@@ -58,29 +58,24 @@ class GameTest : public testing::Test {
 
     // A fresh engine (a new run of the app) with a window of this size.
     void Boot(int width = 540, int height = 960) {
-        m_Engine.reset();
-        m_Display.reset();
-        m_Display = engine::Display::Open({true, width, height, "Zarvo Car Jump"});
-        ASSERT_NE(m_Display, nullptr);
+        m_App.reset();
         Utils::GameSettings::Reset();
-        engine::PlayerPrefs::Reload();
-        engine::Engine::Options options;
-        options.headless = true;
-        options.seed = 7;
+        engine::App::Options options;
         options.width = width;
         options.height = height;
-        m_Engine = std::make_unique<engine::Engine>(options);
-        m_Engine->SetPresenter(m_Display.get());
+        options.seed = 7;
+        m_App = engine::App::Open(options);
+        ASSERT_NE(m_App, nullptr);
     }
 
     // Boots if needed, creates the theme holder and opens "Game". Unless asked for, the level
     // generator is taken out before it makes its first platform, so only the start platform is
     // there.
     void StartGame(bool withLevel = false) {
-        if (!m_Engine) {
+        if (!m_App) {
             Boot();
         }
-        ASSERT_EQ(Scenes::GameApp::Prepare(*m_Engine), ""); // the holders are in place
+        ASSERT_EQ(Scenes::GameApp::Prepare(TheEngine()), ""); // the holders are in place
         Scenes().LoadScene(Scenes::GameScene::Name);
         Scenes().ApplyPendingLoad(); // the scene is set up; its objects wait for their first frame
         ASSERT_NE(Gameplay::GameController::instance, nullptr);
@@ -90,10 +85,10 @@ class GameTest : public testing::Test {
         engine::Time::SetTargetFrameRate(FrameRate);
     }
 
-    void Frames(int count) { m_Engine->RunFrames(count); }
+    void Frames(int count) { TheEngine().RunFrames(count); }
 
-    engine::SceneManager& Scenes() { return m_Engine->Scenes(); }
-    engine::Engine& TheEngine() { return *m_Engine; }
+    engine::SceneManager& Scenes() { return TheEngine().Scenes(); }
+    engine::Engine& TheEngine() { return m_App->GetEngine(); }
     Gameplay::GameController& Controller() { return *Gameplay::GameController::instance; }
     Player::PlayerController& Car() { return *Controller().player; }
     engine::Rigidbody2D& CarBody() { return *Car().Rb(); }
@@ -107,9 +102,7 @@ class GameTest : public testing::Test {
 
   private:
     std::filesystem::path m_Folder;
-    // Feeds the input and draws on demand; outlives the engine, as in the app.
-    std::unique_ptr<engine::Display> m_Display;
-    std::unique_ptr<engine::Engine> m_Engine;
+    std::unique_ptr<engine::App> m_App;
 };
 
 } // namespace gametest

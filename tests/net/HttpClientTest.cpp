@@ -265,6 +265,24 @@ TEST_F(HttpClientTls, ExtraCaFileTrustsTheLocalServer) {
     EXPECT_EQ(response.body, "secure");
 }
 
+// The certificates are loaded once per client and TLS sessions are resumed on new
+// connections; neither may let a server through once the client no longer trusts it.
+TEST_F(HttpClientTls, ASessionVerifiedUnderOtherTrustIsNotResumed) {
+    engine::HttpSettings settings;
+    settings.caFile = m_CaFile;
+    HttpClient client(settings);
+    for (int i = 0; i < 2; ++i) {
+        HttpRequest request = Get(m_Server.Url("/"));
+        request.SetHeader("Connection", "close"); // each request on a new connection
+        const HttpResponse trusted = SendAndWait(client, request);
+        ASSERT_EQ(trusted.result, Result::Success) << trusted.error;
+    }
+    client.Configure({});
+    const HttpResponse refused = SendAndWait(client, Get(m_Server.Url("/")));
+    EXPECT_EQ(refused.result, Result::ConnectionError);
+    EXPECT_NE(refused.error.find("certificate"), std::string::npos) << refused.error;
+}
+
 TEST_F(HttpClientTls, UnreadableCaFileIsReported) {
     const std::string missing = (m_Folder / "missing.pem").string();
     const HttpResponse response = Fetch(missing);

@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"

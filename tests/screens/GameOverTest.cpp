@@ -1,7 +1,7 @@
 #include <filesystem>
 
+#include "engine/app/Share.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Share.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"

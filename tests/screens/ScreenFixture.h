@@ -1,4 +1,4 @@
-// A headless engine and display for the screens' tests: frames of 1/60 s with a scripted
+// A headless run of the app for the screens' tests: frames of 1/60 s with a scripted
 // pointer, a scene of its own to build screens in, and the screen size of either layout.
 #pragma once
 
@@ -7,11 +7,11 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/app/App.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
-#include "engine/render/Display.h"
 #include "engine/scene/SceneManager.h"
 
 namespace screenstest {
@@ -31,28 +31,18 @@ class ScreenFixture : public ::testing::Test {
     // A fresh run of the app on a screen of this size.
     void Boot(int width, int height) {
         Shutdown();
-        engine::Input::Reset();
-        m_Display = engine::Display::Open({true, width, height, "Zarvo Car Jump"});
-        engine::Engine::Options options;
+        engine::App::Options options;
         options.width = width;
         options.height = height;
-        m_Engine = std::make_unique<engine::Engine>(options);
-        if (m_Display) {
-            m_Engine->SetPresenter(m_Display.get());
-        }
+        m_App = engine::App::Open(options);
+        ASSERT_NE(m_App, nullptr);
         engine::Input::SetSource(&input);
     }
 
-    engine::Engine& Engine() { return *m_Engine; }
-    engine::Scene& Scene() { return m_Engine->Scenes().ActiveScene(); }
+    engine::Engine& Engine() { return m_App->GetEngine(); }
+    engine::Scene& Scene() { return Engine().Scenes().ActiveScene(); }
 
-    // The display reads the input at the start of a frame; without one the test does.
-    void Frame() {
-        if (!m_Display) {
-            engine::Input::BeginFrame(1.0f / 60.0f);
-        }
-        m_Engine->RunFrame();
-    }
+    void Frame() { Engine().RunFrame(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             Frame();
@@ -73,17 +63,9 @@ class ScreenFixture : public ::testing::Test {
     engine::InputSource input;
 
   private:
-    void Shutdown() {
-        if (m_Engine) {
-            m_Engine->SetPresenter(nullptr);
-        }
-        m_Engine.reset();
-        m_Display.reset();
-        engine::Input::SetSource(nullptr);
-    }
+    void Shutdown() { m_App.reset(); }
 
-    std::unique_ptr<engine::Display> m_Display;
-    std::unique_ptr<engine::Engine> m_Engine;
+    std::unique_ptr<engine::App> m_App;
 };
 
 } // namespace screenstest

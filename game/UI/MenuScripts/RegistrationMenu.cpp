@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"

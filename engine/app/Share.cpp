@@ -1,8 +1,8 @@
-#include "engine/platform/Share.h"
+#include "engine/app/Share.h"
 
+#include "engine/app/Host.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
-#include "engine/render/Display.h"
 
 #include <SDL.h>
 
@@ -44,8 +44,8 @@ std::filesystem::path StampedName(const std::filesystem::path& attachment) {
 
 void Tell(const std::string& notice) {
     LastResult().notice = notice;
-    if (Display* display = Display::Current()) {
-        display->ShowNotice(notice);
+    if (Host* host = Host::Current()) {
+        host->ShowNotice(notice);
     } else {
         Log::Info("Notice: " + notice);
     }

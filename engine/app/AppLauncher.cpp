@@ -1,7 +1,7 @@
-#include "engine/script/AppLauncher.h"
+#include "engine/app/AppLauncher.h"
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
-#include "engine/render/Display.h"
 #include "engine/script/ScriptRunner.h"
 
 #include <charconv>
@@ -75,24 +75,21 @@ int AppLauncher::Run(int argc, const char* const* argv, const std::function<void
             return UsageExitCode;
         }
     }
-    // The display outlives the engine, so scene objects can free what they drew with.
-    std::unique_ptr<Display> display =
-        Display::Open({options->headless, options->width, options->height, title});
-    if (!display) {
+    App::Options appOptions;
+    appOptions.headless = options->headless;
+    appOptions.width = options->width;
+    appOptions.height = options->height;
+    appOptions.title = title;
+    std::unique_ptr<App> app = App::Open(appOptions);
+    if (!app) {
         std::cerr << "cannot open the display; try --headless\n";
         return UsageExitCode;
     }
-    Engine::Options engineOptions;
-    engineOptions.headless = options->headless;
-    engineOptions.width = options->width;
-    engineOptions.height = options->height;
-    engineOptions.title = title;
-    Engine engine(engineOptions);
-    engine.SetPresenter(display.get());
+    Engine& engine = app->GetEngine();
     std::unique_ptr<ScriptRunner> runner;
     if (script) {
         runner = std::make_unique<ScriptRunner>(engine, std::move(*script));
-        display->AddFrameStartHook([&runner, &engine, headless = options->headless] {
+        app->GetHost().AddFrameStartHook([&runner, &engine, headless = options->headless] {
             runner->Step();
             // A headless run ends with its script; a window stays open for the player.
             if (runner->IsFinished() && headless) {
@@ -102,16 +99,16 @@ int AppLauncher::Run(int argc, const char* const* argv, const std::function<void
     }
     g_FailureCode = 0;
     setup(engine);
-    engine.Run();
+    app->Run();
     const int code = g_FailureCode != 0 ? g_FailureCode : runner ? runner->ExitCode() : 0;
-    engine.SetPresenter(nullptr);
+    runner.reset();
     return code;
 }
 
 void AppLauncher::Fail(int exitCode) {
     g_FailureCode = exitCode != 0 ? exitCode : 1;
-    if (Engine* engine = Engine::TryCurrent()) {
-        engine->Quit();
+    if (Host* host = Host::Current(); host != nullptr && host->AttachedEngine() != nullptr) {
+        host->AttachedEngine()->Quit();
     }
 }
 

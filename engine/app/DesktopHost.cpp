@@ -1,4 +1,4 @@
-#include "engine/render/Display.h"
+#include "engine/app/DesktopHost.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -12,21 +12,16 @@
 #include <SDL.h>
 
 namespace engine {
-namespace {
 
-Display*& CurrentDisplay() {
-    static Display* current = nullptr;
-    return current;
-}
-
-} // namespace
-
-std::unique_ptr<Display> Display::Open(const Options& options) {
+std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
     if (options.headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
+    // The click that brings the window back to the front is a click in the game too: without
+    // this, SDL drops it and the player has to click twice.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Headless runs use SDL's dummy video driver: no window, but events and a clipboard.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Display: cannot start SDL: ") + SDL_GetError());
@@ -52,7 +47,7 @@ std::unique_ptr<Display> Display::Open(const Options& options) {
         }
         return nullptr;
     }
-    std::unique_ptr<Display> display(new Display(window, std::move(renderer)));
+    std::unique_ptr<DesktopHost> display(new DesktopHost(window, std::move(renderer)));
     if (options.audio) {
         AudioSystem::Open(options.headless);
         display->m_OpenedAudio = true;
@@ -61,17 +56,14 @@ std::unique_ptr<Display> Display::Open(const Options& options) {
     return display;
 }
 
-Display::Display(SDL_Window* window, std::unique_ptr<Renderer> renderer)
+DesktopHost::DesktopHost(SDL_Window* window, std::unique_ptr<Renderer> renderer)
     : m_Window(window), m_Renderer(std::move(renderer)),
       m_Notice(std::make_unique<Notice>(*m_Renderer)) {
     m_Renderer->AddPass(Renderer::WorldOrder, [](Renderer& target) { WorldPass::Draw(target); });
-    CurrentDisplay() = this;
 }
 
-Display::~Display() {
-    if (CurrentDisplay() == this) {
-        CurrentDisplay() = nullptr;
-    }
+DesktopHost::~DesktopHost() {
+    Detach();
     if (m_OpenedAudio) {
         AudioSystem::Close();
     }
@@ -83,15 +75,41 @@ Display::~Display() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Display* Display::Current() {
-    return CurrentDisplay();
+void DesktopHost::Run() {
+    Engine* engine = AttachedEngine();
+    if (engine == nullptr) {
+        return;
+    }
+    if (IsHeadless()) {
+        engine->Run();
+        return;
+    }
+    m_Clock.Restart();
+    while (!engine->IsQuitting()) {
+        const int rate = Time::TargetFrameRate();
+        engine->Frame(m_Clock.Tick(rate, Engine::MaxFrameSeconds));
+        // After a present that waited for the display this is due at once.
+        m_Clock.WaitForNextFrame(rate);
+    }
 }
 
-void Display::ShowNotice(const std::string& text) {
+bool DesktopHost::OpenUrl(const std::string& url) {
+    if (IsHeadless()) {
+        Log::Info("Application: would open " + url);
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Error("Application: cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void DesktopHost::ShowNotice(const std::string& text) {
     m_Notice->Show(text);
 }
 
-bool Display::PollEvents() {
+bool DesktopHost::PollEvents() {
     Input::BeginFrame(Time::DeltaTime());
     bool keepRunning = true;
     SDL_Event event;
@@ -117,14 +135,11 @@ bool Display::PollEvents() {
             break;
         }
     }
-    for (size_t i = 0; i < m_FrameStartHooks.size(); ++i) {
-        Hook hook = m_FrameStartHooks[i];
-        hook();
-    }
+    RunFrameStartHooks();
     return keepRunning;
 }
 
-bool Display::NextEvent(SDL_Event& event) {
+bool DesktopHost::NextEvent(SDL_Event& event) {
     if (!IsHeadless()) {
         return SDL_PollEvent(&event) != 0;
     }
@@ -138,7 +153,7 @@ bool Display::NextEvent(SDL_Event& event) {
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
 }
 
-void Display::HandleWindowEvent(const SDL_WindowEvent& event) {
+void DesktopHost::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_Focused = false;
@@ -163,37 +178,33 @@ void Display::HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 // Losing focus, being minimised or going to the background pauses; coming back resumes.
-void Display::UpdatePause() {
-    const bool paused = !m_Focused || m_Minimized || m_InBackground;
-    AudioSystem::SetPaused(paused);
-    if (Engine* engine = Engine::TryCurrent()) {
-        engine->SetPaused(paused);
-    }
+void DesktopHost::UpdatePause() {
+    SetPaused(!m_Focused || m_Minimized || m_InBackground);
 }
 
-void Display::Resize(int width, int height) {
+void DesktopHost::Resize(int width, int height) {
     Screen::SetSize(width, height);
     Input::SetScreenSize(width, height);
 }
 
-Color Display::Background() const {
-    const Camera* camera = Engine::TryCurrent() != nullptr ? Camera::Main() : nullptr;
+Color DesktopHost::Background() const {
+    const Camera* camera = AttachedEngine() != nullptr ? Camera::Main() : nullptr;
     return camera != nullptr ? camera->BackgroundColor() : m_Background;
 }
 
-void Display::Draw() {
+void DesktopHost::Draw() {
     if (!IsHeadless()) {
         m_Renderer->DrawFrame(Background());
     }
 }
 
-void Display::Present() {
+void DesktopHost::Present() {
     if (!IsHeadless()) {
         m_Renderer->Present();
     }
 }
 
-Image Display::Capture() {
+Image DesktopHost::Capture() {
     m_Renderer->DrawFrame(Background());
     return m_Renderer->ReadPixels();
 }

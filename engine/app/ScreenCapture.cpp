@@ -1,19 +1,19 @@
-#include "engine/render/ScreenCapture.h"
+#include "engine/app/ScreenCapture.h"
 
+#include "engine/app/Host.h"
 #include "engine/core/Log.h"
-#include "engine/render/Display.h"
 
 #include <system_error>
 
 namespace engine {
 
 Image ScreenCapture::CaptureRgb() {
-    Display* display = Display::Current();
-    if (display == nullptr) {
+    Host* host = Host::Current();
+    if (host == nullptr) {
         Log::Error("ScreenCapture: there is no display to capture");
         return {};
     }
-    return display->Capture();
+    return host->Capture();
 }
 
 bool ScreenCapture::CaptureToPng(const std::filesystem::path& path) {

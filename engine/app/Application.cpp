@@ -1,9 +1,7 @@
-#include "engine/platform/Application.h"
+#include "engine/app/Application.h"
 
+#include "engine/app/Host.h"
 #include "engine/core/Log.h"
-#include "engine/render/Display.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
@@ -35,16 +33,12 @@ bool Application::OpenUrl(std::string_view url) {
         return false;
     }
     LastUrl() = url;
-    const Display* display = Display::Current();
-    if (display == nullptr || display->IsHeadless()) {
-        Log::Info("Application: would open " + std::string(url));
+    Host* host = Host::Current();
+    if (host == nullptr) {
+        Log::Info("Application: would open " + LastUrl());
         return true;
     }
-    if (SDL_OpenURL(LastUrl().c_str()) != 0) {
-        Log::Error("Application: cannot open " + LastUrl() + ": " + SDL_GetError());
-        return false;
-    }
-    return true;
+    return host->OpenUrl(LastUrl());
 }
 
 const std::string& Application::LastOpenedUrl() {

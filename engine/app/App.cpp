@@ -1,0 +1,47 @@
+#include "engine/app/App.h"
+
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace engine {
+
+std::unique_ptr<App> App::Open(const Options& options) {
+    std::unique_ptr<App> app(new App(options));
+    if (!app->m_Host) {
+        return nullptr;
+    }
+    return app;
+}
+
+App::App(const Options& options) : m_OwnFolder(!options.dataFolder.empty()) {
+    if (m_OwnFolder) {
+        Paths::SetRoot(options.dataFolder);
+    }
+    PlayerPrefs::Reload();
+    m_Host = DesktopHost::Open(
+        {options.headless, options.width, options.height, options.title, options.audio});
+    if (!m_Host) {
+        return;
+    }
+    Engine::Options engineOptions;
+    engineOptions.seed = options.seed;
+    engineOptions.frameRate = options.frameRate;
+    engineOptions.width = m_Host->GetRenderer().Width();
+    engineOptions.height = m_Host->GetRenderer().Height();
+    m_Engine = std::make_unique<Engine>(engineOptions);
+    m_Host->Attach(*m_Engine);
+}
+
+App::~App() {
+    if (m_Host) {
+        m_Host->Detach();
+    }
+    m_Engine.reset();
+    m_Host.reset();
+    if (m_OwnFolder) {
+        Paths::SetRoot({});
+    }
+    PlayerPrefs::Reload();
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+// One run of the app from start to end: the host (a window, or headless an off-screen target),
+// the audio device, the engine with its seed and frame rate, and the folder the run keeps its
+// preferences and records in. Everything a run sets up is undone when it ends, so a second
+// run in the same process starts as fresh as the first. The game's main, the simulation, the
+// test fixtures and the benchmarks all start their runs here.
+#pragma once
+
+#include "engine/app/DesktopHost.h"
+#include "engine/core/Engine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class App {
+  public:
+    struct Options {
+        bool headless = true;
+        int width = 540;
+        int height = 960;
+        std::string title = "Zarvo Car Jump";
+        // Headless runs nobody listens to go without an audio device (sounds are still timed).
+        bool audio = true;
+        std::uint32_t seed = 0;
+        int frameRate = 60;
+        // The data folder of this run (preferences, records); empty keeps the user's own.
+        std::filesystem::path dataFolder;
+    };
+
+    // nullptr with a logged error when the window (or SDL) cannot be opened.
+    static std::unique_ptr<App> Open(const Options& options);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App();
+
+    Engine& GetEngine() { return *m_Engine; }
+    DesktopHost& GetHost() { return *m_Host; }
+    // The host's loop: frames until the engine quits.
+    void Run() { m_Host->Run(); }
+
+  private:
+    explicit App(const Options& options);
+
+    bool m_OwnFolder;
+    // The host outlives the engine, so scene objects can free what they drew with.
+    std::unique_ptr<DesktopHost> m_Host;
+    std::unique_ptr<Engine> m_Engine;
+};
+
+} // namespace engine

@@ -1,7 +1,7 @@
 #include <cmath>
 
+#include "engine/app/ScreenCapture.h"
 #include "engine/render/Image.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/ui/Button.h"

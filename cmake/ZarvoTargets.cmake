@@ -26,3 +26,35 @@ function(zarvo_library name)
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} ${scope} ${ARG_LINKS})
 endfunction()
+
+# A binary's --help and --version texts and its man page, both from the JSON file that
+# describes its command line (`description`, next to its entry point). The header lands in
+# the build's generated/ folder under the description's own folder, so it is included from
+# the repository root like any other ("server/CommandHelp.h"); the man page lands in man/.
+# The texts are remade at every build (cheaply, rewritten only when they change) because
+# --version carries the git revision.
+#   zarvo_command_help(TARGET target DESCRIPTION file.json USERS target...)
+function(zarvo_command_help)
+  cmake_parse_arguments(ARG "" "TARGET;DESCRIPTION" "USERS" ${ARGN})
+  file(READ ${ARG_DESCRIPTION} json)
+  string(JSON name GET "${json}" name)
+  string(JSON section GET "${json}" section)
+  get_filename_component(folder ${ARG_DESCRIPTION} DIRECTORY)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+  set(header ${PROJECT_BINARY_DIR}/generated/${folder}/CommandHelp.h)
+  set(man ${PROJECT_BINARY_DIR}/man/${name}.${section})
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/generated/${folder} ${PROJECT_BINARY_DIR}/man)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_DESCRIPTION})
+  add_custom_target(${ARG_TARGET}
+    COMMAND ${CMAKE_COMMAND} -DDESCRIPTION=${ARG_DESCRIPTION} -DHEADER=${header} -DMAN=${man}
+            -DVERSION=${PROJECT_VERSION} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -DREVISION=${ZARVO_GIT_REVISION}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CommandHelpGenerate.cmake
+    BYPRODUCTS ${header} ${man}
+    VERBATIM)
+  foreach(user ${ARG_USERS})
+    add_dependencies(${user} ${ARG_TARGET})
+    target_include_directories(${user} PRIVATE ${PROJECT_BINARY_DIR}/generated)
+  endforeach()
+  set(${ARG_TARGET}_MAN ${man} PARENT_SCOPE)
+endfunction()

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Assets.h"
 #include "engine/scene/SceneManager.h"
+#include "game/CommandHelp.h" // generated from game/command-line.json
 #include "game/Scenes/GameApp.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/LaunchScene.h"
@@ -47,25 +48,39 @@ void SetUp(engine::Engine& engine, const std::string& scene) {
     }
 }
 
+// A mistake on the command line: the reason and the usage on standard error.
+int UsageError(const std::string& reason) {
+    std::fprintf(stderr, "zarvo: %s\n%s", reason.c_str(), command_help::Usage);
+    return engine::AppLauncher::UsageExitCode;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("zarvo %s\n", ZARVO_VERSION);
-        return 0;
-    }
     std::string scene = Scenes::LaunchScene::Name;
     std::vector<const char*> launcherArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(command_help::Usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(command_help::Version, stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--scene") == 0) {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "zarvo: --scene needs a scene name\n");
-                return engine::AppLauncher::UsageExitCode;
+                return UsageError("--scene needs a scene name");
             }
             scene = argv[++i];
         } else {
             launcherArgs.push_back(argv[i]);
         }
+    }
+    std::string error;
+    if (!engine::AppLauncher::Parse(static_cast<int>(launcherArgs.size()), launcherArgs.data(),
+                                    error)) {
+        return UsageError(error);
     }
     if (!ThemesLoad()) {
         return 1;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "server/CommandHelp.h" // generated from server/command-line.json
+
 namespace server {
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -44,17 +46,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 const char* CommandLine::Usage() {
-    return "usage: zarvo-server [--config FILE] [--listen HOST:PORT|unix:PATH] [--db "
-           "sqlite:PATH|postgresql://...]\n"
-           "                    [--data DIR] [--dev] [--ready-file FILE]\n"
-           "       zarvo-server [--config FILE] [--db sqlite:PATH] admin set-wallet LOGIN "
-           "WALLET LIVES\n"
-           "       zarvo-server --version | --help\n"
-           "\n"
-           "--dev serves HTTPS on 127.0.0.1:8443 with a self-signed certificate kept in\n"
-           "DATA/dev/cert.pem (DATA: --data, dataDir, $XDG_DATA_HOME/zarvo-server or\n"
-           "~/.local/share/zarvo-server) and a database in the same folder.\n"
-           "--ready-file writes {\"url\",\"port\",\"certificate\"} once the server listens.\n";
+    return command_help::Usage;
+}
+
+const char* CommandLine::Version() {
+    return command_help::Version;
 }
 
 } // namespace server

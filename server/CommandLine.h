@@ -24,7 +24,11 @@ struct CommandLine {
 
     // Throws std::invalid_argument with a message for the user.
     static CommandLine Parse(const std::vector<std::string>& args);
+    // The synopsis and one line per flag (from server/command-line.json, which also makes
+    // the man page).
     static const char* Usage();
+    // "zarvo-server VERSION (git REVISION)" and a newline.
+    static const char* Version();
 };
 
 } // namespace server

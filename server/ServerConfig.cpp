@@ -108,7 +108,12 @@ void ReadRules(const Json& object, GameRules& rules) {
     f.Number("pointsPerSecond", rules.pointsPerSecond, 0);
     f.Number("signInAttempts", rules.signInAttempts, 1);
     f.Number("signInWindowSeconds", rules.signInWindowSeconds, 1);
+    f.Number("signInLimitEntries", rules.signInLimitEntries, 1);
     f.Number("credentialCacheSeconds", rules.credentialCacheSeconds, 0);
+    f.Number("credentialCacheEntries", rules.credentialCacheEntries, 1);
+    f.Number("knownDeviceSeconds", rules.knownDeviceSeconds, 0);
+    f.Number("registrationsPerMinute", rules.registrationsPerMinute, 1);
+    f.Number("registrationsPerDay", rules.registrationsPerDay, 1);
     f.RejectUnknown();
 }
 
@@ -149,6 +154,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
         h.Number("opsLimit", config.passwordHash.opsLimit, 1);
         h.Number("memLimitBytes", config.passwordHash.memLimitBytes, 1);
         h.Number("parallel", config.passwordHash.parallel, 1);
+        h.Number("queue", config.passwordHash.queue, 0);
         h.RejectUnknown();
     }
     if (const Json* rules = f.Object("rules")) {

@@ -56,16 +56,7 @@ ServerConfig Configure(const CommandLine& line) {
 }
 
 std::unique_ptr<Storage> OpenStorage(const ServerConfig& config) {
-    const std::string address = config.DatabaseAddress();
-    const std::string sqlite = "sqlite:";
-    if (address.rfind(sqlite, 0) == 0) {
-        const fs::path folder = fs::path(address.substr(sqlite.size())).parent_path();
-        std::error_code ignored;
-        if (!folder.empty()) {
-            fs::create_directories(folder, ignored);
-        }
-    }
-    return Storage::Open(address, config.databasePoolSize);
+    return Storage::Open(config.DatabaseAddress(), config.databasePoolSize);
 }
 
 void WriteReadyFile(const std::string& path, const std::string& url, unsigned short port,
@@ -124,7 +115,7 @@ int main(int argc, char** argv) {
         const CommandLine line =
             CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
         if (line.version) {
-            std::printf("zarvo-server %s\n", ZARVO_VERSION);
+            std::fputs(CommandLine::Version(), stdout);
             return 0;
         }
         if (line.help) {

@@ -135,7 +135,8 @@ BENCHMARK(BM_StartAndEndGame)->UseRealTime()->Threads(1)->Threads(4)->Threads(16
 const std::vector<std::string>& ManyPlayers() {
     static const std::vector<std::string> logins = [] {
         std::vector<std::string> made;
-        const std::string hash = PasswordHasher(PasswordHashCost{}).Hash("secret1");
+        const std::string hash =
+            PasswordHasher(PasswordHashCost{}).Hash("secret1", HashPriority::SignIn);
         {
             auto tx = Cached().Store().Begin();
             for (int i = 0; i < 64; ++i) {

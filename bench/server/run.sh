@@ -110,8 +110,9 @@ server_config() { # LISTEN DATABASE TLS(yes|no) FILE
   "tlsCertificate": "$tls_cert", "tlsKey": "$tls_key",
   "clientKey": "$BENCH_KEY", "maxConnections": 4000, "trustedProxies": ["127.0.0.1"],
   "logRequests": ${BENCH_LOG_REQUESTS:-true}, "networkThreads": $network_threads,
-  "passwordHash": { "opsLimit": 1, "memLimitBytes": 8192 },
-  "rules": { "startAppLives": 100000000, "signInAttempts": 1000000000 }
+  "passwordHash": { "opsLimit": 1, "memLimitBytes": 8192, "queue": 1000 },
+  "rules": { "startAppLives": 100000000, "signInAttempts": 1000000000,
+             "registrationsPerMinute": 1000000000, "registrationsPerDay": 1000000000 }
 }
 JSON
 }

@@ -36,7 +36,7 @@ start_server() {
 
     client_key=$(sed -n 's/.*"clientKey": *"\([^"]*\)".*/\1/p' "$source/config/client.json")
     # Cheap password hashing: the runs sign in many times. Three lives make them run out soon.
-    printf '{"clientKey":"%s","passwordHash":{"opsLimit":1,"memLimitBytes":8192},"rules":{"startAppLives":3}}\n' \
+    printf '{"clientKey":"%s","passwordHash":{"opsLimit":1,"memLimitBytes":8192},"rules":{"startAppLives":3,"registrationsPerMinute":1000}}\n' \
         "$client_key" > "$work/server.json"
     "$server" --config "$work/server.json" --dev --data "$work/server" --listen 127.0.0.1:0 \
         --ready-file "$work/ready.json" > "$work/server.log" 2>&1 &

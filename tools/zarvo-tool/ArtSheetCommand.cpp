@@ -1,5 +1,6 @@
-// zarvo-tool art-sheet THEME OUT.png: a contact sheet of assets/art/THEME/ (THEME is a theme
+// zarvo-tool art-sheet THEME OUT.png: a contact sheet of the game's art/THEME/ (THEME is a theme
 // name or "ui" for the shared interface art).
+#include "engine/platform/Assets.h"
 #include "tools/zarvo-tool/ArtSheet.h"
 #include "tools/zarvo-tool/ToolCommand.h"
 
@@ -10,11 +11,10 @@ namespace {
 
 int RenderArtSheet(const std::vector<std::string>& args) {
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: zarvo-tool art-sheet THEME OUT.png\n");
+        std::fprintf(stderr, "usage: zarvo-tool %s\n", tool::ToolCommand::UsageOf("art-sheet"));
         return 2;
     }
-    const std::filesystem::path folder =
-        std::filesystem::path(ZARVO_SOURCE_DIR) / "assets" / "art" / args[0];
+    const std::filesystem::path folder = engine::AssetsPath("art/" + args[0]);
     std::string error;
     if (!tool::ArtSheet::Render(folder, args[1], error)) {
         std::fprintf(stderr, "zarvo-tool art-sheet: %s\n", error.c_str());
@@ -24,6 +24,6 @@ int RenderArtSheet(const std::vector<std::string>& args) {
     return 0;
 }
 
-const tool::ToolCommand::Registrar Register("art-sheet", "art-sheet THEME OUT.png", RenderArtSheet);
+const tool::ToolCommand::Registrar Register("art-sheet", RenderArtSheet);
 
 } // namespace

@@ -26,10 +26,7 @@ using namespace Utils::NetworkinManager::NetworkBeans;
 using Args = std::vector<std::string>;
 using Json = nlohmann::ordered_json;
 
-constexpr const char* Usage =
-    "call [--server BASE_URL] authorize LOGIN PASSWORD | check-login LOGIN |\n"
-    "         register EMAIL LOGIN PASSWORD | referral LOGIN PASSWORD CODE |\n"
-    "         start LOGIN PASSWORD | end LOGIN PASSWORD PLATFORM POINTS | leaderboard PLATFORM";
+const char* const Usage = tool::ToolCommand::UsageOf("call");
 
 struct CallHost : engine::ComponentOf<CallHost> {};
 
@@ -173,6 +170,6 @@ int RunCall(const Args& given) {
     return printed.line["type"] == "Success" ? 0 : 1;
 }
 
-const tool::ToolCommand::Registrar Register("call", Usage, RunCall);
+const tool::ToolCommand::Registrar Register("call", RunCall);
 
 } // namespace

@@ -27,8 +27,7 @@ using Utils::RecordCodec;
 using Utils::NetworkinManager::NetworkBeans::AuthorizationBean;
 using Utils::NetworkinManager::NetworkBeans::UserInfoBean;
 
-const char* const Usage =
-    "record dump FILE | record write TYPE FILE  [--pass PASS] [--salt-hex HEX]";
+const char* const Usage = tool::ToolCommand::UsageOf("record");
 
 int Fail(const std::string& error) {
     std::fprintf(stderr, "zarvo-tool record: %s\n", error.c_str());
@@ -233,6 +232,6 @@ int Run(const std::vector<std::string>& args) {
                 : WriteFile(positional[1], positional[2], *settings);
 }
 
-const tool::ToolCommand::Registrar registrar("record", Usage, Run);
+const tool::ToolCommand::Registrar registrar("record", Run);
 
 } // namespace

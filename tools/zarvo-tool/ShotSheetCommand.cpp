@@ -14,7 +14,7 @@ int RenderShotSheet(const std::vector<std::string>& args) {
         args.size() >= 3 ? std::from_chars(args[1].data(), args[1].data() + args[1].size(), columns)
                          : std::from_chars_result{nullptr, std::errc::invalid_argument};
     if (args.size() < 3 || parsed.ec != std::errc{} || columns < 1) {
-        std::fprintf(stderr, "usage: zarvo-tool shot-sheet OUT.png COLUMNS SHOT.png...\n");
+        std::fprintf(stderr, "usage: zarvo-tool %s\n", tool::ToolCommand::UsageOf("shot-sheet"));
         return 2;
     }
     const std::vector<std::filesystem::path> shots(args.begin() + 2, args.end());
@@ -27,7 +27,6 @@ int RenderShotSheet(const std::vector<std::string>& args) {
     return 0;
 }
 
-const tool::ToolCommand::Registrar Register("shot-sheet", "shot-sheet OUT.png COLUMNS SHOT.png...",
-                                            RenderShotSheet);
+const tool::ToolCommand::Registrar Register("shot-sheet", RenderShotSheet);
 
 } // namespace

@@ -17,9 +17,7 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "sim [--seed N] [--seconds S] [--theme Pies|Barriers|Geometric|Woods|all] "
-    "[--layout mobile|web|both] [--bot] [--runs N] [--goal HEIGHT] [--screenshot FILE.png]";
+const char* const Usage = tool::ToolCommand::UsageOf("sim");
 
 struct Request {
     Scenes::Simulation::Options options;
@@ -161,6 +159,6 @@ int Simulate(const std::vector<std::string>& args) {
     return failed ? 1 : 0;
 }
 
-const tool::ToolCommand::Registrar Register("sim", Usage, Simulate);
+const tool::ToolCommand::Registrar Register("sim", Simulate);
 
 } // namespace

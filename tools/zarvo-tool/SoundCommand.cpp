@@ -16,7 +16,7 @@ using soundbank::ClipLevels;
 using soundbank::SoundCatalog;
 using soundbank::SoundClip;
 
-constexpr const char* Usage = "sound render FOLDER | sound levels";
+const char* const Usage = tool::ToolCommand::UsageOf("sound");
 
 // How the game plays a clip: its mixer group and the gain of group and play call together.
 struct Route {
@@ -84,6 +84,6 @@ int Sound(const std::vector<std::string>& args) {
     return 2;
 }
 
-const tool::ToolCommand::Registrar Register("sound", Usage, Sound);
+const tool::ToolCommand::Registrar Register("sound", Sound);
 
 } // namespace

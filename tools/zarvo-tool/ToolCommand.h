@@ -1,5 +1,7 @@
 // The sub-commands of zarvo-tool. Each command lives in a file of its own and registers
-// itself with a static ToolCommand::Registrar, so adding one touches no other file.
+// itself with a static ToolCommand::Registrar; its usage line comes from the tool's
+// command-line description (tools/zarvo-tool/command-line.json), which also makes --help and
+// the man page.
 #pragma once
 
 #include <functional>
@@ -10,19 +12,21 @@
 namespace tool {
 
 class ToolCommand {
-public:
+  public:
     // Arguments after the command's name; returns the process exit status.
     using Run = std::function<int(const std::vector<std::string>& args)>;
 
-    struct Entry {
-        std::string usage;
-        Run run;
-    };
-
-    static std::map<std::string, Entry>& All();
+    static std::map<std::string, Run>& All();
+    // The usage line of a described command ("sim [--seed N] ..."); a command missing from
+    // the description stops the tool at start-up, so none goes undocumented.
+    static const char* UsageOf(const std::string& name);
+    // The tool's synopsis, its commands and flags, for --help and mistakes.
+    static const char* Help();
+    // "zarvo-tool VERSION (git REVISION)" and a newline.
+    static const char* Version();
 
     struct Registrar {
-        Registrar(const std::string& name, std::string usage, Run run);
+        Registrar(const std::string& name, Run run);
     };
 };
 

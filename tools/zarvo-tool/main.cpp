@@ -7,11 +7,8 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr, "usage: zarvo-tool --version\n");
-    for (const auto& [name, entry] : tool::ToolCommand::All()) {
-        std::fprintf(stderr, "       zarvo-tool %s\n", entry.usage.c_str());
-    }
+int UsageError(const std::string& reason) {
+    std::fprintf(stderr, "zarvo-tool: %s\n%s", reason.c_str(), tool::ToolCommand::Help());
     return 2;
 }
 
@@ -19,17 +16,21 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        return Usage();
+        return UsageError("which command?");
     }
     const std::string name = argv[1];
+    if (name == "--help" || name == "-h") {
+        std::fputs(tool::ToolCommand::Help(), stdout);
+        return 0;
+    }
     if (name == "--version") {
-        std::printf("zarvo-tool %s\n", ZARVO_VERSION);
+        std::fputs(tool::ToolCommand::Version(), stdout);
         return 0;
     }
     const auto& commands = tool::ToolCommand::All();
     const auto found = commands.find(name);
     if (found == commands.end()) {
-        return Usage();
+        return UsageError((name.starts_with("-") ? "unknown flag " : "unknown command ") + name);
     }
-    return found->second.run(std::vector<std::string>(argv + 2, argv + argc));
+    return found->second(std::vector<std::string>(argv + 2, argv + argc));
 }

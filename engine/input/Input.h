@@ -17,10 +17,20 @@ class InputSource;
 
 class Input {
   public:
-    // Tilt the keyboard or a full stick deflection gives, and how fast it ramps there (g/s).
+    // Tilt a held key or a full stick deflection gives at a scale of 1. A key starts at
+    // `KeyStartShare` of it and rises evenly to all of it over `KeyRampSeconds`, so a short tap
+    // nudges and a hold steers at full speed; letting go ends the tilt at once. The stick gives
+    // its deflection beyond the dead zone squared (fine control near the middle), at once.
     static constexpr float KeyTilt = 0.5f;
-    static constexpr float KeyTiltRampPerSecond = 3.0f;
+    static constexpr float KeyStartShare = 0.3f;
+    static constexpr float KeyRampSeconds = 0.3f;
     static constexpr float StickDeadZone = 0.15f;
+    // The share of the full tilt a key held for `seconds` gives.
+    static float KeyShare(float seconds);
+    // Scales the tilt of the keys and the stick (never the accelerometer's reading): the
+    // game fits it to its view and the player's steering sensitivity.
+    static void SetKeyTiltScale(float scale);
+    static float KeyTiltScale();
 
     static float TiltX();
     static bool PointerPressedThisFrame();

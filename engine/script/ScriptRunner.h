@@ -48,6 +48,7 @@ class ScriptRunner {
     bool StepDrag();
     bool CheckSound(const ScriptCommand& command);
     bool CheckLayout(const ScriptCommand& command);
+    bool CheckCount(const ScriptCommand& command);
 
     Engine& m_Engine;
     Script m_Script;

@@ -72,7 +72,7 @@ script_for() { # LAYOUT NAME [SED_EXPRESSIONS [TAG]]
     else
         sed -e '/^@mobile /d; s/^@web //' -e "$extra" \
             -e 's#MobileCanvases/#WebCanvases/#g; s#MobileCanvas/#WebCanvas/#g' \
-            -e 's#/SafeAreaPanel##g; s#/LifeCounterCanvas##g; s#-mobile\.png#-web.png#g' \
+            -e 's#/SafeAreaPanel##g; s#/SafeArea/#/#g; s#/LifeCounterCanvas##g; s#-mobile\.png#-web.png#g' \
             -e "s/PLAYER/$player/g; s/CHAMP/champ_web/g" "$source/tests/screens/scripts/$2.txt" > "$file"
     fi
     echo "$file"

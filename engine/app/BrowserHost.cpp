@@ -177,6 +177,7 @@ void BrowserHost::HandleWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         Resize(m_Renderer->Width(), m_Renderer->Height());
+        m_Renderer->Invalidate();
         return;
     default:
         return;
@@ -209,7 +210,7 @@ void BrowserHost::Present() {
 }
 
 Image BrowserHost::Capture() {
-    m_Renderer->DrawFrame(Background());
+    m_Renderer->DrawFrame(Background(), true);
     return m_Renderer->ReadPixels();
 }
 

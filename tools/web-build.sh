@@ -16,7 +16,12 @@ jobs="${ZARVO_WEB_JOBS:-$(nproc)}"
 prefix="${ZARVO_WEB_PREFIX:-$(tools/web-deps.sh | tail -n 1)}"
 cmake --preset "$native" >/dev/null
 cmake --build --preset "$native" -j "$jobs" --target zarvo_sounds >&2
-cmake --preset web -DZARVO_WEB_PREFIX="$prefix" >/dev/null
+# Libraries from another cache folder: what CMake found in the old one is forgotten.
+fresh=()
+if ! grep -qsx "ZARVO_WEB_PREFIX:PATH=$prefix" build/web/CMakeCache.txt; then
+  fresh=(--fresh)
+fi
+cmake --preset web "${fresh[@]}" -DZARVO_WEB_PREFIX="$prefix" >/dev/null
 cmake --build --preset web -j "$jobs" --target zarvo >&2
 
 site=build/web/site

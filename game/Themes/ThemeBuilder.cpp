@@ -209,6 +209,11 @@ class TemplateBuild {
         auto& look = broken.AddComponent<engine::SpriteRenderer>();
         look.SetSize(ToVector(data.size));
         look.SetSortingOrder(CarOrder);
+        // The wreck's first frame is there before its animation starts: the car is never
+        // undrawn for a frame.
+        if (!data.broken.frames.empty()) {
+            look.SetSprite(ThemeAssets::LoadSprite(data.broken.frames.front(), data.size));
+        }
         authored.brokenAnimator = broken.AddComponent<engine::Animator>(
             Controller("Broken", engine::AnimatorController::Parameter::Type::Bool, "Intact",
                        "Wrecked", Clip("Broken", data.broken, data.size, "")));

@@ -11,7 +11,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -70,7 +69,6 @@ engine::Vector3 GameController::TopRightCorner() {
 }
 
 void GameController::Awake() {
-    engine::Time::SetTargetFrameRate(300);
     if (instance != nullptr) {
         engine::Destroy(GetGameObject());
         return;

@@ -5,7 +5,6 @@ find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(ZARVO_HOMEPAGE "https://zarvocarjump.example/" CACHE STRING "The game's web page")
 set(ZARVO_APP_ID example.zarvocarjump.Zarvo)
-set(ZARVO_DEVELOPER_ID example.zarvocarjump)
 set(ZARVO_RELEASE_DATE 2026-12-26)
 set(ZARVO_MAINTAINER "The Zarvo Car Jump developers <dev@zarvocarjump.example>")
 set(ZARVO_GAME_PATH ${CMAKE_INSTALL_PREFIX}/${ZARVO_INSTALL_GAMESDIR}/zarvo)
@@ -35,8 +34,8 @@ foreach(page zarvo.6:zarvo_help zarvo-server.8:zarvo_server_help zarvo-tool.1:za
 endforeach()
 
 foreach(PACKAGE zarvo zarvo-server zarvo-tool)
-  configure_file(${config}/debian/changelog ${staged}/${PACKAGE}/changelog @ONLY)
-  zarvo_gzip(gz ${staged}/${PACKAGE}/changelog ${PACKAGE}/changelog)
+  configure_file(${config}/debian/changelog ${staged}/changelogs/${PACKAGE} @ONLY)
+  zarvo_gzip(gz ${staged}/changelogs/${PACKAGE} ${PACKAGE}/changelog)
   list(APPEND made ${gz})
 endforeach()
 
@@ -153,33 +152,33 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME zarvo)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_COMPONENT_GAME_DESCRIPTION "endless jumping game with a bouncing car
- A small car bounces up from platform to platform, steered with the arrow
- keys or a gamepad stick. Springs and boosters throw it higher; enemies on
- the platforms are shot or jumped on. Four themes bring their own car,
- backdrop, platforms, enemies and music.
- .
- Playing needs an account on a Zarvo Car Jump game server (package
- zarvo-server), which keeps the lives, the best results and the leaderboards.")
+A small car bounces up from platform to platform, steered with the arrow
+keys or a gamepad stick. Springs and boosters throw it higher; enemies on
+the platforms are shot or jumped on. Four themes bring their own car,
+backdrop, platforms, enemies and music.
+
+Playing needs an account on a Zarvo Car Jump game server (package
+zarvo-server), which keeps the lives, the best results and the leaderboards.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME zarvo-server)
-set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS adduser)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "game server for Zarvo Car Jump
- Keeps the players' accounts, lives, game starts, reported results and
- leaderboards, served as JSON over HTTP or HTTPS, on an embedded SQLite
- database or on PostgreSQL shared by several instances behind nginx.
- .
- The package runs it as a hardened systemd service under its own system user;
- it starts once the operator has set the client key.")
+Keeps the players' accounts, lives, game starts, reported results and
+leaderboards, served as JSON over HTTP or HTTPS, on an embedded SQLite
+database or on PostgreSQL shared by several instances behind nginx.
+
+The package runs it as a hardened systemd service under its own system user;
+it starts once the operator has set the client key.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME zarvo-tool)
-set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "zarvo (= ${PROJECT_VERSION})")
 set(CPACK_COMPONENT_TOOL_DESCRIPTION "developer's tool for Zarvo Car Jump
- Reads and writes the game's encrypted record files, plays headless games
- (with the game's bot as a player), calls a game server through the game's
- own request layer, draws contact sheets of a theme's art and renders the
- game's sounds.")
+Reads and writes the game's encrypted record files, plays headless games
+(with the game's bot as a player), calls a game server through the game's
+own request layer, draws contact sheets of a theme's art and renders the
+game's sounds.")
 
 # dpkg takes the maintainer scripts' names from their file names.
 foreach(script postinst prerm postrm)

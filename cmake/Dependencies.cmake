@@ -13,6 +13,10 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
+# libpq itself, for its own parser of database addresses (the server's log hides passwords).
+pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
+# ICU: the server's login rules (normalisation, default-ignorable code points, TR39 skeletons).
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 if(ZARVO_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -87,11 +87,15 @@ ApiAnswer ApiRouter::Handle(const ApiRequest& request) {
     const std::string path = request.target.substr(0, question);
     const std::string query =
         question == std::string::npos ? std::string() : request.target.substr(question + 1);
+    const std::string call = path.rfind(BasePath, 0) == 0
+                                 ? path.substr(std::string(BasePath).size())
+                                 : std::string("unknown");
     try {
         return Route(request, path, query);
     } catch (const StorageError&) {
-        return Unavailable(path.rfind(BasePath, 0) == 0 ? path.substr(std::string(BasePath).size())
-                                                        : std::string("unknown"));
+        return Unavailable(call);
+    } catch (const PasswordHasherBusy&) {
+        return Busy(call);
     }
 }
 
@@ -105,10 +109,21 @@ void ApiRouter::Start(ApiRequest request, const CallThreads& threads,
     }
     threads.workers(
         [this, request = std::move(request), threads, done = std::move(done)]() mutable {
-            threads.network([answer = Handle(request), done = std::move(done)]() mutable {
+            threads.network([answer = Guarded(request), done = std::move(done)]() mutable {
                 done(std::move(answer));
             });
         });
+}
+
+ApiAnswer ApiRouter::Guarded(const ApiRequest& request) noexcept {
+    try {
+        return Handle(request);
+    } catch (const std::exception& e) {
+        ServerLog::Error(std::string("a request failed: ") + e.what());
+    } catch (...) {
+        ServerLog::Error("a request failed");
+    }
+    return Failure(500, "Internal server error");
 }
 
 bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
@@ -124,6 +139,8 @@ bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
             answer = Answer(outcome.Get());
         } catch (const StorageError&) {
             answer = Unavailable(name);
+        } catch (const PasswordHasherBusy&) {
+            answer = Busy(name);
         }
         answer.call = name;
         done(std::move(answer));
@@ -158,7 +175,13 @@ bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
 
 ApiAnswer ApiRouter::Unavailable(const std::string& call) {
     m_Metrics.CountDatabaseError();
-    ApiAnswer answer = Failure(503, "The server is busy, try again later");
+    return Busy(call);
+}
+
+// Every password hash is taken and the queue is full (a flood of sign-ins or registrations):
+// the caller tries again later, the other calls go on.
+ApiAnswer ApiRouter::Busy(const std::string& call) {
+    ApiAnswer answer = Failure(503, BusyMessage);
     answer.call = call;
     return answer;
 }
@@ -225,7 +248,7 @@ ApiAnswer ApiRouter::Call(const std::string& name, const ApiRequest& request,
     const std::string& address = request.address;
     if (name == "register") {
         return WithBody<beans::RegistrationBean>(
-            body, [&](const auto& bean) { return m_Service.Register(bean); });
+            body, [&](const auto& bean) { return m_Service.Register(bean, address); });
     }
     if (name == "endGame") {
         return WithBody<beans::EndGameBean>(

@@ -1,8 +1,8 @@
 // Turns one HTTP request (method, target, body) into its answer: the game calls under
 // "/api/zarvocar/", /healthz and /metrics. A refusal is HTTP 200 with status "error"; a
-// malformed request gets its 4xx code; a database failure gets 503. Every answer body is
-// JSON except the metrics. Handle() blocks: run it on a worker thread; QuickAnswer() and
-// Start() never do.
+// malformed request gets its 4xx code; a database failure or a full password hash queue
+// gets 503. Every answer body is JSON except the metrics. Handle() blocks: run it on a
+// worker thread; QuickAnswer() and Start() never do.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,8 @@ struct ApiAnswer {
 class ApiRouter {
   public:
     static constexpr std::size_t MaxBodyBytes = 16 * 1024;
+    // The message of a 503: the database failed, or every password hash is busy.
+    static constexpr const char* BusyMessage = "The server is busy, try again later";
     static constexpr const char* BasePath = "/api/zarvocar/";
 
     ApiRouter(GameService& service, Storage& storage, Metrics& metrics);
@@ -66,6 +68,8 @@ class ApiRouter {
     static ApiAnswer Failure(int httpStatus, const std::string& message);
 
   private:
+    // Handle(), with a JSON 500 for a fault it did not expect: the worker serves everyone.
+    ApiAnswer Guarded(const ApiRequest& request) noexcept;
     ApiAnswer Route(const ApiRequest& request, const std::string& path, const std::string& query);
     // Decodes the body as the game call's record and starts the call; false when `name` is
     // not one of the calls that start this way.
@@ -75,6 +79,8 @@ class ApiRouter {
     ApiAnswer LeaderboardAnswer(const std::string& platform);
     // The 503 of a call the database failed.
     ApiAnswer Unavailable(const std::string& call);
+    // The 503 of a call that found every password hash busy and the queue full.
+    ApiAnswer Busy(const std::string& call);
     void RefreshLeaderboard(const std::string& platform);
     // The board's JSON, encoded once per board and platform.
     std::shared_ptr<const std::string> Encoded(std::string_view platform,

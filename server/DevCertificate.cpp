@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "server/OwnerOnly.h"
+
 namespace server {
 
 namespace {
@@ -91,8 +93,7 @@ DevCertificate::Files DevCertificate::Ensure(const std::string& folder) {
     if (fs::is_regular_file(files.certificate, ec) && fs::is_regular_file(files.key, ec)) {
         return files;
     }
-    fs::create_directories(dir, ec);
-    Require(!ec, "cannot create the data folder");
+    OwnerOnly::MakeFolders(folder);
 
     std::unique_ptr<EVP_PKEY, Free> key(EVP_EC_gen("P-256"));
     Require(key != nullptr, "key generation");

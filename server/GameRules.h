@@ -1,5 +1,6 @@
 // The settings behind the game rules: lives, referral bonus, leaderboard size, the bound on
-// reported points and the sign-in attempt limit. Defaults are the production values.
+// reported points, the sign-in attempt limit and the registration limits. Defaults are the
+// production values.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,14 @@ struct GameRules {
     std::int64_t pointsPerSecond = 1000;
     std::int32_t signInAttempts = 10;          // failed sign-ins allowed per login and address...
     std::int64_t signInWindowSeconds = 900;    // ...within this window
+    std::int64_t signInLimitEntries = 100000;  // logins and addresses counted at most
     std::int64_t credentialCacheSeconds = 300; // how long a verified password is remembered
+    std::int64_t credentialCacheEntries = 100000; // passwords and devices remembered at most
+    // How long a login, password and address that signed in stay known, so that device is
+    // still served while the login is blocked by others' wrong guesses.
+    std::int64_t knownDeviceSeconds = 86400;
+    std::int32_t registrationsPerMinute = 5; // new accounts per client address...
+    std::int32_t registrationsPerDay = 30;   // ...per minute and per day
 };
 
 } // namespace server

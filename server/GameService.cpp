@@ -12,8 +12,6 @@ namespace server {
 
 namespace {
 
-constexpr std::size_t CredentialCacheCapacity = 100000;
-
 beans::ResponseHead Head(const char* status, std::string message) {
     beans::ResponseHead head;
     head.status = status;
@@ -57,11 +55,20 @@ GameService::GameService(Storage& storage, const ServiceSettings& settings, cons
     : m_Storage(storage), m_Rules(settings.rules), m_ClientKey(settings.clientKey), m_Clock(clock),
       m_Writes(storage, settings.databaseWriters), m_Lives(settings.rules),
       m_Hasher(settings.passwordHash),
-      m_Cache(settings.rules.credentialCacheSeconds * 1000, CredentialCacheCapacity),
-      m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000),
+      m_Cache(settings.rules.credentialCacheSeconds * 1000,
+              static_cast<std::size_t>(settings.rules.credentialCacheEntries)),
+      m_Devices(settings.rules.knownDeviceSeconds * 1000,
+                static_cast<std::size_t>(settings.rules.credentialCacheEntries)),
+      m_Attempts(settings.rules.signInAttempts, settings.rules.signInWindowSeconds * 1000,
+                 static_cast<std::size_t>(settings.rules.signInLimitEntries)),
+      m_RegistrationsPerMinute(settings.rules.registrationsPerMinute, 60 * 1000,
+                               static_cast<std::size_t>(settings.rules.signInLimitEntries)),
+      m_RegistrationsPerDay(settings.rules.registrationsPerDay, 24 * 3600 * 1000,
+                            static_cast<std::size_t>(settings.rules.signInLimitEntries)),
       m_Boards(settings.rules.leaderboardCacheMs, settings.rules.leaderboardSize) {}
 
-beans::ResponseHead GameService::Register(const beans::RegistrationBean& request) {
+beans::ResponseHead GameService::Register(const beans::RegistrationBean& request,
+                                          const std::string& address) {
     const std::string_view login = Text(request.login);
     const std::string_view email = Text(request.email);
     const std::string_view password = Text(request.password);
@@ -86,7 +93,12 @@ beans::ResponseHead GameService::Register(const beans::RegistrationBean& request
     if (const char* problem = taken(*m_Storage.Read())) {
         return Refuse(problem);
     }
-    account.passwordHash = m_Hasher.Hash(password);
+    // Counted before the hash is paid for, so a flood from one address costs one hash per
+    // account it may make.
+    if (!AdmitRegistration(address)) {
+        return Refuse(TooManyAccounts);
+    }
+    account.passwordHash = m_Hasher.Hash(password, HashPriority::NewAccount);
     account.createdMs = m_Clock.NowMs();
     account.appLives = m_Rules.startAppLives;
     account.sumAppLives = m_Rules.startAppLives;
@@ -129,8 +141,8 @@ beans::ResponseBean GameService::Authenticate(const beans::AuthorizationBean& re
 void GameService::Authenticate(beans::AuthorizationBean request, std::string address,
                                const CallThreads& threads, Reply<beans::ResponseBean> reply) {
     const std::string loginKey = AccountRules::LoginKey(Text(request.login));
-    if (m_Storage.ReadsNeverWait() && !Blocked(loginKey, address)) {
-        if (const auto hash = m_Cache.Find(loginKey, Text(request.password), m_Clock.NowMs())) {
+    if (m_Storage.ReadsNeverWait()) {
+        if (const auto hash = Remembered(loginKey, Text(request.password), address)) {
             std::optional<Account> account;
             try {
                 account = m_Storage.Read()->FindAccountByLoginKey(loginKey);
@@ -150,7 +162,7 @@ void GameService::Authenticate(beans::AuthorizationBean request, std::string add
             SignIn signIn = Verify(request.login, request.password, address);
             account = std::move(signIn.account);
             refusal = std::move(signIn.refusal);
-        } catch (const StorageError&) {
+        } catch (const std::exception&) { // StorageError or PasswordHasherBusy
             return threads.network([reply = std::move(reply), failure = std::current_exception()] {
                 reply({std::nullopt, failure});
             });
@@ -437,12 +449,10 @@ bool GameService::Caller::Accepts(const Account* account) const {
 // the password is not remembered, it is verified in full on a worker, outside any transaction.
 void GameService::RunSignedIn(const SharedCall& call) {
     call->loginKey = AccountRules::LoginKey(Text(call->login));
-    if (!Blocked(call->loginKey, call->address)) {
-        if (auto hash = m_Cache.Find(call->loginKey, Text(call->password), m_Clock.NowMs())) {
-            return Write(call, Caller{call->loginKey, std::move(hash)}, [this, call] {
-                call->threads.workers([this, call] { VerifyThenWrite(call); });
-            });
-        }
+    if (auto hash = Remembered(call->loginKey, Text(call->password), call->address)) {
+        return Write(call, Caller{call->loginKey, std::move(hash)}, [this, call] {
+            call->threads.workers([this, call] { VerifyThenWrite(call); });
+        });
     }
     call->threads.workers([this, call] { VerifyThenWrite(call); });
 }
@@ -457,7 +467,7 @@ void GameService::VerifyThenWrite(const SharedCall& call) {
             });
         }
         refusal = signIn.refusal;
-    } catch (const StorageError&) {
+    } catch (const std::exception&) { // StorageError or PasswordHasherBusy
         return call->threads.network([call, failure = std::current_exception()] {
             call->reply({std::nullopt, failure});
         });
@@ -520,10 +530,50 @@ template <class Start> beans::ResponseBean GameService::Await(Start start) {
     return outcome->Get();
 }
 
-bool GameService::Blocked(const std::string& loginKey, const std::string& address) {
+GameService::Blocks GameService::Blocked(const std::string& loginKey, const std::string& address) {
     const std::int64_t now = m_Clock.NowMs();
-    return m_Attempts.Blocked("login:" + loginKey, now) ||
-           m_Attempts.Blocked("address:" + address, now);
+    return {m_Attempts.Blocked("login:" + loginKey, now),
+            m_Attempts.Blocked("address:" + address, now)};
+}
+
+// Wrong guesses from anywhere block a login, but its owner's device goes on: what this
+// instance verified for this login, password and address. Any other caller waits the block
+// out, even with the right password, so a blocked login tells no guesser whether a password
+// is right (see docs/server.md, Sign-in). A hit is remembered for the device at once: an
+// entry is tied to the stored hash, so one the account's row no longer holds never matches.
+std::optional<std::string> GameService::Remembered(const std::string& loginKey,
+                                                   std::string_view password,
+                                                   const std::string& address) {
+    const Blocks blocks = Blocked(loginKey, address);
+    if (blocks.address) {
+        return std::nullopt;
+    }
+    auto hash = blocks.login ? KnownDevice(loginKey, password, address)
+                             : m_Cache.Find(loginKey, password, m_Clock.NowMs());
+    if (hash) {
+        RememberDevice(loginKey, password, address, *hash);
+    }
+    return hash;
+}
+
+// The device is the login and the address together; addresses never hold a NUL.
+std::optional<std::string> GameService::KnownDevice(const std::string& loginKey,
+                                                    std::string_view password,
+                                                    const std::string& address) {
+    return m_Devices.Find(address + '\0' + loginKey, password, m_Clock.NowMs());
+}
+
+void GameService::RememberDevice(const std::string& loginKey, std::string_view password,
+                                 const std::string& address, const std::string& storedHash) {
+    m_Devices.Remember(address + '\0' + loginKey, password, storedHash, m_Clock.NowMs());
+}
+
+// The minute's count first: one refused by the day's limit then costs only a place in the
+// minute, which the day's block outlasts.
+bool GameService::AdmitRegistration(const std::string& address) {
+    const std::int64_t now = m_Clock.NowMs();
+    return m_RegistrationsPerMinute.Admit(address, now) &&
+           m_RegistrationsPerDay.Admit(address, now);
 }
 
 GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
@@ -533,12 +583,24 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
     const std::string loginSlot = "login:" + loginKey;
     const std::string addressSlot = "address:" + address;
     const std::int64_t now = m_Clock.NowMs();
-    if (Blocked(loginKey, address)) {
+    const std::string_view typed = Text(password);
+    const Blocks blocks = Blocked(loginKey, address);
+    if (blocks.address) {
+        return {std::nullopt, TooManyAttempts};
+    }
+    if (blocks.login) {
+        // Only a known device goes on, and it needs no verification: no guess is tried here.
+        const auto verified = KnownDevice(loginKey, typed, address);
+        auto account = verified ? m_Storage.Read()->FindAccountByLoginKey(loginKey) : std::nullopt;
+        if (account && account->passwordHash == *verified) {
+            RememberDevice(loginKey, typed, address, *verified);
+            return {std::move(account), {}};
+        }
         return {std::nullopt, TooManyAttempts};
     }
     auto account = m_Storage.Read()->FindAccountByLoginKey(loginKey);
-    const std::string_view typed = Text(password);
     if (account && m_Cache.Contains(loginKey, typed, account->passwordHash, now)) {
+        RememberDevice(loginKey, typed, address, account->passwordHash);
         return {std::move(account), {}};
     }
     if (account && m_Hasher.Verify(account->passwordHash, typed)) {
@@ -546,6 +608,7 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
             UpgradeHash(*account, typed);
         }
         m_Cache.Remember(loginKey, typed, account->passwordHash, now);
+        RememberDevice(loginKey, typed, address, account->passwordHash);
         m_Attempts.Forget(loginSlot);
         return {std::move(account), {}};
     }
@@ -557,7 +620,7 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
 // Hashes made with an older cost are replaced at the next sign-in, the one moment the
 // password is known.
 void GameService::UpgradeHash(Account& account, std::string_view password) {
-    const std::string hash = m_Hasher.Hash(password);
+    const std::string hash = m_Hasher.Hash(password, HashPriority::SignIn);
     const bool replaced = m_Writes.Run([&](StorageTransaction& tx) {
         const auto stored = tx.FindAccountByLoginKey(account.loginKey);
         if (!stored || stored->passwordHash != account.passwordHash) {

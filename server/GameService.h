@@ -72,7 +72,8 @@ class GameService {
   public:
     GameService(Storage& storage, const ServiceSettings& settings, const Clock& clock);
 
-    beans::ResponseHead Register(const beans::RegistrationBean& request);
+    beans::ResponseHead Register(const beans::RegistrationBean& request,
+                                 const std::string& address);
     beans::ResponseHead CheckLogin(std::string_view login);
     beans::ResponseBean Authenticate(const beans::AuthorizationBean& request,
                                      const std::string& address);
@@ -106,6 +107,8 @@ class GameService {
     // Messages a player may see.
     static constexpr const char* WrongCredentials = "Wrong login or password";
     static constexpr const char* TooManyAttempts = "Too many attempts, try again later";
+    static constexpr const char* TooManyAccounts =
+        "Too many new accounts from your network, try again later";
     static constexpr const char* WrongClientKey = "This game version is not accepted";
     static constexpr const char* NoLivesLeft = "You have no lives left";
     static constexpr const char* LoginTaken = "This login has already been taken";
@@ -163,7 +166,22 @@ class GameService {
     void Write(const SharedCall& call, Caller caller, std::function<void()> rejected);
     // Runs the non-blocking form of a call on this thread and waits for its reply.
     template <class Start> beans::ResponseBean Await(Start start);
-    bool Blocked(const std::string& loginKey, const std::string& address);
+    // Which of a call's limits are used up: its login's or its address's wrong guesses.
+    struct Blocks {
+        bool login = false;
+        bool address = false;
+    };
+    Blocks Blocked(const std::string& loginKey, const std::string& address);
+    // The stored hash this login and password were verified against for a call that may go
+    // on: the credential cache's, or while the login is blocked, the known device's (the same
+    // login and password from this address); nothing while the address is blocked.
+    std::optional<std::string> Remembered(const std::string& loginKey, std::string_view password,
+                                          const std::string& address);
+    std::optional<std::string> KnownDevice(const std::string& loginKey, std::string_view password,
+                                           const std::string& address);
+    void RememberDevice(const std::string& loginKey, std::string_view password,
+                        const std::string& address, const std::string& storedHash);
+    bool AdmitRegistration(const std::string& address);
     SignIn Verify(const std::optional<std::string>& login,
                   const std::optional<std::string>& password, const std::string& address);
     void UpgradeHash(Account& account, std::string_view password);
@@ -185,7 +203,12 @@ class GameService {
     LivesPolicy m_Lives;
     PasswordHasher m_Hasher;
     CredentialCache m_Cache;
+    // Login, password and address of every recent sign-in: these go on while the login is
+    // blocked (see Remembered).
+    CredentialCache m_Devices;
     AttemptLimiter m_Attempts;
+    AttemptLimiter m_RegistrationsPerMinute;
+    AttemptLimiter m_RegistrationsPerDay;
     LeaderboardCache m_Boards;
     // The database read of each platform's board under way, which callers that miss meanwhile
     // wait for rather than read themselves.

@@ -108,7 +108,12 @@ void ReadRules(const Json& object, GameRules& rules) {
     f.Number("pointsPerSecond", rules.pointsPerSecond, 0);
     f.Number("signInAttempts", rules.signInAttempts, 1);
     f.Number("signInWindowSeconds", rules.signInWindowSeconds, 1);
+    f.Number("signInLimitEntries", rules.signInLimitEntries, 1);
     f.Number("credentialCacheSeconds", rules.credentialCacheSeconds, 0);
+    f.Number("credentialCacheEntries", rules.credentialCacheEntries, 1);
+    f.Number("knownDeviceSeconds", rules.knownDeviceSeconds, 0);
+    f.Number("registrationsPerMinute", rules.registrationsPerMinute, 1);
+    f.Number("registrationsPerDay", rules.registrationsPerDay, 1);
     f.RejectUnknown();
 }
 
@@ -139,7 +144,14 @@ ServerConfig ServerConfig::Load(const std::string& path) {
     f.Number("networkThreads", config.http.networkThreads, 1);
     f.Number("workerThreads", config.http.workerThreads, 1);
     f.Number("maxConnections", config.http.maxConnections, 1);
+    f.Number("maxConnectionsPerAddress", config.http.maxConnectionsPerAddress, 1);
     f.Number("timeoutSeconds", config.http.timeoutSeconds, 1);
+    f.Number("handshakeTimeoutSeconds", config.http.handshakeTimeoutSeconds, 1);
+    f.Number("maxHeaderBytes", config.http.maxHeaderBytes, 256);
+    f.Number("maxHeaderFields", config.http.maxHeaderFields, 1);
+    f.Number("maxChunkLineBytes", config.http.maxChunkLineBytes, 16);
+    f.Number("drainBytes", config.http.drainBytes, 0);
+    f.Number("drainSeconds", config.http.drainSeconds, 0);
     f.Flag("logRequests", config.http.logRequests);
     std::vector<std::string> proxies;
     f.TextList("trustedProxies", proxies);
@@ -149,6 +161,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
         h.Number("opsLimit", config.passwordHash.opsLimit, 1);
         h.Number("memLimitBytes", config.passwordHash.memLimitBytes, 1);
         h.Number("parallel", config.passwordHash.parallel, 1);
+        h.Number("queue", config.passwordHash.queue, 0);
         h.RejectUnknown();
     }
     if (const Json* rules = f.Object("rules")) {

@@ -1,11 +1,32 @@
 #include "server/SqliteStorage.h"
 
+#include <stdexcept>
+
+#include "server/OwnerOnly.h"
 #include "server/SqliteSchema.h"
 #include "server/SqliteTransaction.h"
+#include "server/Storage.h"
 
 namespace server {
 
-SqliteStorage::SqliteStorage(const std::string& path) : m_Path(path), m_Connection(path) {
+namespace {
+
+const std::string& Prepared(const std::string& path) {
+    if (path == ":memory:") {
+        return path;
+    }
+    try {
+        return OwnerOnly::MakeFile(path);
+    } catch (const std::runtime_error& e) {
+        throw StorageError(e.what());
+    }
+}
+
+} // namespace
+
+// The file is made for the server's user alone before SQLite opens it; SQLite gives its
+// journal files the database file's own permissions.
+SqliteStorage::SqliteStorage(const std::string& path) : m_Path(path), m_Connection(Prepared(path)) {
     m_Connection.Exec("PRAGMA busy_timeout = 5000");
     m_Connection.Exec("PRAGMA journal_mode = WAL");
     m_Connection.Exec("PRAGMA synchronous = FULL");

@@ -1,5 +1,9 @@
 #include "server/Storage.h"
 
+#include <string_view>
+
+#include <libpq-fe.h>
+
 #include "server/PgStorage.h"
 #include "server/SqliteStorage.h"
 
@@ -15,6 +19,22 @@ bool IsPostgres(const std::string& address) {
     return StartsWith(address, "postgresql://") || StartsWith(address, "postgres://");
 }
 
+// A keyword value as libpq's keyword form writes it: quoted when it is empty or holds a
+// blank, a quote or a backslash.
+std::string Quoted(std::string_view value) {
+    if (!value.empty() && value.find_first_of(" \t\n\r\f\v'\\") == std::string_view::npos) {
+        return std::string(value);
+    }
+    std::string text = "'";
+    for (const char c : value) {
+        if (c == '\'' || c == '\\') {
+            text += '\\';
+        }
+        text += c;
+    }
+    return text + "'";
+}
+
 } // namespace
 
 std::unique_ptr<Storage> Storage::Open(const std::string& address, int poolSize) {
@@ -28,30 +48,35 @@ std::unique_ptr<Storage> Storage::Open(const std::string& address, int poolSize)
     throw StorageError("unsupported database setting (expected sqlite:PATH or postgresql://...)");
 }
 
+// libpq reads the address itself, so whatever form a password takes (user:pass@, a
+// `password=` parameter or keyword, percent-escapes in a parameter's name or value) is
+// found the way the connection would find it. An address without one is shown as written;
+// one with a password is shown as libpq's keywords with every secret value (libpq marks
+// them: the password, the client key's pass phrase) replaced; one libpq cannot read is not
+// shown at all.
 std::string Storage::Redacted(const std::string& address) {
     if (!IsPostgres(address)) {
         return address;
     }
-    std::string text = address;
-    const auto authority = text.find("://") + 3;
-    const auto end = text.find_first_of("/?", authority);
-    const auto at = text.rfind('@', end == std::string::npos ? text.size() : end);
-    if (at != std::string::npos && at >= authority) {
-        const auto colon = text.find(':', authority);
-        if (colon < at) {
-            text.replace(colon + 1, at - colon - 1, "***");
-        }
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(address.c_str(), &error);
+    PQfreemem(error);
+    if (options == nullptr) {
+        return "(a PostgreSQL address that cannot be read)";
     }
-    for (auto found = text.find("password="); found != std::string::npos;
-         found = text.find("password=", found + 1)) {
-        const bool isParameter = found > 0 && (text[found - 1] == '?' || text[found - 1] == '&');
-        if (isParameter) {
-            const auto start = found + 9;
-            const auto stop = text.find('&', start);
-            text.replace(start, (stop == std::string::npos ? text.size() : stop) - start, "***");
+    bool secret = false;
+    std::string keywords;
+    for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+        if (option->val == nullptr) {
+            continue;
         }
+        const bool hidden = std::string_view(option->dispchar) == "*";
+        secret = secret || hidden;
+        keywords += (keywords.empty() ? "" : " ") + std::string(option->keyword) + "=" +
+                    (hidden ? std::string("***") : Quoted(option->val));
     }
-    return text;
+    PQconninfoFree(options);
+    return secret ? keywords : address;
 }
 
 } // namespace server

@@ -56,16 +56,7 @@ ServerConfig Configure(const CommandLine& line) {
 }
 
 std::unique_ptr<Storage> OpenStorage(const ServerConfig& config) {
-    const std::string address = config.DatabaseAddress();
-    const std::string sqlite = "sqlite:";
-    if (address.rfind(sqlite, 0) == 0) {
-        const fs::path folder = fs::path(address.substr(sqlite.size())).parent_path();
-        std::error_code ignored;
-        if (!folder.empty()) {
-            fs::create_directories(folder, ignored);
-        }
-    }
-    return Storage::Open(address, config.databasePoolSize);
+    return Storage::Open(config.DatabaseAddress(), config.databasePoolSize);
 }
 
 void WriteReadyFile(const std::string& path, const std::string& url, unsigned short port,

@@ -87,6 +87,7 @@ class BenchServer {
         HttpSettings http;
         http.host = "127.0.0.1";
         http.port = 0;
+        http.maxConnectionsPerAddress = 1000; // every client runs on this machine
         m_Http = std::make_unique<HttpServer>(http, *m_Router, m_Metrics);
         m_Http->Start();
         Client(Origin()).Call("/api/zarvocar/register",
@@ -135,7 +136,8 @@ BENCHMARK(BM_StartAndEndGame)->UseRealTime()->Threads(1)->Threads(4)->Threads(16
 const std::vector<std::string>& ManyPlayers() {
     static const std::vector<std::string> logins = [] {
         std::vector<std::string> made;
-        const std::string hash = PasswordHasher(PasswordHashCost{}).Hash("secret1");
+        const std::string hash =
+            PasswordHasher(PasswordHashCost{}).Hash("secret1", HashPriority::SignIn);
         {
             auto tx = Cached().Store().Begin();
             for (int i = 0; i < 64; ++i) {

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioLimiter.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Log.h"
 
@@ -8,6 +9,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,10 @@ struct State {
     AudioSystem::Format format;
     std::vector<ChannelState> channels;
     std::uint64_t nextSerial = 1;
+    // Read by the device's thread: each channel's level, applied with the mix's headroom
+    // before the channels are summed, and the limiter on the sum (16-bit output only).
+    std::array<std::atomic<float>, MaxChannels> levels{};
+    std::unique_ptr<AudioLimiter> limiter;
 };
 
 State& S() {
@@ -39,7 +47,25 @@ void ApplyVolume(int channel) {
     const ChannelState& state = S().channels[static_cast<size_t>(channel)];
     const float group = state.group != nullptr ? state.group->Volume() : 1.0f;
     const float gain = std::clamp(state.volume * group, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5f));
+    if (S().limiter) {
+        S().levels[static_cast<size_t>(channel)].store(gain);
+        Mix_Volume(channel, MIX_MAX_VOLUME);
+    } else {
+        Mix_Volume(channel, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5f));
+    }
+}
+
+// A channel's samples at its level and the mix's headroom, on the device's thread.
+void SDLCALL ScaleChannel(int channel, void* stream, int length, void*) {
+    AudioLimiter::ScaleVoice(static_cast<std::int16_t*>(stream),
+                             static_cast<std::size_t>(length) / sizeof(std::int16_t),
+                             S().levels[static_cast<size_t>(channel)].load());
+}
+
+void SDLCALL LimitMix(void* limiter, Uint8* stream, int length) {
+    static_cast<AudioLimiter*>(limiter)->Process(reinterpret_cast<std::int16_t*>(stream),
+                                                 static_cast<std::size_t>(length) /
+                                                     sizeof(std::int16_t));
 }
 
 bool Owns(AudioSystem::Voice voice) {
@@ -87,6 +113,10 @@ bool AudioSystem::Open(bool dummyDriver) {
     Mix_QuerySpec(&actual.frequency, &actual.format, &channels);
     actual.channels = channels;
     S().format = actual;
+    if (actual.format == AUDIO_S16SYS) {
+        S().limiter = std::make_unique<AudioLimiter>(actual.frequency, actual.channels);
+        Mix_SetPostMix(LimitMix, S().limiter.get());
+    }
     S().channels.assign(static_cast<size_t>(Mix_AllocateChannels(InitialChannels)), {});
     S().open = true;
     return true;
@@ -97,7 +127,9 @@ void AudioSystem::Close() {
         return;
     }
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
+    S().limiter.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     S().open = false;
     S().channels.clear();
@@ -123,7 +155,14 @@ AudioSystem::Voice AudioSystem::Play(const AudioClip& clip, bool loop, float vol
     const std::uint64_t serial = S().nextSerial++;
     S().channels[static_cast<size_t>(channel)] = {serial, group, volume};
     ApplyVolume(channel);
-    if (Mix_PlayChannel(channel, clip.Chunk(), loop ? -1 : 0) < 0) {
+    // The level is applied by an effect, registered before the first buffer can be mixed.
+    SDL_LockAudio();
+    const bool playing = Mix_PlayChannel(channel, clip.Chunk(), loop ? -1 : 0) >= 0;
+    if (playing && S().limiter) {
+        Mix_RegisterEffect(channel, ScaleChannel, nullptr, nullptr);
+    }
+    SDL_UnlockAudio();
+    if (!playing) {
         return {};
     }
     return {channel, serial};
@@ -151,6 +190,17 @@ void AudioSystem::SetPaused(bool paused) {
     } else {
         Mix_Resume(-1);
     }
+}
+
+float AudioSystem::ChannelLevel(int channel) {
+    if (!S().open || channel < 0 || channel >= static_cast<int>(S().channels.size()) ||
+        Mix_Playing(channel) == 0) {
+        return 0;
+    }
+    if (S().limiter) {
+        return S().levels[static_cast<size_t>(channel)].load();
+    }
+    return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
 }
 
 void AudioSystem::RefreshGroup(const AudioMixerGroup& group) {

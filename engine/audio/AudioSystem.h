@@ -35,6 +35,9 @@ class AudioSystem {
     // Stopping or changing a voice that already ended (its channel reused) does nothing.
     static void Stop(Voice voice);
     static void SetVolume(Voice voice, float volume);
+    // The level the sound on a mixing channel plays at (its volume times its group's level),
+    // 0 when the channel is silent.
+    static float ChannelLevel(int channel);
     // Applies a group's new level to the sounds playing through it.
     static void RefreshGroup(const AudioMixerGroup& group);
     // Holds every channel while the app is paused (in the background) and lets them go on.

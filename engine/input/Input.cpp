@@ -20,6 +20,8 @@ struct State {
     bool pointerDown = false;
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
+    bool pressConsumed = false;
+    bool releaseConsumed = false;
     std::string typed;
     std::vector<SDL_Keycode> keys;
     bool paste = false;
@@ -28,6 +30,9 @@ struct State {
     bool leftHeld = false;
     bool rightHeld = false;
     float stick = 0.0f;
+    float keyHeld = 0.0f; // seconds the keys' direction has been held
+    float keyDirection = 0.0f;
+    float keyTiltScale = 1.0f;
     float rampedTilt = 0.0f;
     bool hasSensorTilt = false;
     float sensorTilt = 0.0f;
@@ -121,8 +126,10 @@ void OnStick(const SDL_ControllerAxisEvent& axis) {
     if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX) {
         return;
     }
-    const float value = static_cast<float>(axis.value) / 32767.0f;
-    S().stick = std::abs(value) < Input::StickDeadZone ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+    const float value = std::clamp(static_cast<float>(axis.value) / 32767.0f, -1.0f, 1.0f);
+    const float beyond =
+        std::max(0.0f, (std::abs(value) - Input::StickDeadZone) / (1.0f - Input::StickDeadZone));
+    S().stick = std::copysign(beyond * beyond, value);
 }
 
 void OnSensor(const SDL_SensorEvent& sensor) {
@@ -137,12 +144,30 @@ void OnSensor(const SDL_SensorEvent& sensor) {
 
 void RampTilt(float deltaTime) {
     const float keys = (S().rightHeld ? 1.0f : 0.0f) - (S().leftHeld ? 1.0f : 0.0f);
-    const float target = std::clamp(keys + S().stick, -1.0f, 1.0f) * Input::KeyTilt;
-    const float step = Input::KeyTiltRampPerSecond * deltaTime;
-    S().rampedTilt = std::clamp(target, S().rampedTilt - step, S().rampedTilt + step);
+    if (keys != S().keyDirection) {
+        S().keyDirection = keys;
+        S().keyHeld = 0.0f;
+    } else if (keys != 0.0f) {
+        S().keyHeld += deltaTime;
+    }
+    const float share = keys != 0.0f ? keys * Input::KeyShare(S().keyHeld) : S().stick;
+    S().rampedTilt = share * Input::KeyTilt * S().keyTiltScale;
 }
 
 } // namespace
+
+float Input::KeyShare(float seconds) {
+    const float ramp = std::clamp(seconds / KeyRampSeconds, 0.0f, 1.0f);
+    return KeyStartShare + (1.0f - KeyStartShare) * ramp;
+}
+
+void Input::SetKeyTiltScale(float scale) {
+    S().keyTiltScale = std::max(0.0f, scale);
+}
+
+float Input::KeyTiltScale() {
+    return S().keyTiltScale;
+}
 
 float Input::TiltX() {
     if (S().source != nullptr) {
@@ -155,10 +180,10 @@ float Input::TiltX() {
 }
 
 bool Input::PointerPressedThisFrame() {
-    return S().pressedThisFrame;
+    return S().pressedThisFrame && !S().pressConsumed;
 }
 bool Input::PointerReleasedThisFrame() {
-    return S().releasedThisFrame;
+    return S().releasedThisFrame && !S().releaseConsumed;
 }
 bool Input::PointerDown() {
     return S().pointerDown;
@@ -198,14 +223,28 @@ void Input::SetScreenSize(int width, int height) {
     S().screenHeight = height;
 }
 
-void Input::BeginFrame(float deltaTime) {
+void Input::ConsumePress() {
+    S().pressConsumed = true;
+}
+
+void Input::ConsumeRelease() {
+    S().releaseConsumed = true;
+}
+
+void Input::EndFrame() {
     State& s = S();
     s.pressedThisFrame = false;
     s.releasedThisFrame = false;
+    s.pressConsumed = false;
+    s.releaseConsumed = false;
     s.typed.clear();
     s.keys.clear();
     s.paste = false;
     s.scroll = {};
+}
+
+void Input::BeginFrame(float deltaTime) {
+    State& s = S();
     if (s.source != nullptr) {
         for (const InputSource::Action& action : s.source->TakeFrame()) {
             Apply(action);

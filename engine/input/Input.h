@@ -17,12 +17,23 @@ class InputSource;
 
 class Input {
   public:
-    // Tilt the keyboard or a full stick deflection gives, and how fast it ramps there (g/s).
+    // Tilt a held key or a full stick deflection gives at a scale of 1. A key starts at
+    // `KeyStartShare` of it and rises evenly to all of it over `KeyRampSeconds`, so a short tap
+    // nudges and a hold steers at full speed; letting go ends the tilt at once. The stick gives
+    // its deflection beyond the dead zone squared (fine control near the middle), at once.
     static constexpr float KeyTilt = 0.5f;
-    static constexpr float KeyTiltRampPerSecond = 3.0f;
+    static constexpr float KeyStartShare = 0.3f;
+    static constexpr float KeyRampSeconds = 0.3f;
     static constexpr float StickDeadZone = 0.15f;
+    // The share of the full tilt a key held for `seconds` gives.
+    static float KeyShare(float seconds);
+    // Scales the tilt of the keys and the stick (never the accelerometer's reading): the
+    // game fits it to its view and the player's steering sensitivity.
+    static void SetKeyTiltScale(float scale);
+    static float KeyTiltScale();
 
     static float TiltX();
+    // A press or release the UI took (a button, a field, a scroll view) is not seen here.
     static bool PointerPressedThisFrame();
     static bool PointerReleasedThisFrame();
     static bool PointerDown();
@@ -44,9 +55,15 @@ class Input {
 
     // Engine side: pointer positions are flipped using the screen height.
     static void SetScreenSize(int width, int height);
-    // Clears what happened in the last frame, plays the source's next frame and ramps the tilt.
+    // Start of a frame: plays the source's next frame and ramps the tilt. Device events
+    // handled since the last EndFrame belong to this frame.
     static void BeginFrame(float deltaTime);
     static void HandleEvent(const SDL_Event& event);
+    // The UI took this frame's press or release: gameplay does not see it.
+    static void ConsumePress();
+    static void ConsumeRelease();
+    // End of a frame: forgets what happened in it (presses, releases, text, keys, wheel).
+    static void EndFrame();
     // Forgets all state (tests).
     static void Reset();
 };

@@ -1,5 +1,6 @@
 // Feeds arbitrary bodies to the JSON decoders of every wire record. Besides never crashing,
-// a decoded record must encode to a body that decodes and encodes to the same text.
+// a decoded record must encode to a body that decodes and encodes to the same text, and the
+// body's printable form for the log must be UTF-8 without a control character.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/Utils/NetworkinManager/NetworkBeans/LeaderboardResponse.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/RegistrationBean.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
+#include "game/Utils/Utf8Text.h"
 
 namespace {
 
@@ -31,6 +33,22 @@ template <class T> void Check(std::string_view body) {
     }
 }
 
+void CheckPrintable(std::string_view body) {
+    const std::string printable = Utils::Utf8Text::Printable(body);
+    if (!Utils::Utf8Text::IsValid(printable)) {
+        __builtin_trap();
+    }
+    for (const char c : printable) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            __builtin_trap();
+        }
+    }
+    if (printable.find("\xc2\x80") != std::string::npos) { // U+0080, the first C1 control
+        __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,5 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check<AuthorizationBean>(body);
     Check<EndGameBean>(body);
     Check<RegistrationBean>(body);
+    CheckPrintable(body);
     return 0;
 }

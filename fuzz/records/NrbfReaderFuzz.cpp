@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read.object) {
         return 0;
     }
+    // Whatever reads can be written again, and reads back the same.
+    if (NrbfWriter::Refusal(*read.object)) {
+        __builtin_trap();
+    }
     const auto again = NrbfReader::Read(NrbfWriter::Write(*read.object));
     if (!again.object || !(*again.object == *read.object)) {
         __builtin_trap();

@@ -12,8 +12,10 @@ namespace {
 constexpr float SteerGain = 8;
 // The share of the full sideways speed a plan may count on.
 constexpr float ReachShare = 0.85f;
-// A landing needs the top of the flight this much above the surface.
-constexpr float ApexMargin = 0.02f;
+// A landing needs the top of the flight this much above the surface: the car's solid box
+// switches on as it starts to fall, so a surface whose top it just misses is still caught by
+// its underside and bounces the car up on top.
+constexpr float ApexMargin = -0.15f;
 // Enemies and sliding platforms turn this far from the edges of the view.
 constexpr float TurnInset = 1;
 // Extra room kept around an enemy.
@@ -182,7 +184,7 @@ bool BotPilot::Blocked(const BotView& view, const Path& path, const Target& targ
         if (y <= target.y + 0.01f || y + ApexMargin > apex) {
             continue;
         }
-        const auto seconds = TimeAt(car, view.gravity, y, false);
+        const auto seconds = TimeAt(car, view.gravity, std::min(y, apex), false);
         if (!seconds || *seconds >= target.seconds) {
             continue;
         }
@@ -208,7 +210,8 @@ void BotPilot::Consider(const BotView& view, float eventY, float x, float speedX
         }
         seconds = TimeAt(car, view.gravity, eventY, car.position.y < eventY);
     } else if (apex >= eventY + ApexMargin) {
-        seconds = TimeAt(car, view.gravity, eventY, false);
+        // A surface just above the top of the flight is caught there, by its underside.
+        seconds = TimeAt(car, view.gravity, std::min(eventY, apex), false);
     }
     if (!seconds) {
         return;
@@ -396,6 +399,12 @@ BotPilot::Move BotPilot::Decide(const BotView& view) {
     if (m_CarSince < 0) {
         m_CarSince = view.time;
     }
+    // A bounce starts a new flight: the landing kept from the last one (often the surface just
+    // left) must not hold back a better one, or the car bounces in place for ever.
+    if (m_LastVelocityY <= 0 && view.car.velocity.y > 0) {
+        m_Target.reset();
+    }
+    m_LastVelocityY = view.car.velocity.y;
     const std::vector<Target> targets = Targets(view);
     const Target* target = Choose(targets);
     if (target != nullptr) {

@@ -73,6 +73,7 @@ class BotPilot {
 
     double m_CarSince = -1;
     double m_LastShot = -1;
+    float m_LastVelocityY = 0;
     std::optional<Target> m_Target;
     std::unordered_map<const engine::GameObject*, Shots> m_Shots;
 };

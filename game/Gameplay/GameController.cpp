@@ -24,6 +24,7 @@
 #include "game/Gameplay/GameOverMenu.h"
 #include "game/Gameplay/MovingPlatform.h"
 #include "game/Gameplay/Platform.h"
+#include "game/Player/KeySteering.h"
 #include "game/Player/PlayerController.h"
 #include "game/Themes/Skin.h"
 #include "game/Themes/SkinManager.h"
@@ -139,6 +140,9 @@ void GameController::SetUpGame() {
         m_PlayerStartPos ? m_PlayerStartPos->Position() : engine::Vector3{};
     engine::GameObject& car = engine::Instantiate(skin.playerCharacter->GetGameObject(), start);
     player = car.GetComponent<Player::PlayerController>();
+    if (player) {
+        Player::KeySteering::Apply(ScreenWidth(), player->MovementSpeed() * 3);
+    }
     if (auto* body = car.GetComponent<engine::Rigidbody2D>()) {
         body->SetVelocity({0, StartSpeed});
     }

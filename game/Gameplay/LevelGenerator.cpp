@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -15,7 +14,6 @@
 #include "game/Gameplay/GameController.h"
 #include "game/Gameplay/MovingPlatform.h"
 #include "game/Gameplay/Platform.h"
-#include "game/Player/CalculatorHelper.h"
 #include "game/Themes/SkinManager.h"
 
 namespace Gameplay {
@@ -37,11 +35,6 @@ float RandomX() {
 }
 
 } // namespace
-
-float LevelGenerator::Reach(float jumpHeight) {
-    const float launch = Player::CalculatorHelper::CalculateVerticalVelocity(jumpHeight);
-    return jumpHeight - launch * engine::Time::FixedDeltaTime() * 0.5f;
-}
 
 int LevelGenerator::ChooseByRoll(const std::vector<Themes::PlatformWeightInfo>& entries, int roll) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -141,8 +134,7 @@ void LevelGenerator::GenerateOne() {
     const bool plain = chosen < 0 || !(*otherPlatforms)[chosen].platform;
     Platform& platform =
         ClonePlatform(plain ? *staticPlatform : *(*otherPlatforms)[chosen].platform, position);
-    if (position.y - m_LastNonCrackablePlatformHeight >
-        Reach(m_LastNonCrackablePlatformJumpHeight)) {
+    if (position.y - m_LastNonCrackablePlatformHeight > m_LastNonCrackablePlatformJumpHeight) {
         // Out of reach: a rescue platform below it keeps the way up open.
         Platform* rescue = nullptr;
         for (std::size_t i = 0; otherPlatforms != nullptr && i < otherPlatforms->size(); ++i) {

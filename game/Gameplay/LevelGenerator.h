@@ -33,11 +33,6 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
     LevelGenerator(float currentOffset, float cameraOffset)
         : m_CurrentOffset(currentOffset), m_CameraOffset(cameraOffset) {}
 
-    // How high the car really rises from a surface that throws it by `jumpHeight`: on the fixed
-    // physics step it tops out about half a step's travel short of the ideal flight. A carrying
-    // platform further above the last one than this cannot be landed on.
-    static float Reach(float jumpHeight);
-
     // The main choice: the first entry whose chance is above `roll`, or -1 for the plain
     // platform.
     static int ChooseByRoll(const std::vector<Themes::PlatformWeightInfo>& entries, int roll);

@@ -11,6 +11,7 @@
 #include "engine/app/ScreenCapture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
@@ -93,7 +94,7 @@ class ReachWatch {
 
     void Count(const std::pair<const float, float>& below,
                const std::pair<const float, float>& above) {
-        if (above.first - below.first > Gameplay::LevelGenerator::Reach(below.second) + 1e-4f) {
+        if (above.first - below.first > below.second + 1e-4f) {
             ++m_Gaps;
         }
     }
@@ -102,6 +103,26 @@ class ReachWatch {
     std::optional<std::array<std::size_t, 4>> m_Seen;
     int m_Gaps = 0;
 };
+
+// Counts the bounces (a fall turned into a rise) and notes when an enemy wrecked the car.
+void WatchCar(Player::PlayerController& car, float& lastVelocityY, Simulation::Result& result) {
+    const double now = engine::Time::TimeSinceStart();
+    if (!car.IsAlive()) {
+        if (result.wreckedAt < 0) {
+            result.wreckedAt = now;
+            result.wreckedAtHeight = car.GetTransform().Position().y;
+        }
+        return;
+    }
+    const float velocityY = car.Rb() != nullptr ? car.Rb()->Velocity().y : 0.0f;
+    if (lastVelocityY < 0 && velocityY > 0) {
+        ++result.bounces;
+        if (result.firstBounceAt < 0) {
+            result.firstBounceAt = now;
+        }
+    }
+    lastVelocityY = velocityY;
+}
 
 } // namespace
 
@@ -134,6 +155,7 @@ Simulation::Result Simulation::Run(const Options& options) {
             const int killedBefore = Gameplay::Enemy::KilledCount;
             bool wrecked = false;
             bool botPlays = false;
+            float lastVelocityY = 0;
             while (engine::Time::TimeSinceStart() < options.seconds) {
                 engine.RunFrame();
                 ++result.frames;
@@ -157,6 +179,7 @@ Simulation::Result Simulation::Run(const Options& options) {
                     result.endedBy = wrecked ? "enemy" : "fall";
                     break;
                 }
+                WatchCar(*controller->player, lastVelocityY, result);
                 wrecked = !controller->player->IsAlive();
             }
             if (result.endedBy.empty()) {
@@ -200,6 +223,10 @@ std::string Simulation::ToJson(const Result& result) {
     line["maxLiveObjects"] = result.maxLiveObjects;
     line["unreachableGaps"] = result.unreachableGaps;
     line["endedBy"] = result.endedBy;
+    line["bounces"] = result.bounces;
+    line["firstBounceAt"] = result.firstBounceAt;
+    line["wreckedAt"] = result.wreckedAt;
+    line["wreckedAtHeight"] = result.wreckedAtHeight;
     line["wallMs"] = result.wallMs;
     if (!result.error.empty()) {
         line["error"] = result.error;

@@ -40,6 +40,13 @@ class Simulation {
         // Carrying platforms further above the one below than it can throw the car.
         int unreachableGaps = 0;
         std::string endedBy; // "fall", "enemy" (wrecked, then fell) or "time"
+        // How the game began and ended: the bounces off anything (platform, booster, enemy's
+        // head), the first one's time (-1 if none), when an enemy wrecked the car (-1 if never)
+        // and the car's height then.
+        int bounces = 0;
+        double firstBounceAt = -1;
+        double wreckedAt = -1;
+        float wreckedAtHeight = 0;
         double wallMs = 0;
         std::string error; // set when the run could not start
     };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/Utils/NrbfFormat.h"
+#include "game/Utils/Utf8Text.h"
 
 namespace Utils {
 namespace {
@@ -18,43 +19,6 @@ using namespace NrbfFormat;
 struct Malformed {
     std::string reason;
 };
-
-bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        std::uint32_t least = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xe0) == 0xc0) {
-            length = 2, code = lead & 0x1f, least = 0x80;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3, code = lead & 0x0f, least = 0x800;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4, code = lead & 0x07, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3f);
-        }
-        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 // Bounded little-endian reads over the stream's bytes.
 class Cursor {
@@ -105,7 +69,7 @@ class Cursor {
         }
         std::string text(reinterpret_cast<const char*>(m_Bytes.data() + m_Offset), length);
         m_Offset += length;
-        if (!IsValidUtf8(text)) {
+        if (!Utf8Text::IsValid(text)) {
             Fail(std::string(what) + " is not valid UTF-8");
         }
         return text;

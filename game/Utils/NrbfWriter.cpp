@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/Utils/NrbfFormat.h"
+#include "game/Utils/Utf8Text.h"
 
 namespace Utils {
 namespace {
@@ -84,6 +85,25 @@ void WriteValues(Output& out, const NrbfObject& object) {
 }
 
 } // namespace
+
+std::optional<std::string> NrbfWriter::Refusal(const NrbfObject& object) {
+    const auto notText = [](const std::string& what) {
+        return std::optional<std::string>(what + " is not valid UTF-8");
+    };
+    if (!Utf8Text::IsValid(object.libraryName)) {
+        return notText("the library name");
+    }
+    if (!Utf8Text::IsValid(object.className)) {
+        return notText("the class name");
+    }
+    for (const auto& member : object.members) {
+        const auto* text = std::get_if<std::string>(&member.value);
+        if (!Utf8Text::IsValid(member.name) || (text && !Utf8Text::IsValid(*text))) {
+            return notText("the member " + Utf8Text::Printable(member.name));
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<std::uint8_t> NrbfWriter::Write(const NrbfObject& object) {
     std::vector<std::uint8_t> bytes;

@@ -67,6 +67,9 @@ RecordRead<NrbfObject> RecordFile::Read(const fs::path& file, const ClientSettin
 
 RecordFileStatus RecordFile::Write(const fs::path& file, const NrbfObject& object,
                                    const ClientSettings& settings) {
+    if (const auto refusal = NrbfWriter::Refusal(object)) {
+        return {Named(file, "cannot be written: " + *refusal)};
+    }
     std::string error;
     const auto cipher = CipherFor(settings, error);
     const auto cipherText =

@@ -2,6 +2,8 @@
 
 #include "engine/platform/PlayerPrefs.h"
 
+#include <algorithm>
+
 namespace Utils {
 
 using engine::PlayerPrefs;
@@ -38,6 +40,37 @@ std::string UserPrefsManager::GetUserName() {
 
 void UserPrefsManager::SaveUserName(const std::string& name) {
     PlayerPrefs::SetString(UserNameKey, name);
+}
+
+int UserPrefsManager::GetSteeringSensitivity() {
+    return std::clamp(PlayerPrefs::GetInt(SteeringSensitivityKey, DefaultSensitivity),
+                      MinSensitivity, MaxSensitivity);
+}
+
+void UserPrefsManager::SaveSteeringSensitivity(int percent) {
+    PlayerPrefs::SetInt(SteeringSensitivityKey,
+                        std::clamp(percent, MinSensitivity, MaxSensitivity));
+}
+
+bool UserPrefsManager::HasShot() {
+    return PlayerPrefs::GetInt(HasShotKey, 0) > 0;
+}
+
+void UserPrefsManager::SaveHasShot() {
+    PlayerPrefs::SetInt(HasShotKey, 1);
+}
+
+bool UserPrefsManager::HasUsedSpring() {
+    return PlayerPrefs::GetInt(HasUsedSpringKey, 0) > 0;
+}
+
+void UserPrefsManager::SaveHasUsedSpring() {
+    PlayerPrefs::SetInt(HasUsedSpringKey, 1);
+}
+
+void UserPrefsManager::ShowHintsAgain() {
+    PlayerPrefs::SetInt(HasShotKey, 0);
+    PlayerPrefs::SetInt(HasUsedSpringKey, 0);
 }
 
 bool UserPrefsManager::ReadFlag(const char* key) {

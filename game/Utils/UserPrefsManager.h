@@ -1,5 +1,5 @@
-// The one place that knows the preference keys of the sound switches, the local high score
-// and the user name, and how each is stored.
+// The one place that knows the preference keys of the sound switches, the local high score,
+// the user name, the steering sensitivity and the first-play hints, and how each is stored.
 #pragma once
 
 #include <string>
@@ -12,6 +12,12 @@ class UserPrefsManager {
     static constexpr const char* UserNameKey = "user_name";
     static constexpr const char* IsWithMusicKey = "is_with_music";
     static constexpr const char* IsWithSoundsKey = "is_with_sounds";
+    static constexpr const char* SteeringSensitivityKey = "steering_sensitivity";
+    static constexpr const char* HasShotKey = "has_shot";
+    static constexpr const char* HasUsedSpringKey = "has_used_spring";
+
+    // Steering sensitivity in percent of the normal one, for the keys and the stick.
+    static constexpr int MinSensitivity = 50, MaxSensitivity = 200, DefaultSensitivity = 100;
 
     static void SetMusicSettings(bool isOn);
     // On when the stored value is above 0; an absent key reads as on and is stored as 1.
@@ -25,6 +31,18 @@ class UserPrefsManager {
 
     static std::string GetUserName();
     static void SaveUserName(const std::string& name);
+
+    // The stored sensitivity, kept within its bounds; the default when absent.
+    static int GetSteeringSensitivity();
+    static void SaveSteeringSensitivity(int percent);
+
+    // What the first-play hints wait for: the player has shot once, and bounced on a spring
+    // once. Showing the hints again forgets both.
+    static bool HasShot();
+    static void SaveHasShot();
+    static bool HasUsedSpring();
+    static void SaveHasUsedSpring();
+    static void ShowHintsAgain();
 
   private:
     static bool ReadFlag(const char* key);

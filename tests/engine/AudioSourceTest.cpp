@@ -90,13 +90,11 @@ TEST_F(AudioSourceVolume, OneShotIsScaledBySourceAndGroup) {
     source.SetOutputGroup(effects);
     source.SetVolume(0.5f);
     source.PlayOneShot(Silence(1.0), 0.8f);
-    int loudest = 0;
+    float loudest = 0;
     for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
-        if (Mix_Playing(channel) != 0) {
-            loudest = std::max(loudest, Mix_Volume(channel, -1));
-        }
+        loudest = std::max(loudest, engine::AudioSystem::ChannelLevel(channel));
     }
-    EXPECT_EQ(loudest, static_cast<int>(0.5f * 0.8f * 0.5f * MIX_MAX_VOLUME + 0.5f));
+    EXPECT_FLOAT_EQ(loudest, 0.5f * 0.8f * 0.5f);
     effects->SetVolume(1.0f);
     engine::AudioSystem::Close();
 }

@@ -181,13 +181,13 @@ TEST_F(AudioTest, GroupLevelScalesPlayingSoundsAtOnce) {
     effects->SetVolume(0.5f);
     const auto voice = AudioSystem::Play(*clip, true, 1.0f, effects);
     ASSERT_GE(voice.channel, 0);
-    EXPECT_EQ(Mix_Volume(voice.channel, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_FLOAT_EQ(AudioSystem::ChannelLevel(voice.channel), 0.5f);
 
     effects->SetVolumeDb(-80.0f);
-    EXPECT_EQ(Mix_Volume(voice.channel, -1), 0);
+    EXPECT_NEAR(AudioSystem::ChannelLevel(voice.channel), 0, 1e-4f);
     effects->SetVolumeDb(0.0f);
     AudioSystem::SetVolume(voice, 0.25f);
-    EXPECT_EQ(Mix_Volume(voice.channel, -1), MIX_MAX_VOLUME / 4);
+    EXPECT_FLOAT_EQ(AudioSystem::ChannelLevel(voice.channel), 0.25f);
     EXPECT_EQ(AudioMixer::Group("Music")->Volume(), 1.0f);
 }
 

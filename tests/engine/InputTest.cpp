@@ -34,34 +34,41 @@ class InputTest : public ::testing::Test {
     }
     static void Frames(int count) {
         for (int i = 0; i < count; ++i) {
+            Input::EndFrame();
             Input::BeginFrame(Frame);
         }
     }
 };
 
-TEST_F(InputTest, KeysRampTheTiltUpAndBackDownSmoothly) {
+// A tap nudges: the tilt starts at a share of the full one and ends with the key; a hold rises
+// evenly to the full tilt, scaled by the game's key scale.
+TEST_F(InputTest, KeysStartWithANudgeAndRampToTheFullTilt) {
     Key(SDLK_RIGHT, true);
     Frames(1);
-    EXPECT_NEAR(Input::TiltX(), Input::KeyTiltRampPerSecond * Frame, 1e-5f);
+    EXPECT_FLOAT_EQ(Input::TiltX(), Input::KeyStartShare * Input::KeyTilt);
+    Frames(9); // held 0.15 s: half way up the ramp
+    EXPECT_NEAR(Input::TiltX(), Input::KeyShare(9 * Frame) * Input::KeyTilt, 1e-5f);
+    EXPECT_NEAR(Input::KeyShare(0.15f), 0.65f, 1e-5f);
     Frames(60);
     EXPECT_FLOAT_EQ(Input::TiltX(), Input::KeyTilt);
-
     Key(SDLK_RIGHT, false);
     Frames(1);
-    EXPECT_GT(Input::TiltX(), 0.0f);
-    EXPECT_LT(Input::TiltX(), Input::KeyTilt);
-    Frames(60);
-    EXPECT_FLOAT_EQ(Input::TiltX(), 0.0f);
+    EXPECT_FLOAT_EQ(Input::TiltX(), 0.0f) << "letting go ends the tilt";
 
+    Input::SetKeyTiltScale(0.4f);
     Key(SDLK_a, true);
     Frames(60);
-    EXPECT_FLOAT_EQ(Input::TiltX(), -Input::KeyTilt);
+    EXPECT_FLOAT_EQ(Input::TiltX(), -Input::KeyTilt * 0.4f);
     Key(SDLK_d, true); // both sides held cancel out
-    Frames(60);
+    Frames(1);
     EXPECT_FLOAT_EQ(Input::TiltX(), 0.0f);
+    Key(SDLK_a, false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::TiltX(), Input::KeyStartShare * Input::KeyTilt * 0.4f)
+        << "a new direction starts its ramp again";
 }
 
-TEST_F(InputTest, StickGivesTiltOutsideTheDeadZone) {
+TEST_F(InputTest, StickGivesItsDeflectionBeyondTheDeadZoneSquared) {
     const struct {
         Sint16 value;
         float tilt;
@@ -70,7 +77,8 @@ TEST_F(InputTest, StickGivesTiltOutsideTheDeadZone) {
         {3000, 0.0f}, // inside the dead zone
         {32767, Input::KeyTilt},
         {-32768, -Input::KeyTilt},
-        {16384, 0.5f * Input::KeyTilt},
+        // Half way between the dead zone and the end: a quarter of the tilt.
+        {static_cast<Sint16>(32767 * (0.15f + 0.85f * 0.5f)), 0.25f * Input::KeyTilt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -79,7 +87,7 @@ TEST_F(InputTest, StickGivesTiltOutsideTheDeadZone) {
         event.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
         event.caxis.value = c.value;
         Input::HandleEvent(event);
-        Frames(120);
+        Frames(1);
         EXPECT_NEAR(Input::TiltX(), c.tilt, 1e-3f);
     }
 }

@@ -1,8 +1,11 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Bot/BotPilot.h"
 #include "game/Bot/BotPlayer.h"
 #include "game/Gameplay/Enemy.h"
 #include "game/Gameplay/Platform.h"
@@ -40,6 +43,63 @@ TEST(Bot, ClimbsFarAboveWhereTheCarGetsAlone) {
         EXPECT_EQ(engine::Input::Source(), nullptr) << "the devices are given back";
     }
     engine::Log::SetEcho(true);
+}
+
+// A view with the car over a platform whose top is at height 0 in the middle of the view.
+class Pilot : public testing::Test {
+  protected:
+    Pilot() {
+        view.left = -3;
+        view.right = 3;
+        view.bottom = -2;
+        view.top = 8;
+        view.step = 1.0f / 60;
+        view.car.half = {0.4f, 0.25f};
+        view.car.solidHalf = {0.4f, 0.2f};
+        view.car.touchHalf = {0.4f, 0.25f};
+        view.car.alive = true;
+        view.platforms.push_back(Surface(0, 0));
+    }
+
+    static Bot::SeenPlatform Surface(float x, float top) {
+        Bot::SeenPlatform platform;
+        platform.position = {x, top - 0.1f};
+        platform.half = {0.5f, 0.1f};
+        platform.jumpHeight = 4.4f;
+        platform.tracked = true;
+        return platform;
+    }
+
+    // The car resting on the first platform, thrown up or coming down on it.
+    void Car(float velocityY) {
+        view.time += 0.1;
+        view.car.position = {0, 0.2f + (velocityY < 0 ? 2.0f : 0.0f)};
+        view.car.velocity = {0, velocityY};
+    }
+
+    float Bounce() const { return std::sqrt(2 * view.gravity * 4.4f); }
+
+    Bot::BotView view;
+    Bot::BotPilot pilot;
+};
+
+// Coming down on the only platform in sight, the bot keeps to it; once bounced, a platform a
+// little higher to the left is the better landing and the car steers there, instead of
+// bouncing in place on the one it was kept on.
+TEST_F(Pilot, ABounceLetsABetterLandingReplaceTheOneKept) {
+    Car(-5);
+    EXPECT_FLOAT_EQ(pilot.Decide(view).tilt, 0);
+    view.platforms.push_back(Surface(-1.25f, 1.0f));
+    Car(Bounce());
+    EXPECT_LT(pilot.Decide(view).tilt, 0);
+}
+
+// On the physics step the car tops out a little short of its jump height, but a platform that
+// high is still landed on (its underside catches the car): the bot steers for it.
+TEST_F(Pilot, SteersForAPlatformExactlyOneJumpHeightUp) {
+    view.platforms.push_back(Surface(1.5f, 4.4f));
+    Car(Bounce());
+    EXPECT_GT(pilot.Decide(view).tilt, 0);
 }
 
 class BotInTheGame : public GameTest {};

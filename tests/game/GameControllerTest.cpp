@@ -8,12 +8,19 @@
 #include "game/Gameplay/CameraFollow.h"
 #include "game/Gameplay/MovingPlatform.h"
 #include "game/Gameplay/Platform.h"
+#include "game/Player/CalculatorHelper.h"
 #include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {
 
 using Gameplay::GameController;
+
+// How high the physics step really lifts a body thrown to rise by `jumpHeight`.
+float Flight(float jumpHeight) {
+    const float launch = Player::CalculatorHelper::CalculateVerticalVelocity(jumpHeight);
+    return jumpHeight - launch * engine::Time::FixedDeltaTime() * 0.5f;
+}
 
 class Game : public GameTest {
   protected:
@@ -55,8 +62,9 @@ TEST_F(Game, LandscapeWindowUsesTheWebLayout) {
 }
 
 // The camera keeps the rising car in the middle of the view. A car thrown up from a platform
-// tops out its real reach above the height it rests at; the platform must still be in view
-// then, or it is removed under the car.
+// tops out its flight above the height it rests at (on the physics step about half a step's
+// travel short of the jump height); the platform must still be in view then, or it is removed
+// under the car.
 TEST_F(Game, EveryThemesHighestJumpKeepsItsPlatformInViewInBothLayouts) {
     for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1280, 720}}) {
         Boot(width, height);
@@ -68,8 +76,7 @@ TEST_F(Game, EveryThemesHighestJumpKeepsItsPlatformInViewInBothLayouts) {
             }
             const float restsAt = 0.5f; // the car's middle above the platform's, at most
             const float room = 0.2f;
-            EXPECT_GT(GameController::ScreenHeight() * 0.5f,
-                      restsAt + Gameplay::LevelGenerator::Reach(jump) + room)
+            EXPECT_GT(GameController::ScreenHeight() * 0.5f, restsAt + Flight(jump) + room)
                 << width << "x" << height << " " << Themes::SkinName(skin.skin) << " jump " << jump;
         }
     }

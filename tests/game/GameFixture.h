@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -70,12 +71,15 @@ class GameTest : public testing::Test {
 
     // Boots if needed, creates the theme holder and opens "Game". Unless asked for, the level
     // generator is taken out before it makes its first platform, so only the start platform is
-    // there.
-    void StartGame(bool withLevel = false) {
+    // there. `theme` replaces the selected theme.
+    void StartGame(bool withLevel = false, std::optional<Themes::AvailableSkins> theme = {}) {
         if (!m_App) {
             Boot();
         }
         ASSERT_EQ(Scenes::GameApp::Prepare(TheEngine()), ""); // the holders are in place
+        if (theme) {
+            Themes::SkinManager::instance->selectedSkin = *theme;
+        }
         Scenes().LoadScene(Scenes::GameScene::Name);
         Scenes().ApplyPendingLoad(); // the scene is set up; its objects wait for their first frame
         ASSERT_NE(Gameplay::GameController::instance, nullptr);

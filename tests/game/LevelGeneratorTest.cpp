@@ -106,7 +106,7 @@ class Generator : public GameTest {
                 << "at most one batch (and its rescue platforms) per frame";
             const std::vector<float> heights = CarryingHeights();
             for (std::size_t i = 1; i < heights.size(); ++i) {
-                ASSERT_LE(heights[i] - heights[i - 1], LevelGenerator::Reach(HighestJump()) + 1e-4f)
+                ASSERT_LE(heights[i] - heights[i - 1], HighestJump() + 1e-4f)
                     << "every carrying platform is in reach of the one below, at " << heights[i];
             }
         }
@@ -158,16 +158,14 @@ TEST_F(Generator, APlatformBeyondTheReachOfTheLastCarryingOneGetsARescueJustBelo
         float step;
         bool rescued;
     };
-    // On the physics step the car tops out just short of its jump height of 4: a platform
-    // exactly 4 above cannot be landed on either.
+    // A platform exactly one jump height (4) above is still in reach.
     for (const Case c :
-         {Case{4.2f, true}, Case{4.0f, true}, Case{3.9f, false}, Case{3.0f, false}}) {
+         {Case{4.2f, true}, Case{4.01f, true}, Case{4.0f, false}, Case{3.0f, false}}) {
         const int rescues = generator.RescuePlatforms();
         ContinueAt(generator, c.step, 4);
         generator.GeneratePlatforms(1);
         EXPECT_EQ(generator.RescuePlatforms() - rescues, c.rescued ? 1 : 0) << c.step;
         EXPECT_EQ(PlatformsAt(m_Base + 3.5f), c.rescued ? 1 : 0) << c.step;
-        EXPECT_EQ(c.step > LevelGenerator::Reach(4), c.rescued);
         EXPECT_EQ(PlatformsAt(m_Base + c.step), 1) << "the platform itself stays";
         const float latest = c.rescued ? 3.5f : c.step;
         EXPECT_FLOAT_EQ(generator.GetFront().lastNonCrackablePlatformHeight, m_Base + latest);
@@ -241,7 +239,7 @@ TEST_F(Generator, ABoostersHeightIsItsPlatformsReach) {
         float next;
         bool rescued;
     };
-    for (const Case c : {Case{20, 19.7f, false}, Case{20, 20.0f, true}, Case{2, 3.0f, true}}) {
+    for (const Case c : {Case{20, 20.0f, false}, Case{20, 20.3f, true}, Case{2, 3.0f, true}}) {
         engine::GameObject& templ = scene.CreateTemplate("Test booster");
         templ.AddComponent<engine::SpriteRenderer>().SetSize({0.5f, 0.5f});
         generator.boosters = {

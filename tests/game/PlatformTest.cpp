@@ -78,6 +78,30 @@ TEST_F(Platforms, FallingCarLandsAndIsThrownUpByTheJumpHeight) {
                 0.3f);
 }
 
+// The car tops out a little short of the jump height on the physics step, but its collider
+// switches on while it overlaps the underside of a platform that high, and the bounce throws it
+// up on top: a platform exactly one jump height above the last one is always landed on.
+TEST_F(Platforms, APlatformExactlyOneJumpHeightAboveIsLandedOnInEveryTheme) {
+    for (const auto theme : {AvailableSkins::Pies, AvailableSkins::Barriers,
+                             AvailableSkins::Geometric, AvailableSkins::Woods}) {
+        Boot();
+        StartGame(false, theme);
+        FlyToTheTop();
+        engine::Ref<Platform> first = Spawn<Platform>(BelowTheCar(1.5f), theme);
+        while (CarBody().Velocity().y <= 0) {
+            Frames(1);
+        }
+        const engine::Vector3 at = first->GetTransform().Position();
+        engine::Ref<Platform> next = Spawn<Platform>({at.x, at.y + first->JumpHeight(), 0}, theme);
+        FlyToTheTop();
+        while (CarBody().Velocity().y <= 0 && Car().GetTransform().Position().y > at.y) {
+            Frames(1);
+        }
+        EXPECT_GT(Car().GetTransform().Position().y, next->GetTransform().Position().y)
+            << Themes::SkinName(theme) << ": bounced off the platform one jump height up";
+    }
+}
+
 TEST_F(Platforms, RisingCarPassesUpThroughAPlatform) {
     StartGame();
     Frames(5);

@@ -31,7 +31,21 @@ ALLOWED = {
 # Third-party headers that only some files of a layer may use.
 SYSTEM_ONLY = [
     ("openssl/", "game", ("game/Utils/RecordCipher.cpp",)),
-    ("boost/", "server", ("server/HttpServer.cpp", "server/TrustedProxies.h")),
+    (
+        "boost/",
+        "server",
+        (
+            "server/HttpServer.cpp",
+            "server/HttpSession.h",
+            "server/RequestParser.h",
+            "server/RequestParser.cpp",
+            "server/ConnectionLimiter.h",
+            "server/ConnectionLimiter.cpp",
+            "server/TrustedProxies.h",
+        ),
+    ),
+    ("libpq", "server", ("server/Storage.cpp",)),
+    ("unicode/", "server", ("server/LoginText.cpp",)),
 ]
 
 
@@ -52,7 +66,7 @@ def system_problem(layer, path, inc):
     for prefix, only_layer, files in SYSTEM_ONLY:
         if inc.startswith(prefix) and layer == only_layer and path not in files:
             return f"<{inc}> is kept to {', '.join(files)}"
-    if layer in ("engine", "beans", "game") and inc.startswith(("boost/", "sqlite3", "pqxx", "sodium")):
+    if layer in ("engine", "beans", "game") and inc.startswith(("boost/", "sqlite3", "pqxx", "libpq", "sodium")):
         return f"the {layer} layer may not use the server's library <{inc}>"
     return None
 

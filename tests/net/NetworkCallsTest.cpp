@@ -328,6 +328,21 @@ INSTANTIATE_TEST_SUITE_P(
                  NetworkManager::UnreadableAnswerMessage, false, false}),
     [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
 
+// A hostile server's bytes reach the log escaped, on one line that cannot drive a terminal.
+TEST_F(NetworkCalls, AnAnswerIsLoggedWithItsControlCharactersEscaped) {
+    using namespace std::string_literals;
+    Answer(200, "{\"status\":\"no\",\"message\":\"\x1b[2J\"}\r\n\x07\0\xff\xc2\x9b\\\u00e9"s);
+    Outcome<LeaderboardResponse> leaderboard;
+    Run(GameNetworkManager::GetLeaderboard("web", Record(leaderboard)));
+    EXPECT_EQ(leaderboard.type, ResponseType::Error);
+    EXPECT_TRUE(Log::Contains(Log::Level::Info,
+                              R"({"status":"no","message":"\x1b[2J"}\r\n\x07\x00\xff\xc2\x9b\\)"
+                              "\u00e9"));
+    for (const Log::Line& line : Log::Lines()) {
+        EXPECT_EQ(line.text.find_first_of("\x1b\r\n\x07"s + '\0'), std::string::npos) << line.text;
+    }
+}
+
 TEST_F(NetworkCalls, GameCallsLogNothingButTheRequestWhenTheServerIsDown) {
     UseServer("http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) +
               "/api/zarvocar/");

@@ -115,6 +115,22 @@ TEST_F(DataSaverTest, ASecondWriteLeavesOnlyTheSecondRecord) {
     EXPECT_EQ(FileNames(), std::vector<std::string>{"UserInfoBean.banana"});
 }
 
+// Every record written reads back: text that is not UTF-8 (a server's or a form's bytes) is
+// refused with the reason, and the record before it stays.
+TEST_F(DataSaverTest, TextThatIsNotUtf8IsRefusedAndTheEarlierRecordKept) {
+    ASSERT_TRUE(DataSaver::WriteToBinaryFile(Ann()));
+    for (const std::string bad : {"a\xff", "\xc3", "\xed\xa0\x80", "\xc0\xaf"}) {
+        AuthorizationBean auth = Ann();
+        auth.login = bad;
+        const auto written = DataSaver::WriteToBinaryFile(auth);
+        ASSERT_FALSE(written);
+        EXPECT_NE(written.error.find("cannot be written: the member login is not valid UTF-8"),
+                  std::string::npos)
+            << written.error;
+        EXPECT_EQ(*DataSaver::ReadFromBinaryFile<AuthorizationBean>(), Ann());
+    }
+}
+
 TEST_F(DataSaverTest, TheTwoRecordTypesNeverShareAFile) {
     ASSERT_TRUE(DataSaver::WriteToBinaryFile(FullUser()));
     const auto userBytes = Contents(Folder() / "UserInfoBean.banana");

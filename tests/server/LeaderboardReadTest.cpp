@@ -105,7 +105,7 @@ TEST_F(LeaderboardRead, CallersThatMissTogetherShareOneRead) {
 
 TEST_F(LeaderboardRead, ACallerAfterAReportDoesNotWaitForAnOlderRead) {
     using namespace Utils::NetworkinManager::NetworkBeans;
-    ASSERT_EQ(service.Register(RegistrationBean{"ivo@b", "ivo", "secret1"}).status, "ok");
+    ASSERT_EQ(service.Register(RegistrationBean{"ivo@b", "ivo", "secret1"}, "a").status, "ok");
     const std::string key = TestClient::Key;
     ASSERT_EQ(service.StartGame(AuthorizationBean{"ivo", "secret1", key, ""}, "a").status, "ok");
     clock.Advance(60'000);

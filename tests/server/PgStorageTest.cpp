@@ -130,14 +130,22 @@ TEST(DatabaseAddress, PasswordsAreHiddenInTheLog) {
     const std::pair<std::string, std::string> cases[] = {
         {"sqlite:/var/lib/zarvo/db.sqlite", "sqlite:/var/lib/zarvo/db.sqlite"},
         {"postgresql://zarvo@db:5432/zarvo", "postgresql://zarvo@db:5432/zarvo"},
-        {"postgresql://zarvo:s3cr3t@db/zarvo", "postgresql://zarvo:***@db/zarvo"},
+        {"postgresql://zarvo:s3cr3t@db/zarvo", "user=zarvo password=*** dbname=zarvo host=db"},
         {"postgres://zarvo:p%40ss@db/zarvo?sslmode=require",
-         "postgres://zarvo:***@db/zarvo?sslmode=require"},
+         "user=zarvo password=*** dbname=zarvo host=db sslmode=require"},
         {"postgresql://db/zarvo?user=z&password=s3cr3t&sslmode=require",
-         "postgresql://db/zarvo?user=z&password=***&sslmode=require"},
+         "user=z password=*** dbname=zarvo host=db sslmode=require"},
+        // libpq decodes escapes in a parameter's name too.
+        {"postgresql://db/zarvo?pass%77ord=SECRET", "password=*** dbname=zarvo host=db"},
+        {"postgresql://db/zarvo?sslpassword=SECRET&application_name=a%20b",
+         "dbname=zarvo host=db application_name='a b' sslpassword=***"},
+        {"postgresql://db/zarvo?password=", "password=*** dbname=zarvo host=db"},
+        {"postgresql://db/zarvo?nonsense=SECRET", "(a PostgreSQL address that cannot be read)"},
+        {"postgresql://u:SECRET@[::1/zarvo", "(a PostgreSQL address that cannot be read)"},
     };
     for (const auto& [address, shown] : cases) {
-        EXPECT_EQ(Storage::Redacted(address), shown);
+        EXPECT_EQ(Storage::Redacted(address), shown) << address;
+        EXPECT_EQ(Storage::Redacted(address).find("SECRET"), std::string::npos);
     }
 }
 

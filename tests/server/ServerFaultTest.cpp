@@ -150,7 +150,7 @@ TEST_P(ServerFaults, AServerKilledUnderLoadLosesNoAnsweredResult) {
     const std::string config = database->Folder() + "/server.json";
     std::ofstream(config) << R"({"clientKey":")" << TestClient::Key
                           << R"(","passwordHash":{"opsLimit":1,"memLimitBytes":8192},)"
-                          << R"("rules":{"startAppLives":1000000}})";
+                          << R"("rules":{"startAppLives":1000000,"registrationsPerMinute":1000}})";
     std::optional<ChildServer> server(std::in_place, database->Folder(), config,
                                       database->Address());
     ASSERT_TRUE(server->Running()) << server->Log();

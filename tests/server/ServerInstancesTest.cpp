@@ -21,8 +21,11 @@ class ServerInstances : public BackendTest {
         if (IsSkipped()) {
             return;
         }
-        first.emplace(database->Address(), clock);
-        second.emplace(database->Address(), clock);
+        // Every test client comes from one address; the races here need more accounts.
+        server::GameRules rules;
+        rules.registrationsPerMinute = rules.registrationsPerDay = 1000;
+        first.emplace(database->Address(), clock, rules);
+        second.emplace(database->Address(), clock, rules);
         a.emplace(first->Origin());
         b.emplace(second->Origin());
     }
@@ -131,7 +134,7 @@ TEST_P(ServerInstances, ARememberedPasswordIsNoLongerAcceptedOnceTheStoredOneCha
         auto tx = first->Storage().Begin();
         const auto account = tx->FindAccountByLoginKey("mara");
         ASSERT_TRUE(account);
-        tx->UpdatePasswordHash(account->id, hasher.Hash("secret2"));
+        tx->UpdatePasswordHash(account->id, hasher.Hash("secret2", server::HashPriority::SignIn));
         tx->Commit();
     }
     EXPECT_EQ(b->StartGame("mara", "secret1").Message(), GameService::WrongCredentials);

@@ -179,7 +179,7 @@ TEST_P(GameServiceOnStorage, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
     };
     GameService before(*storage, TestServer::Settings({}), clock);
     beans::RegistrationBean registration{"kim@b", "kim", "secret1"};
-    ASSERT_EQ(before.Register(registration).status, "ok");
+    ASSERT_EQ(before.Register(registration, "a").status, "ok");
     const std::string oldHash = storedHash();
     EXPECT_NE(oldHash.find(",t=1,"), std::string::npos) << oldHash;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "server/SqliteSchema.h"
 #include "server/Storage.h"
@@ -51,6 +52,30 @@ TEST(SqliteStorage, NewFileIsInWalModeAtTheLatestVersion) {
     Inspect file(path);
     EXPECT_EQ(file.Text("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(file.Text("PRAGMA user_version"), std::to_string(SqliteSchema::LatestVersion()));
+}
+
+// Password hashes and e-mails are for the server's user alone, whatever the umask.
+TEST(SqliteStorage, NewFilesAndFoldersAreTheOwnersAlone) {
+    TempFolder folder;
+    const std::string path = folder.File("data/zarvo/zarvo.sqlite");
+    const mode_t umaskBefore = umask(022);
+    {
+        auto storage = Storage::Open("sqlite:" + path);
+        auto tx = storage->Begin();
+        tx->FindAccountByLoginKey("nobody");
+        tx->Commit();
+        const auto mode = [](const std::string& file) {
+            struct stat info {};
+            EXPECT_EQ(stat(file.c_str(), &info), 0) << file;
+            return info.st_mode & 0777;
+        };
+        EXPECT_EQ(mode(folder.File("data")), 0700u);
+        EXPECT_EQ(mode(folder.File("data/zarvo")), 0700u);
+        for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+            EXPECT_EQ(mode(file), 0600u) << file;
+        }
+    }
+    umask(umaskBefore);
 }
 
 TEST(SqliteStorage, AFileFromANewerServerIsRefusedAndLeftAlone) {

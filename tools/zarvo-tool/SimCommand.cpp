@@ -1,8 +1,9 @@
 // zarvo-tool sim [--seed N] [--seconds S] [--theme THEME|all] [--layout mobile|web|both] [--bot]
-// [--runs N] [--goal H] [--screenshot FILE.png]: headless runs of the Game scene, each printed
-// as one JSON line. Without --bot the car gets no input. Several runs (seeds N, N+1, ...; every
-// theme and layout asked for) end with one summary line per theme and layout: how many runs
-// reached the goal height.
+// [--runs N] [--goal H] [--early S] [--screenshot FILE.png]: headless runs of the Game scene,
+// each printed as one JSON line. Without --bot the car gets no input. Several runs (seeds N,
+// N+1, ...; every theme and layout asked for) end with one summary line per theme and layout:
+// how many runs reached the goal height, and how many ended within the first S seconds (10)
+// and why.
 #include "game/Scenes/Simulation.h"
 #include "tools/zarvo-tool/ToolCommand.h"
 
@@ -25,6 +26,7 @@ struct Request {
     std::vector<bool> layouts{false};
     int runs = 1;
     float goal = 1000;
+    double early = 10;
 };
 
 template <class T> bool ParseNumber(const std::string& text, T& value) {
@@ -78,6 +80,9 @@ bool ParseOption(const std::string& name, const std::string& value, Request& req
     if (name == "--goal") {
         return ParseNumber(value, request.goal) && request.goal > 0;
     }
+    if (name == "--early") {
+        return ParseNumber(value, request.early) && request.early > 0;
+    }
     if (name == "--screenshot") {
         options.screenshot = value;
         return !value.empty();
@@ -91,7 +96,27 @@ int BadArgument(const std::string& bad) {
     return 2;
 }
 
-std::string Summary(const std::vector<Scenes::Simulation::Result>& results, float goal) {
+// How the games that ended within `early` seconds ended: by an enemy, or by a fall with or
+// without a single bounce before it.
+std::map<std::string, int> EarlyEndings(const std::vector<Scenes::Simulation::Result>& results,
+                                        double early) {
+    std::map<std::string, int> endings;
+    for (const auto& result : results) {
+        if (result.endedBy == "time" || result.simulatedSeconds > early) {
+            continue;
+        }
+        if (result.endedBy == "enemy") {
+            ++endings["enemy"];
+        } else {
+            ++endings[result.bounces == 0 ? "fallNeverBounced" : "fall"];
+        }
+    }
+    return endings;
+}
+
+std::string Summary(const std::vector<Scenes::Simulation::Result>& results,
+                    const Request& request) {
+    const float goal = request.goal;
     std::vector<float> heights;
     std::map<std::string, int> endings;
     int reached = 0, gaps = 0;
@@ -112,6 +137,8 @@ std::string Summary(const std::vector<Scenes::Simulation::Result>& results, floa
     line["passRate"] = static_cast<double>(reached) / static_cast<double>(results.size());
     line["medianHeight"] = heights[heights.size() / 2];
     line["endedBy"] = endings;
+    line["early"] = request.early;
+    line["endedEarly"] = EarlyEndings(results, request.early);
     line["unreachableGaps"] = gaps;
     return line.dump();
 }
@@ -148,7 +175,7 @@ int Simulate(const std::vector<std::string>& args) {
                 std::fflush(stdout);
                 failed = failed || !results.back().error.empty();
             }
-            summaries.push_back(Summary(results, request.goal));
+            summaries.push_back(Summary(results, request));
         }
     }
     if (several) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
+#include "game/Utils/Utf8Text.h"
 
 namespace Utils::NetworkinManager {
 
@@ -31,7 +32,8 @@ engine::HttpClient::Completion
 AuthorizationNetworkManager::Completion(ApiResponseCallback<T> callback) {
     return [callback = std::move(callback)](const engine::HttpResponse& response) {
         if (response.result != engine::HttpResponse::Result::Success) {
-            engine::Log::Error(response.error);
+            engine::Log::Error(
+                Utf8Text::Printable(response.error)); // may hold the server's status line
             if (callback) {
                 callback(ResponseType::Error, response.error, std::nullopt);
             }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
 #include "game/Utils/ClientSettings.h"
+#include "game/Utils/Utf8Text.h"
 
 namespace Utils::NetworkinManager {
 
@@ -39,7 +40,8 @@ engine::HttpClient::Completion GameNetworkManager::Completion(ApiResponseCallbac
             callback(ResponseType::Error, CantConnectToServerMessage, std::nullopt);
             return;
         }
-        engine::Log::Info(response.body);
+        // A server's bytes go to the log escaped: one line, no terminal controls.
+        engine::Log::Info(Utf8Text::Printable(response.body));
         Answer<T> answer = JudgeAnswer<T>(response.body);
         if (answer.type == ResponseType::Error && !recordOnRefusal) {
             answer.record.reset();

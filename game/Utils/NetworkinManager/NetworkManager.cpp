@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/Utils/ClientSettings.h"
+#include "game/Utils/Utf8Text.h"
 
 #include <chrono>
 
@@ -65,7 +66,7 @@ void NetworkManager::LogRequest(const std::string& url) {
 }
 
 void NetworkManager::LogUnreadableAnswer(const std::string& reason) {
-    engine::Log::Error("Unreadable answer from the server: " + reason);
+    engine::Log::Error("Unreadable answer from the server: " + Utf8Text::Printable(reason));
 }
 
 } // namespace Utils::NetworkinManager

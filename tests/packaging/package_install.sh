@@ -4,9 +4,10 @@
 # would: --version and --help, a headless game that must find its content in the unpacked
 # tree (and fail, naming that tree, once the content is gone), a headless simulation through
 # the tool, and the server answering /healthz.
-# Usage: package_install.sh BUILD_DIR
+# Usage: package_install.sh BUILD_DIR [CPACK]
 set -euo pipefail
 build=$(realpath "$1")
+cpack=${2:-cpack}
 work=$(mktemp -d)
 server_pid=
 cleanup() {
@@ -19,7 +20,7 @@ fail() {
     exit 1
 }
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/debs" \
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/debs" \
     -D CPACK_DEBIAN_COMPRESSION_TYPE=none >"$work/cpack.log" 2>&1 || {
     cat "$work/cpack.log" >&2
     fail "cpack failed"

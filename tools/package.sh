@@ -30,7 +30,6 @@ desktop-file-validate "$tree"/usr/share/applications/*.desktop
 # --no-net: the screenshots' addresses are checked for their form, not fetched.
 appstreamcli validate --no-net --explain "$tree"/usr/share/metainfo/*.metainfo.xml
 
-# Warnings are listed; an error fails. Each tag we accept is explained in
-# tools/lintian-overrides.txt.
-lintian --fail-on error --suppress-tags-from-file tools/lintian-overrides.txt "$@" "$out"/*.deb
+# Warnings are listed; an error fails.
+lintian --fail-on error "$@" "$out"/*.deb
 echo "packages in $out: lintian, desktop-file-validate and appstreamcli passed"

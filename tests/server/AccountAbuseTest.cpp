@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/AccountRules.h"
+#include "server/AdminCommands.h"
 #include "server/ApiRouter.h"
 #include "server/AttemptLimiter.h"
 #include "server/GameService.h"
@@ -350,6 +351,8 @@ TEST_P(AccountAbuse, AccountsFromBeforeKeepWorking) {
         EXPECT_EQ(game.EndGame({login, "secret1", TestClient::Key, "web", 10}, "a").status, "ok")
             << login;
     }
+    EXPECT_NO_THROW(AdminCommands::Run(*storage, {"set-wallet", decomposed, "w", "3"}))
+        << "the operator names it as it was typed too";
     EXPECT_EQ(game.Register({"new@b", "P\u0430YPAL", "secret1"}, "b").message,
               GameService::LoginLooksTaken);
     EXPECT_EQ(game.Register({"new@b", "Ren\u00e9", "secret1"}, "b").message,

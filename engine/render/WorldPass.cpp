@@ -1,10 +1,9 @@
 #include "engine/render/WorldPass.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,14 +57,13 @@ bool Project(const Camera& camera, const SpriteRenderer& sprite, const Renderer&
 
 } // namespace
 
-void WorldPass::Draw(Renderer& renderer) {
-    Engine* engine = Engine::TryCurrent();
-    const Camera* camera = engine != nullptr ? Camera::Main() : nullptr;
+void WorldPass::Draw(Renderer& renderer, const SceneManager& scenes) {
+    const Camera* camera = Camera::Main();
     if (camera == nullptr) {
         return;
     }
     std::vector<Item> items;
-    for (const SpriteRenderer* sprite : FindObjectsOfType<SpriteRenderer>()) {
+    for (const SpriteRenderer* sprite : scenes.FindObjectsOfType<SpriteRenderer>(false)) {
         Item item;
         if (sprite->IsActiveAndEnabled() && sprite->GetSprite() &&
             Project(*camera, *sprite, renderer, item)) {

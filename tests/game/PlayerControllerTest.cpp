@@ -38,12 +38,12 @@ class Driving : public GameTest {
 };
 
 TEST(CalculatorHelper, LaunchSpeedLiftsByTheJumpHeight) {
+    const engine::Engine run; // the gravity is the run's physics world's
     engine::Physics2D::SetGravity({0, -9.81f});
     EXPECT_EQ(CalculatorHelper::CalculateVerticalVelocity(0), 0);
     EXPECT_NEAR(CalculatorHelper::CalculateVerticalVelocity(4), 8.86f, 0.005f);
     engine::Physics2D::SetGravity({0, -4});
     EXPECT_FLOAT_EQ(CalculatorHelper::CalculateVerticalVelocity(2), 4);
-    engine::Physics2D::SetGravity({0, -9.81f});
 }
 
 TEST_F(Driving, TiltSteersAndSmallReadingsKeepTheFacing) {

@@ -163,10 +163,10 @@ void GameOverMenu::ContinueAnswered(ResponseType type,
         engine::Log::Error("Can't start game...");
         return;
     }
-    ShowNoLifeCanvas();
+    ShowNoLifeCanvas(response->data->nextLifeSeconds);
 }
 
-void GameOverMenu::ShowNoLifeCanvas() {
+void GameOverMenu::ShowNoLifeCanvas(std::optional<std::int32_t> nextLifeSeconds) {
     if (!m_NoLifeCanvas) {
         const UI::GameAssets* assets = UI::GameAssets::Instance();
         const UI::NoLifeCanvas* templ =
@@ -181,6 +181,7 @@ void GameOverMenu::ShowNoLifeCanvas() {
     } else {
         m_NoLifeCanvas->GetGameObject().SetActive(true);
     }
+    m_NoLifeCanvas->ShowNextLife(nextLifeSeconds);
     m_NoLifeCanvas->closerDelegate.Add(this, &GameOverMenu::NoLifeCanvasClosed);
     if (m_GameOverUi) {
         m_GameOverUi->GetGameObject().SetActive(false);

@@ -105,6 +105,8 @@ void GameOverMenu::ReportAnswered(ResponseType type, const std::string& message,
         if (response->data && response->data->points) {
             SetText(m_GlobalHighScoreText, std::to_string(response->data->points->topResult));
             SetText(m_HighScoreText, std::to_string(response->data->points->bestResult));
+            Utils::UserPrefsManager::SaveBestResult(Utils::GameSettings::GetPlatformName(),
+                                                    response->data->points->bestResult);
         }
         if (response->data && response->data->user) {
             UserManager::StoreAnsweredUser(*response->data->user);

@@ -23,6 +23,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/Gameplay/BackdropScroll.h"
 #include "game/Gameplay/CameraFollow.h"
+#include "game/Gameplay/FirstPlayHints.h"
 #include "game/Gameplay/GameController.h"
 #include "game/Gameplay/LevelGenerator.h"
 #include "game/Scenes/GameOverCanvasBuilder.h"
@@ -55,6 +56,7 @@ constexpr float StartPlatformSpacing = 0.5f;
 
 const engine::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
 const engine::Color LabelColor{0.15f, 0.12f, 0.1f, 1.0f};
+const engine::Color HintCard{1.0f, 0.98f, 0.93f, 0.88f};
 
 const engine::Color ButtonColor{0.98f, 0.85f, 0.42f, 1.0f};
 
@@ -168,6 +170,22 @@ GameObject& Content(engine::Scene& scene, GameObject& canvas, bool mobile) {
     return safe;
 }
 
+// The first-play hints: a light card low over the play area that lets the pointer through.
+void Hints(engine::Scene& scene, GameObject& parent, bool mobile) {
+    GameObject& hints = UiObject(scene, "Hints", parent, Fill());
+    const Vector2 size = mobile ? Vector2{500, 72} : Vector2{940, 96};
+    GameObject& panel =
+        UiObject(scene, "Panel", hints, Corner({0.5f, 0}, size, {0, mobile ? 250.0f : 200.0f}));
+    auto& card = panel.AddComponent<engine::UiImage>();
+    card.SetColor(HintCard);
+    card.SetCornerRadius(size.y * 0.5f);
+    card.SetRaycastTarget(false);
+    auto& text = Label(scene, panel, "Text", "", Fill(), mobile ? 26.0f : 40.0f, LabelColor);
+    text.SetStyle(engine::FontStyle::Bold);
+    text.SetBestFit(true, 12);
+    hints.AddComponent<Gameplay::FirstPlayHints>(&card, &text);
+}
+
 GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     const Vector2 reference = mobile ? Vector2{540, 960} : Vector2{1920, 1080};
     GameObject& root = scene.CreateObject(name);
@@ -182,6 +200,7 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
         UiObject(scene, "PauseButton", gameContent, Corner({1, 1}, {90, 90}, {-65, -60}));
     pause.AddComponent<engine::UiImage>().SetPreserveAspect(true);
     pause.AddComponent<engine::Button>().onClick += OnController(&GameController::PauseGame);
+    Hints(scene, gameContent, mobile);
 
     GameObject& paused = LayoutCanvas(scene, "PauseCanvas", root, reference, 10);
     UiObject(scene, "Shade", paused, Fill()).AddComponent<engine::UiImage>().SetColor(Shade);

@@ -109,10 +109,21 @@ void ApiRouter::Start(ApiRequest request, const CallThreads& threads,
     }
     threads.workers(
         [this, request = std::move(request), threads, done = std::move(done)]() mutable {
-            threads.network([answer = Handle(request), done = std::move(done)]() mutable {
+            threads.network([answer = Guarded(request), done = std::move(done)]() mutable {
                 done(std::move(answer));
             });
         });
+}
+
+ApiAnswer ApiRouter::Guarded(const ApiRequest& request) noexcept {
+    try {
+        return Handle(request);
+    } catch (const std::exception& e) {
+        ServerLog::Error(std::string("a request failed: ") + e.what());
+    } catch (...) {
+        ServerLog::Error("a request failed");
+    }
+    return Failure(500, "Internal server error");
 }
 
 bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,

@@ -68,6 +68,8 @@ class ApiRouter {
     static ApiAnswer Failure(int httpStatus, const std::string& message);
 
   private:
+    // Handle(), with a JSON 500 for a fault it did not expect: the worker serves everyone.
+    ApiAnswer Guarded(const ApiRequest& request) noexcept;
     ApiAnswer Route(const ApiRequest& request, const std::string& path, const std::string& query);
     // Decodes the body as the game call's record and starts the call; false when `name` is
     // not one of the calls that start this way.

@@ -22,6 +22,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include "server/HttpSession.h"
 #include "server/ServerLog.h"
 
 namespace server {
@@ -44,20 +45,32 @@ using LocalSocket = net::basic_stream_socket<local, Executor>;
 // A local peer's address, for logs and the sign-in limits when it forwards no client.
 constexpr const char* LocalPeer = "local";
 
-constexpr std::size_t MaxHeaderBytes = 8 * 1024;
 // How long a stop waits for the requests being worked on to be answered.
 constexpr auto DrainTime = std::chrono::seconds(10);
 
-bool IsHttpParseError(const beast::error_code& ec) {
-    return ec.category() == http::make_error_code(http::error::bad_target).category();
+// A handler that escapes a connection's own guard (Beast's or Asio's internals) must not end
+// the thread that serves all the others.
+void RunServing(net::io_context& context) {
+    for (;;) {
+        try {
+            context.run();
+            return;
+        } catch (const std::exception& e) {
+            ServerLog::Error(std::string("a connection failed: ") + e.what());
+        } catch (...) {
+            ServerLog::Error("a connection failed");
+        }
+    }
 }
 
 } // namespace
 
 struct HttpServer::Impl {
     HttpSettings settings;
-    ApiRouter& router;
-    Metrics& metrics;
+    // These outlive the connections, which the contexts below hold.
+    ConnectionLimiter limiter;
+    net::thread_pool workers;
+    SessionHost host;                                       // what the connections share
     std::optional<ssl::context> tls;                        // outlives the connections that use it
     std::vector<std::unique_ptr<net::io_context>> contexts; // one per network thread
     // Keep the network threads running while every connection waits for a worker.
@@ -68,15 +81,13 @@ struct HttpServer::Impl {
                                             net::wait_traits<std::chrono::steady_clock>, Executor>>
         retry;                   // after a failed accept
     std::size_t nextContext = 0; // where the next connection goes
-    net::thread_pool workers;
     std::vector<std::thread> threads;
     bool running = false;
-    std::atomic<bool> stopping{false}; // answers close their connections
-    std::atomic<int> inFlight{0};      // requests read but not yet answered
 
-    Impl(const HttpSettings& s, ApiRouter& r, Metrics& m)
-        : settings(s), router(r), metrics(m),
-          workers(static_cast<std::size_t>(std::max(1, s.workerThreads))) {
+    Impl(const HttpSettings& s, ApiRouter& router, Metrics& metrics)
+        : settings(s), limiter(s.maxConnections, s.maxConnectionsPerAddress),
+          workers(static_cast<std::size_t>(std::max(1, s.workerThreads))),
+          host(settings, router, metrics, workers.get_executor()) {
         for (int i = 0; i < std::max(1, s.networkThreads); ++i) {
             contexts.push_back(std::make_unique<net::io_context>(1));
             busy.push_back(net::make_work_guard(*contexts.back()));
@@ -86,7 +97,6 @@ struct HttpServer::Impl {
         retry.emplace(contexts.front()->get_executor());
     }
 
-    std::chrono::seconds Timeout() const { return std::chrono::seconds(settings.timeoutSeconds); }
     void Listen(const tcp::endpoint& endpoint);
     void ListenLocal(const std::string& path);
     template <class Acceptor> void Accept(Acceptor& from);
@@ -97,208 +107,31 @@ struct HttpServer::Impl {
 
 namespace {
 
-// One connection: reads a request, hands it to the router, writes the answer once the router
-// replies on this connection's thread, and goes on while the client keeps it alive. Derived is the
-// plain or the TLS variant.
-template <class Derived> class Session {
-  public:
-    Session(HttpServer::Impl& server, std::string address, bool local = false)
-        : m_Server(server), m_Address(std::move(address)), m_Local(local) {
-        m_Server.metrics.ConnectionOpened();
-    }
-    ~Session() { m_Server.metrics.ConnectionClosed(); }
-
-  protected:
-    void ReadRequest() {
-        m_Parser.emplace();
-        m_Parser->header_limit(MaxHeaderBytes);
-        m_Parser->body_limit(ApiRouter::MaxBodyBytes);
-        Lowest().expires_after(m_Server.Timeout());
-        http::async_read_header(
-            Self().Stream(), m_Buffer, *m_Parser,
-            beast::bind_front_handler(&Session::OnHeader, Self().shared_from_this()));
-    }
-
-  private:
-    Derived& Self() { return static_cast<Derived&>(*this); }
-    auto& Lowest() { return beast::get_lowest_layer(Self().Stream()); }
-
-    void OnHeader(beast::error_code ec, std::size_t) {
-        if (ec) {
-            return OnReadError(ec);
-        }
-        const auto& header = m_Parser->get();
-        if (beast::iequals(header[http::field::expect], "100-continue")) {
-            m_Continue = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
-                                                                            header.version());
-            return http::async_write(
-                Self().Stream(), *m_Continue,
-                beast::bind_front_handler(&Session::OnContinueSent, Self().shared_from_this()));
-        }
-        ReadBody();
-    }
-
-    void OnContinueSent(beast::error_code ec, std::size_t) {
-        if (ec) {
-            return;
-        }
-        ReadBody();
-    }
-
-    void ReadBody() {
-        http::async_read(Self().Stream(), m_Buffer, *m_Parser,
-                         beast::bind_front_handler(&Session::OnRead, Self().shared_from_this()));
-    }
-
-    void OnReadError(const beast::error_code& ec) {
-        m_Started = std::chrono::steady_clock::now();
-        m_KeepAlive = false;
-        if (ec == http::error::body_limit) {
-            return WriteAnswer(ApiRouter::Failure(413, "Request body too large"));
-        }
-        if (ec == http::error::header_limit) {
-            return WriteAnswer(ApiRouter::Failure(431, "Request header too large"));
-        }
-        if (IsHttpParseError(ec) && ec != http::error::end_of_stream &&
-            ec != http::error::partial_message) {
-            return WriteAnswer(ApiRouter::Failure(400, "Malformed HTTP request"));
-        }
-        Self().Close(); // the client left, timed out, or the connection broke
-    }
-
-    void OnRead(beast::error_code ec, std::size_t) {
-        if (ec) {
-            return OnReadError(ec);
-        }
-        m_Started = std::chrono::steady_clock::now();
-        auto request = m_Parser->release();
-        m_KeepAlive = request.keep_alive() && !m_Server.stopping;
-        m_Answering = true;
-        ++m_Server.inFlight;
-        m_Version = request.version();
-        m_Method = std::string(request.method_string());
-        const auto target = request.target();
-        if (auto quick = m_Server.router.QuickAnswer(m_Method, {target.data(), target.size()})) {
-            if (quick->followUp) {
-                net::post(m_Server.workers, std::move(quick->followUp));
-            }
-            return WriteAnswer(std::move(*quick));
-        }
-        ApiRequest api{m_Method, std::string(request.target()), std::move(request.body()),
-                       ClientAddress(request)};
-        Lowest().expires_never();
-        if (!m_Threads.network) {
-            m_Threads.network = [executor =
-                                     Self().Stream().get_executor()](std::function<void()> task) {
-                net::post(executor, std::move(task));
-            };
-            m_Threads.workers = [&workers = m_Server.workers](std::function<void()> task) {
-                net::post(workers, std::move(task));
-            };
-        }
-        m_Server.router.Start(std::move(api), m_Threads,
-                              [self = Self().shared_from_this()](ApiAnswer answer) {
-                                  self->WriteAnswer(std::move(answer));
-                              });
-    }
-
-    std::string ClientAddress(const http::request<http::string_body>& request) const {
-        const TrustedProxies& proxies = m_Server.settings.trustedProxies;
-        if (proxies.Empty() && !m_Local) {
-            return m_Address;
-        }
-        std::string forwardedFor;
-        const auto [first, last] = request.equal_range("X-Forwarded-For");
-        for (auto field = first; field != last; ++field) {
-            if (!forwardedFor.empty()) {
-                forwardedFor += ',';
-            }
-            const auto value = field->value();
-            forwardedFor.append(value.data(), value.size());
-        }
-        return m_Local ? proxies.ForwardedClient(m_Address, forwardedFor)
-                       : proxies.ClientAddress(m_Address, forwardedFor);
-    }
-
-    void WriteAnswer(ApiAnswer answer) {
-        m_Answer = std::move(answer);
-        m_Response = {};
-        m_Response.result(static_cast<unsigned>(m_Answer.httpStatus));
-        m_Response.version(m_Version);
-        m_Response.set(http::field::server, "zarvo-server");
-        m_Response.set(http::field::content_type, m_Answer.contentType);
-        if (!m_Answer.allow.empty()) {
-            m_Response.set(http::field::allow, m_Answer.allow);
-        }
-        m_Response.keep_alive(m_KeepAlive && !m_Server.stopping);
-        const std::string_view body = m_Answer.Body();
-        m_Response.body() = {body.data(), body.size()};
-        m_Response.prepare_payload();
-        Lowest().expires_after(m_Server.Timeout());
-        http::async_write(Self().Stream(), m_Response,
-                          beast::bind_front_handler(&Session::OnWrite, Self().shared_from_this()));
-    }
-
-    void OnWrite(beast::error_code ec, std::size_t) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Started).count();
-        m_Server.metrics.CountRequest(m_Answer.call, m_Answer.outcome, seconds);
-        if (m_Server.settings.logRequests) {
-            char line[160];
-            std::snprintf(line, sizeof line, "request %s %s http=%u status=%s ms=%.1f",
-                          m_Method.empty() ? "-" : m_Method.c_str(), m_Answer.call.c_str(),
-                          m_Response.result_int(), m_Answer.outcome.c_str(), seconds * 1000.0);
-            ServerLog::Info(line);
-        }
-        if (m_Answering) {
-            m_Answering = false;
-            --m_Server.inFlight;
-        }
-        if (ec) {
-            return;
-        }
-        if (!m_Response.keep_alive()) {
-            return Self().Close();
-        }
-        m_Method.clear();
-        ReadRequest();
-    }
-
-    HttpServer::Impl& m_Server;
-    std::string m_Address;
-    bool m_Local; // on the socket file: its peer is trusted to name the client
-    beast::flat_buffer m_Buffer;
-    std::optional<http::request_parser<http::string_body>> m_Parser;
-    std::shared_ptr<http::response<http::empty_body>> m_Continue;
-    ApiAnswer m_Answer; // owns the bytes m_Response's body points at while it is written
-    http::response<http::span_body<const char>> m_Response;
-    std::chrono::steady_clock::time_point m_Started;
-    bool m_KeepAlive = false;
-    bool m_Answering = false; // counted in the server's requests in flight
-    unsigned m_Version = 11;
-    std::string m_Method;
-    CallThreads m_Threads; // this connection's thread and the workers, set up at its first call
-};
-
 template <class Protocol>
 class PlainSession : public Session<PlainSession<Protocol>>,
                      public std::enable_shared_from_this<PlainSession<Protocol>> {
   public:
     using Stream_ = beast::basic_stream<Protocol, Executor>;
 
-    PlainSession(net::basic_stream_socket<Protocol, Executor>&& socket, HttpServer::Impl& server,
-                 std::string address, bool local)
-        : Session<PlainSession>(server, std::move(address), local), m_Stream(std::move(socket)) {}
+    PlainSession(net::basic_stream_socket<Protocol, Executor>&& socket, SessionHost& host,
+                 std::string address, bool local, std::unique_ptr<ConnectionLimiter::Ticket> ticket)
+        : Session<PlainSession>(host, std::move(address), local, std::move(ticket)),
+          m_Stream(std::move(socket)) {}
 
     void Run() {
+        this->Watch();
         net::dispatch(m_Stream.get_executor(), beast::bind_front_handler(&PlainSession::ReadRequest,
                                                                          this->shared_from_this()));
     }
     Stream_& Stream() { return m_Stream; }
-    void Close() {
+    void ExpireAfter(std::chrono::steady_clock::duration time) { m_Stream.expires_after(time); }
+    void ExpireNever() { m_Stream.expires_never(); }
+    void EndOutput() {
         beast::error_code ignored;
         m_Stream.socket().shutdown(net::socket_base::shutdown_send, ignored);
     }
+    void Close() { EndOutput(); }
+    void Abort() { m_Stream.close(); }
 
   private:
     friend class Session<PlainSession>;
@@ -307,20 +140,28 @@ class PlainSession : public Session<PlainSession<Protocol>>,
 
 class TlsSession : public Session<TlsSession>, public std::enable_shared_from_this<TlsSession> {
   public:
-    TlsSession(Socket&& socket, ssl::context& context, HttpServer::Impl& server,
-               std::string address)
-        : Session(server, std::move(address)), m_Timeout(server.Timeout()),
-          m_Stream(std::move(socket), context) {}
+    TlsSession(Socket&& socket, ssl::context& context, SessionHost& host, std::string address,
+               std::unique_ptr<ConnectionLimiter::Ticket> ticket)
+        : Session(host, std::move(address), false, std::move(ticket)),
+          m_Timeout(host.settings.handshakeTimeoutSeconds), m_Stream(std::move(socket), context) {}
 
     void Run() {
+        Watch();
         net::dispatch(m_Stream.get_executor(),
                       beast::bind_front_handler(&TlsSession::Handshake, shared_from_this()));
     }
     beast::ssl_stream<TcpStream>& Stream() { return m_Stream; }
+    void ExpireAfter(std::chrono::steady_clock::duration time) {
+        beast::get_lowest_layer(m_Stream).expires_after(time);
+    }
+    void ExpireNever() { beast::get_lowest_layer(m_Stream).expires_never(); }
+    // TLS says so with its close_notify, which the close sends.
+    void EndOutput() {}
     void Close() {
         beast::get_lowest_layer(m_Stream).expires_after(m_Timeout);
         m_Stream.async_shutdown([self = shared_from_this()](beast::error_code) {});
     }
+    void Abort() { beast::get_lowest_layer(m_Stream).close(); }
 
   private:
     friend class Session<TlsSession>;
@@ -335,7 +176,7 @@ class TlsSession : public Session<TlsSession>, public std::enable_shared_from_th
                                  });
     }
 
-    std::chrono::seconds m_Timeout;
+    std::chrono::seconds m_Timeout; // for the handshake and the close_notify
     beast::ssl_stream<TcpStream> m_Stream;
 };
 
@@ -358,30 +199,48 @@ template <class Acceptor> void HttpServer::Impl::Accept(Acceptor& from) {
             });
             return;
         }
-        if (metrics.OpenConnections() >= settings.maxConnections) {
-            metrics.ConnectionRefused();
-            socket.close(ec);
-        } else {
-            Serve(std::move(socket));
-        }
+        Serve(std::move(socket));
         Accept(from);
     });
 }
 
+// A trusted proxy's connections carry many clients' requests (nginx reuses its kept-alive
+// connections for any of them), so they are not counted per address: the proxy keeps the
+// per-address limits of its own clients (limit_conn, docs/deploy.md).
 void HttpServer::Impl::Serve(Socket socket) {
     beast::error_code ec;
     const auto remote = socket.remote_endpoint(ec);
-    std::string address = ec ? "-" : remote.address().to_string();
+    if (ec) {
+        return; // gone already
+    }
+    const auto peer = remote.address();
+    auto ticket = limiter.Admit(
+        settings.trustedProxies.Trusts(peer) ? std::string() : ConnectionLimiter::AddressKey(peer));
+    if (!ticket) {
+        host.metrics.ConnectionRefused();
+        return; // the socket closes here
+    }
     if (tls) {
-        std::make_shared<TlsSession>(std::move(socket), *tls, *this, std::move(address))->Run();
+        std::make_shared<TlsSession>(std::move(socket), *tls, host, peer.to_string(),
+                                     std::move(ticket))
+            ->Run();
     } else {
-        std::make_shared<PlainSession<tcp>>(std::move(socket), *this, std::move(address), false)
+        std::make_shared<PlainSession<tcp>>(std::move(socket), host, peer.to_string(), false,
+                                            std::move(ticket))
             ->Run();
     }
 }
 
+// Whoever reaches the socket file is the proxy in front: counted in all, not per address.
 void HttpServer::Impl::Serve(LocalSocket socket) {
-    std::make_shared<PlainSession<local>>(std::move(socket), *this, LocalPeer, true)->Run();
+    auto ticket = limiter.Admit("");
+    if (!ticket) {
+        host.metrics.ConnectionRefused();
+        return;
+    }
+    std::make_shared<PlainSession<local>>(std::move(socket), host, LocalPeer, true,
+                                          std::move(ticket))
+        ->Run();
 }
 
 void HttpServer::Impl::Listen(const tcp::endpoint& endpoint) {
@@ -475,7 +334,7 @@ void HttpServer::Start() {
     }
     impl.running = true;
     for (auto& context : impl.contexts) {
-        impl.threads.emplace_back([&context = *context] { context.run(); });
+        impl.threads.emplace_back([&context = *context] { RunServing(context); });
     }
 }
 
@@ -486,10 +345,10 @@ void HttpServer::Stop() {
     }
     impl.running = false;
     // No new connections; requests already read are still answered, for a while.
-    impl.stopping = true;
+    impl.host.stopping = true;
     net::post(impl.acceptor->get_executor(), [&impl] { impl.CloseAcceptors(); });
     const auto deadline = std::chrono::steady_clock::now() + DrainTime;
-    while (impl.inFlight > 0 && std::chrono::steady_clock::now() < deadline) {
+    while (impl.host.inFlight > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     for (auto& context : impl.contexts) {
@@ -502,7 +361,7 @@ void HttpServer::Stop() {
     impl.workers.join();
     // Changes handed to the database still reply into the (stopped) network contexts, which
     // must outlive that.
-    impl.router.Settle();
+    impl.host.router.Settle();
     if (!impl.settings.localSocket.empty()) {
         unlink(impl.settings.localSocket.c_str());
     }

@@ -6,6 +6,7 @@
 // they never hold up the threads that serve connections; a kept leaderboard is answered at once.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -24,9 +25,20 @@ struct HttpSettings {
     std::string certificateFile; // TLS when both files are set
     std::string keyFile;
     int networkThreads = 2;
-    int workerThreads = 64; // password hashing and database reads
-    int maxConnections = 1000;
-    int timeoutSeconds = 30;       // for a whole request, an answer, a TLS handshake, or idling
+    int workerThreads = 64;    // password hashing and database reads
+    int maxConnections = 1000; // when all are taken, the longest idle one makes room
+    // Connections from one client address (an IPv6 /64); a trusted proxy's are not counted.
+    int maxConnectionsPerAddress = 64;
+    int timeoutSeconds = 30;         // for a whole request, an answer, or idling
+    int handshakeTimeoutSeconds = 5; // for a TLS handshake, and the close_notify at the end
+    // Request line, header fields and trailer fields of one request together: bytes, count.
+    std::size_t maxHeaderBytes = 8 * 1024;
+    std::size_t maxHeaderFields = 100;
+    std::size_t maxChunkLineBytes = 1024; // a chunk-size line with its extensions
+    // After refusing a request, what the client still sends is read and dropped, up to these
+    // bounds, before the close, so that the answer reaches it.
+    std::size_t drainBytes = 1024 * 1024;
+    int drainSeconds = 3;
     TrustedProxies trustedProxies; // peers whose X-Forwarded-For names the client
     bool logRequests = true;       // a log line for every answered request
 };

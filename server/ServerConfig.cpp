@@ -144,7 +144,14 @@ ServerConfig ServerConfig::Load(const std::string& path) {
     f.Number("networkThreads", config.http.networkThreads, 1);
     f.Number("workerThreads", config.http.workerThreads, 1);
     f.Number("maxConnections", config.http.maxConnections, 1);
+    f.Number("maxConnectionsPerAddress", config.http.maxConnectionsPerAddress, 1);
     f.Number("timeoutSeconds", config.http.timeoutSeconds, 1);
+    f.Number("handshakeTimeoutSeconds", config.http.handshakeTimeoutSeconds, 1);
+    f.Number("maxHeaderBytes", config.http.maxHeaderBytes, 256);
+    f.Number("maxHeaderFields", config.http.maxHeaderFields, 1);
+    f.Number("maxChunkLineBytes", config.http.maxChunkLineBytes, 16);
+    f.Number("drainBytes", config.http.drainBytes, 0);
+    f.Number("drainSeconds", config.http.drainSeconds, 0);
     f.Flag("logRequests", config.http.logRequests);
     std::vector<std::string> proxies;
     f.TextList("trustedProxies", proxies);

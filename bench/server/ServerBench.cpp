@@ -87,6 +87,7 @@ class BenchServer {
         HttpSettings http;
         http.host = "127.0.0.1";
         http.port = 0;
+        http.maxConnectionsPerAddress = 1000; // every client runs on this machine
         m_Http = std::make_unique<HttpServer>(http, *m_Router, m_Metrics);
         m_Http->Start();
         Client(Origin()).Call("/api/zarvocar/register",

@@ -108,7 +108,7 @@ server_config() { # LISTEN DATABASE TLS(yes|no) FILE
 {
   "listen": "$1", "database": "$2", "dataDir": "$work/data",
   "tlsCertificate": "$tls_cert", "tlsKey": "$tls_key",
-  "clientKey": "$BENCH_KEY", "maxConnections": 4000, "trustedProxies": ["127.0.0.1"],
+  "clientKey": "$BENCH_KEY", "maxConnections": 4000, "maxConnectionsPerAddress": 4000, "trustedProxies": ["127.0.0.1"],
   "logRequests": ${BENCH_LOG_REQUESTS:-true}, "networkThreads": $network_threads,
   "passwordHash": { "opsLimit": 1, "memLimitBytes": 8192, "queue": 1000 },
   "rules": { "startAppLives": 100000000, "signInAttempts": 1000000000,
@@ -141,6 +141,7 @@ start_nginx() { # PUBLIC_PORT CEILING_PORT [UPSTREAM_ADDRESS...]
   local upstreams=${*:-127.0.0.1:9} # nginx wants one even when only the ceiling is served
   sed -e "s|listen 443 ssl\(.*\); # bench: public port\$|listen 127.0.0.1:$public ssl\1;|" \
       -e "/# bench: public port v6\$/d" \
+      -e "/# bench: per-address limit\$/d" \
       -e "s|/etc/zarvo-server/tls/fullchain.pem|$work/cert.pem|" \
       -e "s|/etc/zarvo-server/tls/privkey.pem|$work/key.pem|" \
       "$root/config/nginx/zarvo-server.conf" |

@@ -93,10 +93,7 @@ struct Menu {
         engine.reset();
         Input::SetSource(nullptr);
     }
-    void Step() {
-        Input::BeginFrame(1.0f / 60.0f);
-        engine->RunFrame();
-    }
+    void Step() { engine->RunFrame(); }
 
     InputSource input;
     std::unique_ptr<Engine> engine;

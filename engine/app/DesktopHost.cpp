@@ -110,7 +110,6 @@ void DesktopHost::ShowNotice(const std::string& text) {
 }
 
 bool DesktopHost::PollEvents() {
-    Input::BeginFrame(Time::DeltaTime());
     bool keepRunning = true;
     SDL_Event event;
     while (NextEvent(event)) {

@@ -2,11 +2,13 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
 
 #include <algorithm>
 #include <cassert>
@@ -30,6 +32,7 @@ Engine::Engine(Options options) : m_Options(std::move(options)) {
     Random::Seed(m_Options.seed);
     Screen::SetSize(m_Options.width, m_Options.height);
     m_Physics = std::make_unique<PhysicsWorld2D>();
+    m_Ui = std::make_unique<EventSystem>();
     Physics2D::SetGravity(Physics2D::DefaultGravity);
     m_Scenes = std::make_unique<SceneManager>();
 }
@@ -38,6 +41,7 @@ Engine::~Engine() {
     // Scenes go first, while the engine and the physics can still be reached by their
     // OnDestroy handlers and by the bodies they free.
     m_Scenes.reset();
+    m_Ui.reset();
     m_Physics.reset();
     g_Current = nullptr;
 }
@@ -49,6 +53,10 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() {
     return g_Current;
+}
+
+EventSystem& EventSystem::Current() {
+    return Engine::Current().Ui();
 }
 
 void Engine::RunFrame() {
@@ -82,11 +90,13 @@ void Engine::SetPaused(bool paused) {
 void Engine::Step(double deltaSeconds) {
     m_Scenes->ApplyPendingLoad();
     Time::BeginFrame(deltaSeconds);
+    Input::BeginFrame(Time::DeltaTime());
     if (m_Presenter != nullptr && !m_Presenter->PollEvents()) {
         m_Quitting = true;
     }
     // Finished HTTP transfers hand their answers over here, on the main thread.
     HttpClient::Shared().Poll();
+    m_Ui->Tick();
     m_Scenes->RunStarts();
     RunFixedSteps(deltaSeconds);
     m_Scenes->Call(UpdateHook);
@@ -96,6 +106,7 @@ void Engine::Step(double deltaSeconds) {
         m_Presenter->Draw();
     }
     m_Routines.ResumeEndOfFrame();
+    Input::EndFrame();
     m_Scenes->EndFrame();
     if (m_Presenter != nullptr) {
         m_Presenter->Present();

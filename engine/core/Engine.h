@@ -1,7 +1,8 @@
-// The engine: one per process. Owns the scenes and the routines and runs the frame loop:
-//   events, HTTP completions, Start of new components, fixed steps (FixedUpdate, physics, contact
-//   hooks), Update, routines, LateUpdate, draw, end-of-frame routines, destroys and scene loads,
-//   present.
+// The engine: one run at a time. Owns the scenes, the routines, the physics world and the UI
+// event system and runs the frame in fixed phases (docs/engine.md): events, HTTP completions,
+// UI dispatch, Start of new components, fixed steps (FixedUpdate, physics, contact hooks),
+// Update, routines, LateUpdate, draw (world, then UI), end-of-frame routines, destroys and
+// scene loads, present.
 // The engine needs no window or audio device: a host (engine/app) shows its frames and feeds
 // it events when there is one. A frame run by RunFrame lasts exactly 1 / Time::TargetFrameRate()
 // seconds, so a run with the same seed and input is the same every time; a windowed host runs
@@ -16,6 +17,7 @@
 
 namespace engine {
 
+class EventSystem;
 class PhysicsWorld2D;
 class SceneManager;
 
@@ -66,6 +68,7 @@ class Engine {
     SceneManager& Scenes() { return *m_Scenes; }
     RoutineScheduler& Routines() { return m_Routines; }
     PhysicsWorld2D& Physics() { return *m_Physics; }
+    EventSystem& Ui() { return *m_Ui; }
 
   private:
     void Step(double deltaSeconds);
@@ -74,6 +77,7 @@ class Engine {
     Options m_Options;
     RoutineScheduler m_Routines;
     std::unique_ptr<PhysicsWorld2D> m_Physics;
+    std::unique_ptr<EventSystem> m_Ui;
     std::unique_ptr<SceneManager> m_Scenes;
     FramePresenter* m_Presenter = nullptr;
     double m_Accumulator = 0.0;

@@ -20,6 +20,8 @@ struct State {
     bool pointerDown = false;
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
+    bool pressConsumed = false;
+    bool releaseConsumed = false;
     std::string typed;
     std::vector<SDL_Keycode> keys;
     bool paste = false;
@@ -178,10 +180,10 @@ float Input::TiltX() {
 }
 
 bool Input::PointerPressedThisFrame() {
-    return S().pressedThisFrame;
+    return S().pressedThisFrame && !S().pressConsumed;
 }
 bool Input::PointerReleasedThisFrame() {
-    return S().releasedThisFrame;
+    return S().releasedThisFrame && !S().releaseConsumed;
 }
 bool Input::PointerDown() {
     return S().pointerDown;
@@ -221,14 +223,28 @@ void Input::SetScreenSize(int width, int height) {
     S().screenHeight = height;
 }
 
-void Input::BeginFrame(float deltaTime) {
+void Input::ConsumePress() {
+    S().pressConsumed = true;
+}
+
+void Input::ConsumeRelease() {
+    S().releaseConsumed = true;
+}
+
+void Input::EndFrame() {
     State& s = S();
     s.pressedThisFrame = false;
     s.releasedThisFrame = false;
+    s.pressConsumed = false;
+    s.releaseConsumed = false;
     s.typed.clear();
     s.keys.clear();
     s.paste = false;
     s.scroll = {};
+}
+
+void Input::BeginFrame(float deltaTime) {
+    State& s = S();
     if (s.source != nullptr) {
         for (const InputSource::Action& action : s.source->TakeFrame()) {
             Apply(action);

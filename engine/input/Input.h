@@ -33,6 +33,7 @@ class Input {
     static float KeyTiltScale();
 
     static float TiltX();
+    // A press or release the UI took (a button, a field, a scroll view) is not seen here.
     static bool PointerPressedThisFrame();
     static bool PointerReleasedThisFrame();
     static bool PointerDown();
@@ -54,9 +55,15 @@ class Input {
 
     // Engine side: pointer positions are flipped using the screen height.
     static void SetScreenSize(int width, int height);
-    // Clears what happened in the last frame, plays the source's next frame and ramps the tilt.
+    // Start of a frame: plays the source's next frame and ramps the tilt. Device events
+    // handled since the last EndFrame belong to this frame.
     static void BeginFrame(float deltaTime);
     static void HandleEvent(const SDL_Event& event);
+    // The UI took this frame's press or release: gameplay does not see it.
+    static void ConsumePress();
+    static void ConsumeRelease();
+    // End of a frame: forgets what happened in it (presses, releases, text, keys, wheel).
+    static void EndFrame();
     // Forgets all state (tests).
     static void Reset();
 };

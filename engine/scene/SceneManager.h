@@ -64,9 +64,10 @@ class SceneManager {
     // Called on every change that can change what FindObjectsOfType finds: objects made,
     // freed, moved between scenes, (de)activated or reparented; components added or removed.
     void NoteStructureChange();
+    // Every object of the open scenes (templates and destroyed objects left out).
+    template <class F> void ForEachOpenObject(F&& visit) const;
 
   private:
-    template <class F> void ForEachOpenObject(F&& visit) const;
     GameObject& CloneTree(const GameObject& original, Scene& scene, bool asTemplate,
                           CloneContext& context);
     void MarkDestroyed(GameObject& object);

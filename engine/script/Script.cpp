@@ -25,6 +25,9 @@ const std::map<std::string_view, Kind>& Kinds() {
         {"drag", Kind::Drag},
         {"expect-sound", Kind::ExpectSound},
         {"expect-sprite", Kind::ExpectSprite},
+        {"tap-on", Kind::TapOn},
+        {"focus", Kind::Focus},
+        {"expect-count", Kind::ExpectCount},
         {"screenshot", Kind::Screenshot},
         {"quit", Kind::Quit},
     };
@@ -178,7 +181,27 @@ bool ParseArguments(ScriptCommand& command, LineParser& line, std::string& error
         command.active = word == "playing";
         return line.End();
     case Kind::Click:
+    case Kind::TapOn:
         return line.Token(command.path, "object path") && line.End();
+    case Kind::Focus:
+        if (!line.Token(word, "lost or gained")) {
+            return false;
+        }
+        if (word != "lost" && word != "gained") {
+            error = "expected lost or gained, not \"" + word + "\"";
+            return false;
+        }
+        command.active = word == "gained";
+        return line.End();
+    case Kind::ExpectCount:
+        if (!line.Token(command.path, "tag") || !line.Number(command.number, "count")) {
+            return false;
+        }
+        if (command.number < 0.0f || command.number != std::floor(command.number)) {
+            error = "the count must be a whole number";
+            return false;
+        }
+        return line.End();
     case Kind::ExpectSprite:
         return line.Token(command.path, "object path") && line.Token(command.text, "file name") &&
                line.End();

@@ -3,6 +3,7 @@
 //   expect-active PATH true|false | screenshot FILE.png | quit
 //   wait-text PATH TEXT SECONDS | wait-active PATH true|false SECONDS
 //   drag X1 Y1 X2 Y2 SECONDS | expect-sound GROUP playing|silent | expect-sprite PATH FILE
+//   tap-on PATH | focus lost|gained | expect-count TAG N
 // The wait-… commands pass as soon as the widget shows TEXT (the object is active or not) and
 // fail after SECONDS of real time, for runs that wait on something outside the game (a server).
 // PATH is object names joined by "/". A path, text or file may be put in double quotes
@@ -12,6 +13,10 @@
 // over SECONDS of game time and releases there; the next command runs after the release.
 // expect-sound checks whether anything routed to the mixer group GROUP is sounding;
 // expect-sprite checks the file name of the picture a sprite or UI image shows.
+// tap-on taps the middle of a widget through the pointer, as a player does (press in one
+// frame, release in the next), so the UI and gameplay get it as a real tap; focus tells the
+// app that its window lost or got the focus, as switching windows does; expect-count checks
+// how many active objects with that tag the open scenes hold.
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -38,6 +43,9 @@ struct ScriptCommand {
         Drag,
         ExpectSound,
         ExpectSprite,
+        TapOn,
+        Focus,
+        ExpectCount,
         Screenshot,
         Quit
     };
@@ -48,7 +56,7 @@ struct ScriptCommand {
     float number = 0.0f; // seconds of a wait or drag (real seconds for wait-…), a tilt
     Vector2 point;       // tap position, start of a drag
     Vector2 to;          // end of a drag
-    bool active = false; // expected by expect-active; "playing" for expect-sound
+    bool active = false; // expected by expect-active; "playing" for expect-sound; "gained"
 };
 
 class Script {

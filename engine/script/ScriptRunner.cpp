@@ -12,8 +12,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScriptTarget.h"
 #include "engine/ui/UiImage.h"
+
+#include <SDL_events.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +55,25 @@ std::optional<std::string> ShownSprite(const GameObject& object) {
         sprite = image->GetSprite().get();
     }
     return sprite ? std::optional<std::string>(sprite->Name()) : std::nullopt;
+}
+
+// The middle of a widget in screen pixels from the bottom left, or nullopt when it is no
+// widget on a canvas.
+std::optional<Vector2> ScreenMiddle(const GameObject& object) {
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    const Canvas* canvas = rect != nullptr ? rect->GetCanvas() : nullptr;
+    if (canvas == nullptr) {
+        return std::nullopt;
+    }
+    const UiRect area = rect->Rect();
+    return canvas->CanvasToScreen({area.x + area.width / 2, area.y + area.height / 2});
+}
+
+void PushFocus(bool gained) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
 }
 
 } // namespace
@@ -172,6 +196,19 @@ bool ScriptRunner::CheckSound(const ScriptCommand& command) {
     return true;
 }
 
+bool ScriptRunner::CheckCount(const ScriptCommand& command) {
+    int count = 0;
+    m_Engine.Scenes().ForEachOpenObject([&](const GameObject& object) {
+        count += object.CompareTag(command.path) && object.ActiveInHierarchy() ? 1 : 0;
+    });
+    if (count != static_cast<int>(command.number)) {
+        return Fail(command, "expect-count " + command.path + ": expected " +
+                                 std::to_string(static_cast<int>(command.number)) + ", found " +
+                                 std::to_string(count));
+    }
+    return true;
+}
+
 bool ScriptRunner::Execute(const ScriptCommand& command) {
     switch (command.kind) {
     case Kind::WaitText:
@@ -197,6 +234,11 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
     }
     case Kind::ExpectSound:
         return CheckSound(command);
+    case Kind::Focus:
+        PushFocus(command.active);
+        return true;
+    case Kind::ExpectCount:
+        return CheckCount(command);
     case Kind::Quit:
         m_Next = m_Script.Commands().size();
         m_Engine.Quit();
@@ -218,6 +260,14 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
                                      Quoted(command.text) + ", found " +
                                      (shown ? Quoted(*shown) : std::string("no picture")));
         }
+        return true;
+    }
+    if (command.kind == Kind::TapOn) {
+        const std::optional<Vector2> middle = ScreenMiddle(*object);
+        if (!middle) {
+            return Fail(command, "tap-on " + command.path + ": it is not a widget on a canvas");
+        }
+        m_Input.Tap(*middle);
         return true;
     }
     if (command.kind == Kind::ExpectActive) {

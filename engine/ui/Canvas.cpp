@@ -119,12 +119,6 @@ void Canvas::OnDisable() {
     EventSystem::Current().Unregister(*this);
 }
 
-void Canvas::Update() {
-    if (EventSystem::Current().IsLeader(*this)) {
-        EventSystem::Current().Tick();
-    }
-}
-
 void Canvas::Draw(Renderer& renderer) {
     UiLayout::Rebuild(GetGameObject());
     // The renderer may have more pixels than the screen has (a high-density window).

@@ -44,7 +44,6 @@ class Canvas : public ComponentOf<Canvas> {
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
     // Lays out and draws the canvas's tree.
     void Draw(Renderer& renderer);

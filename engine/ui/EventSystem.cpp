@@ -55,13 +55,6 @@ bool DrawnBelow(const Canvas* a, const Canvas* b) {
 
 } // namespace
 
-EventSystem& EventSystem::Current() {
-    // Never destroyed: canvases of an engine that outlives static destruction still
-    // unregister safely.
-    static EventSystem* system = new EventSystem();
-    return *system;
-}
-
 std::uint64_t EventSystem::Register(Canvas& canvas) {
     if (std::find(m_Canvases.begin(), m_Canvases.end(), &canvas) == m_Canvases.end()) {
         m_Canvases.push_back(&canvas);
@@ -71,10 +64,6 @@ std::uint64_t EventSystem::Register(Canvas& canvas) {
 
 void EventSystem::Unregister(Canvas& canvas) {
     std::erase(m_Canvases, &canvas);
-}
-
-bool EventSystem::IsLeader(const Canvas& canvas) const {
-    return !m_Canvases.empty() && m_Canvases.front() == &canvas;
 }
 
 std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
@@ -174,12 +163,20 @@ void EventSystem::Tick() {
     UpdateHover(handlers);
     if (Input::PointerPressedThisFrame()) {
         BeginPress(hit, handlers, screen);
+        // A press on a widget is the widget's: gameplay does not see it.
+        if (m_Press || m_Drag) {
+            Input::ConsumePress();
+        }
     }
     if (m_Pressing) {
         MovePress(screen);
     }
     if (Input::PointerReleasedThisFrame() && m_Pressing) {
+        const bool widgetPress = m_Press || m_Drag;
         EndPress(HandlersFor(Raycast(screen).object), screen);
+        if (widgetPress) {
+            Input::ConsumeRelease();
+        }
     }
     if (const Vector2 wheel = Input::ScrollDeltaThisFrame(); wheel != Vector2{}) {
         if (PointerHandler* scroll = AsHandler(handlers.scroll)) {

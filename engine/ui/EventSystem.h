@@ -1,7 +1,9 @@
-// Routes the pointer and the keyboard to the UI. Once per frame it finds the top-most widget
-// under the pointer (canvases by sort order, then the last drawn widget first), tells
-// handlers about enter/exit, press, release, click and drag, and gives typed keys to the
-// focused field. It also draws every canvas, in sort order, in the renderer's UI pass.
+// Routes the pointer and the keyboard to the UI; one per run, owned by the engine. Once per
+// frame, before any Start or Update, the engine ticks it: it finds the top-most widget under
+// the pointer (canvases by sort order, then the last drawn widget first), tells handlers about
+// enter/exit, press, release, click and drag, and gives typed keys to the focused field. A
+// press or release a widget takes is not seen by gameplay input that frame. It also draws
+// every canvas, in sort order, in the renderer's UI pass.
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -25,16 +27,20 @@ class EventSystem {
     // Pixels the pointer must move while pressed before a drag starts.
     static constexpr float DragThreshold = 10.0f;
 
+    // The current run's event system.
     static EventSystem& Current();
 
-    // Enabled canvases register themselves; the first one ticks the system each frame.
+    EventSystem() = default;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    // Enabled canvases register themselves.
     std::uint64_t Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
-    bool IsLeader(const Canvas& canvas) const;
     // Root canvases that are active, bottom (drawn first) to top.
     std::vector<Canvas*> CanvasesInDrawOrder() const;
 
-    // Reads this frame's input and sends the events.
+    // The UI phase of the frame: reads this frame's input and sends the events.
     void Tick();
 
     struct Hit {

@@ -34,6 +34,7 @@ class InputTest : public ::testing::Test {
     }
     static void Frames(int count) {
         for (int i = 0; i < count; ++i) {
+            Input::EndFrame();
             Input::BeginFrame(Frame);
         }
     }

@@ -76,6 +76,23 @@ TEST(Script, ParsesDragsAndSoundChecks) {
     EXPECT_TRUE(c[2].active);
 }
 
+TEST(Script, ParsesPlayerTapsFocusChangesAndCounts) {
+    std::string error;
+    const auto script = Script::Parse(
+        "tap-on \"Canvas/Pause Button\"\nfocus lost\nfocus gained\nexpect-count Bullet 2\n", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    const auto& c = script->Commands();
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0].kind, Kind::TapOn);
+    EXPECT_EQ(c[0].path, "Canvas/Pause Button");
+    EXPECT_EQ(c[1].kind, Kind::Focus);
+    EXPECT_FALSE(c[1].active);
+    EXPECT_TRUE(c[2].active);
+    EXPECT_EQ(c[3].kind, Kind::ExpectCount);
+    EXPECT_EQ(c[3].path, "Bullet");
+    EXPECT_FLOAT_EQ(c[3].number, 2.0f);
+}
+
 TEST(Script, EmptyTextIsAllowedQuotedOrNot) {
     std::string error;
     const auto script = Script::Parse("expect-text A/B \"\"\ntype A/B\r\n", error);
@@ -110,6 +127,12 @@ TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
         {"expect-sound Music", "line 1: missing playing or silent"},
         {"expect-sound Music loud", "line 1: expected playing or silent, not \"loud\""},
         {"expect-sprite A", "line 1: missing file name"},
+        {"tap-on", "line 1: missing object path"},
+        {"focus", "line 1: missing lost or gained"},
+        {"focus away", "line 1: expected lost or gained, not \"away\""},
+        {"expect-count Bullet", "line 1: missing count"},
+        {"expect-count Bullet 1.5", "line 1: the count must be a whole number"},
+        {"expect-count Bullet -1", "line 1: the count must be a whole number"},
         {"expect-sprite A b.svg c", "line 1: unexpected \"c\" at the end"},
     };
     for (const auto& c : cases) {

@@ -82,7 +82,6 @@ class EffectsSwitch : public GameTest {
             if (frame % 40 == 0) {
                 input.Tap({270, 800}); // a shot
             }
-            engine::Input::BeginFrame(1.0f / FrameRate);
             Frames(1);
             const engine::AudioSource* engineSound =
                 Controller().player ? Car().GetGameObject().GetComponent<engine::AudioSource>()

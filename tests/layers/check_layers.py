@@ -31,7 +31,19 @@ ALLOWED = {
 # Third-party headers that only some files of a layer may use.
 SYSTEM_ONLY = [
     ("openssl/", "game", ("game/Utils/RecordCipher.cpp",)),
-    ("boost/", "server", ("server/HttpServer.cpp", "server/TrustedProxies.h")),
+    (
+        "boost/",
+        "server",
+        (
+            "server/HttpServer.cpp",
+            "server/HttpSession.h",
+            "server/RequestParser.h",
+            "server/RequestParser.cpp",
+            "server/ConnectionLimiter.h",
+            "server/ConnectionLimiter.cpp",
+            "server/TrustedProxies.h",
+        ),
+    ),
     ("libpq", "server", ("server/Storage.cpp",)),
     ("unicode/", "server", ("server/LoginText.cpp",)),
 ]

@@ -3,7 +3,8 @@
 # and the web (1280x720) layout: registration and sign-in with every form error, a game with
 # its reported results, the leaderboard and the no-lives notice; the whole app from the launch
 # screen (register, play until the lives are spent, another theme, music and sounds off, sign
-# out); and a start with unreadable record files.
+# out); a start with unreadable record files; and taps on the pause screen, before and after
+# switching windows, that reach the buttons and not the game.
 #   scripted_runs.sh ZARVO ZARVO_SERVER ZARVO_TOOL SOURCE_DIR [SCREENSHOT_DIR]
 # With SCREENSHOT_DIR the screenshots of the runs are copied there.
 set -euo pipefail
@@ -69,17 +70,18 @@ script_for() { # LAYOUT NAME
     else
         sed -e '/^@mobile /d; s/^@web //' \
             -e 's#MobileCanvases/#WebCanvases/#g; s#MobileCanvas/#WebCanvas/#g' \
-            -e 's#/SafeAreaPanel##g; s#/LifeCounterCanvas##g; s#-mobile\.png#-web.png#g' \
+            -e 's#/SafeAreaPanel##g; s#/SafeArea/#/#g; s#/LifeCounterCanvas##g; s#-mobile\.png#-web.png#g' \
             -e "s/PLAYER/$player/g; s/CHAMP/champ_web/g" "$source/tests/screens/scripts/$2.txt" > "$file"
     fi
     echo "$file"
 }
 
 # Runs a script in the layout's data folder; the app opens the menu straight away, or with
-# FIRST_SCENE "launch" at its launch screen as a player starts it.
+# FIRST_SCENE "launch" at its launch screen as a player starts it, or with "game" in a game.
 run() { # LAYOUT WINDOW NAME [FIRST_SCENE]
     local data=$work/data-$1 first=(--scene MenuScene)
     [[ ${4:-} == launch ]] && first=()
+    [[ ${4:-} == game ]] && first=(--scene Game)
     mkdir -p "$data" "$work/shots"
     echo "== $1: $3"
     (cd "$work/shots" && ZARVO_DATA_DIR=$data "$zarvo" --headless --window "$2" "${first[@]}" \
@@ -99,6 +101,7 @@ for layout in mobile web; do
     champ=champ_$layout player=e2e_$layout
     call register "$champ@zarvo.example" "$champ" secret1
     run "$layout" "$window" account
+    run "$layout" "$window" pause game
     # The top result and the player's best, reported as games the server granted.
     call start "$champ" secret1 && call end "$champ" secret1 "$layout" 5000
     call start "$player" secret1 && call end "$player" secret1 "$layout" 3000

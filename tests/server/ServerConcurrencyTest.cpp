@@ -82,8 +82,11 @@ TEST_P(ServerConcurrency, TwoHundredParallelStartsSpendExactlyTheLivesThereAre) 
         SCOPED_TRACE(std::to_string(instances) + " server(s)");
         std::vector<std::unique_ptr<TestServer>> servers;
         std::vector<std::string> origins;
+        server::HttpSettings http;
+        http.maxConnectionsPerAddress = 2 * Starts; // every connection comes from this machine
         for (int i = 0; i < instances; ++i) {
-            servers.push_back(std::make_unique<TestServer>(database->Address(), clock));
+            servers.push_back(std::make_unique<TestServer>(database->Address(), clock,
+                                                           server::GameRules{}, http));
             origins.push_back(servers.back()->Origin());
         }
         TestClient client(origins.front());

@@ -1,6 +1,7 @@
-// Connection limits: idle and slow connections are closed after the time-out, and
-// connections beyond the cap are closed at once while the open ones are still served. A
-// server on a socket file serves a proxy on the same machine.
+// Connection limits: idle and slow connections are closed after the time-out; at the cap an
+// idle connection makes room for a new one, else the new one is closed at once while the open
+// ones are still served; one address gets only its share. A server on a socket file serves a
+// proxy on the same machine.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,9 +11,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "server/DevCertificate.h"
 #include "server/GameService.h"
 #include "tests/server/RawConnection.h"
 #include "tests/server/TestClient.h"
@@ -47,21 +52,98 @@ TEST_F(ServerConnections, IdleAndSlowConnectionsTimeOut) {
     EXPECT_EQ(client.Get("/healthz").status, 200);
 }
 
-TEST_F(ServerConnections, ConnectionsBeyondTheCapAreClosedAtOnce) {
+// Slow clients: each has sent part of a request, so none of them is idle.
+std::vector<std::unique_ptr<RawConnection>> Slow(const std::string& origin, int count,
+                                                 const std::string& from = "") {
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < count; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(origin, from));
+        EXPECT_TRUE(slow.back()->connected);
+        slow.back()->Send("GET /healthz HTTP/1.1\r\n");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // until the server has read
+    return slow;
+}
+
+std::string Health(const std::string& origin, const std::string& from = "") {
+    RawConnection probe(origin, from);
+    probe.Send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    std::string reply;
+    probe.ClosedWithin(std::chrono::seconds(10), &reply);
+    return reply.substr(0, reply.find("\r\n"));
+}
+
+TEST_F(ServerConnections, ConnectionsBeyondTheCapAreClosedWhenNoneIsIdle) {
     server::HttpSettings http;
     http.maxConnections = 2;
     Start(http);
-    TestClient first(server->Origin());
-    TestClient second(server->Origin());
-    ASSERT_EQ(first.Get("/healthz").status, 200);
-    ASSERT_EQ(second.Get("/healthz").status, 200);
-
+    auto slow = Slow(server->Origin(), 2);
     RawConnection third(server->Origin());
-    EXPECT_TRUE(third.ClosedWithin(std::chrono::seconds(10)));
-    EXPECT_EQ(first.Get("/healthz").newConnections, 0) << "the open ones are still served";
-    const HttpResult metrics = second.Get("/metrics");
+    std::string answer;
+    EXPECT_TRUE(third.ClosedWithin(std::chrono::seconds(5), &answer));
+    EXPECT_EQ(answer, "");
+
+    slow[0]->Send("Host: x\r\nConnection: close\r\n\r\n");
+    std::string reply;
+    EXPECT_TRUE(slow[0]->ClosedWithin(std::chrono::seconds(10), &reply));
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << "the open ones are still served";
+    slow.erase(slow.begin());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // until the server has closed it
+    TestClient client(server->Origin());
+    const HttpResult metrics = client.Get("/metrics");
     EXPECT_NE(metrics.body.find("zarvo_refused_connections_total 1\n"), std::string::npos)
         << metrics.body;
+}
+
+// At the cap, the connection that has waited longest for its next request makes room.
+TEST_F(ServerConnections, AnIdleConnectionMakesRoomForANewOne) {
+    server::HttpSettings http;
+    http.maxConnections = 2;
+    Start(http);
+    TestClient oldest(server->Origin());
+    ASSERT_EQ(oldest.Get("/healthz").status, 200);
+    RawConnection newer(server->Origin());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    EXPECT_EQ(Health(server->Origin()), "HTTP/1.1 200 OK");
+    newer.Send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    std::string reply;
+    EXPECT_TRUE(newer.ClosedWithin(std::chrono::seconds(10), &reply));
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << "the newer idle one stays: " << reply;
+    const HttpResult again = oldest.Get("/healthz");
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.newConnections, 1) << "the oldest idle one was closed";
+}
+
+TEST_F(ServerConnections, OneAddressCannotTakeEveryConnection) {
+    server::HttpSettings http;
+    http.maxConnectionsPerAddress = 3;
+    Start(http);
+    auto slow = Slow(server->Origin(), 3, "127.0.0.1");
+    RawConnection fourth(server->Origin(), "127.0.0.1");
+    EXPECT_TRUE(fourth.ClosedWithin(std::chrono::seconds(5)));
+    EXPECT_EQ(Health(server->Origin(), "127.0.0.2"), "HTTP/1.1 200 OK")
+        << "another address is served";
+    slow.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // until the server has closed them
+    EXPECT_EQ(Health(server->Origin(), "127.0.0.1"), "HTTP/1.1 200 OK")
+        << "the address gets its places back";
+}
+
+// The TLS handshake has a short time of its own: a connection that never starts one does not
+// hold its place for the whole request time-out.
+TEST_F(ServerConnections, ATlsConnectionWithoutAHandshakeIsClosedSoon) {
+    server::HttpSettings http;
+    const auto files = server::DevCertificate::Ensure(folder.File("tls"));
+    http.certificateFile = files.certificate;
+    http.keyFile = files.key;
+    http.handshakeTimeoutSeconds = 1;
+    Start(http);
+    RawConnection silent(server->Origin()); // plain TCP: it never says hello
+    ASSERT_TRUE(silent.connected);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(silent.ClosedWithin(std::chrono::seconds(10)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 // The proxy in front (nginx on the same machine) is the only peer, so its X-Forwarded-For

@@ -148,13 +148,12 @@ TEST_F(InputFieldTest, CtrlVPastesTheClipboardAsOneLine) {
     login->SetText("> ");
     engine::EventSystem::Current().SetFocus(login);
     engine::Input::SetSource(nullptr); // real key events from here on
-    engine::Input::BeginFrame(1.0f / 60.0f);
     SDL_Event paste{};
     paste.type = SDL_KEYDOWN;
     paste.key.keysym.sym = SDLK_v;
     paste.key.keysym.mod = KMOD_LCTRL;
     engine::Input::HandleEvent(paste);
-    FrameWithoutSource();
+    Frame();
     EXPECT_EQ(login->GetText(), "> line oneline two");
     EXPECT_EQ(changes.back(), "> line oneline two");
     EndEngine();

@@ -124,13 +124,12 @@ TEST_F(ScrollRectTest, WheelOverASidewaysStripTurnsItAndStopsAtTheEnds) {
     Frame();
     engine::Input::SetSource(nullptr); // real wheel events from here on
     const auto wheel = [this](float notches) {
-        engine::Input::BeginFrame(1.0f / 60.0f);
         SDL_Event event{};
         event.type = SDL_MOUSEWHEEL;
         event.wheel.preciseY = notches;
         event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         engine::Input::HandleEvent(event);
-        FrameWithoutSource();
+        Frame();
     };
     wheel(-1); // turned towards the user: the next cards come in from the right
     EXPECT_FLOAT_EQ(scroll->Content()->AnchoredPosition().x, -scroll->ScrollSensitivity());

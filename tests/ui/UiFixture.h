@@ -63,13 +63,8 @@ class UiTest : public ::testing::Test {
         return Box(name, parent, x, y, width, height).AddComponent<engine::UiImage>();
     }
 
-    // One frame with the queued input.
-    void Frame() {
-        engine::Input::BeginFrame(1.0f / 60.0f);
-        m_Engine->RunFrame();
-    }
-    // One frame with the input already given to Input (no scripted source step).
-    void FrameWithoutSource() { m_Engine->RunFrame(); }
+    // One frame with the queued input (and the device events handled since the last frame).
+    void Frame() { m_Engine->RunFrame(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             Frame();

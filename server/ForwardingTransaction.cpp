@@ -38,6 +38,10 @@ std::optional<AccountInPlay> ForwardingTransaction::FindAccountInPlay(std::strin
     return m_Inner.FindAccountInPlay(loginKey);
 }
 
+void ForwardingTransaction::LockAccounts(const std::vector<std::string>& loginKeys) {
+    m_Inner.LockAccounts(loginKeys);
+}
+
 std::optional<ResultScores> ForwardingTransaction::FinishGame(const Account& account,
                                                               std::int64_t gameId,
                                                               std::string_view platform,

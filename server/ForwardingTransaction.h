@@ -20,6 +20,7 @@ class ForwardingTransaction : public StorageTransaction {
 
     std::int64_t StartGame(const Account& account, std::int64_t startedMs) override;
     std::optional<AccountInPlay> FindAccountInPlay(std::string_view loginKey) override;
+    void LockAccounts(const std::vector<std::string>& loginKeys) override;
     std::optional<ResultScores> FinishGame(const Account& account, std::int64_t gameId,
                                            std::string_view platform, std::int32_t points,
                                            std::int64_t endedMs) override;

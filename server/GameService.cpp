@@ -53,7 +53,7 @@ std::string_view Text(const std::optional<std::string>& text) {
 
 GameService::GameService(Storage& storage, const ServiceSettings& settings, const Clock& clock)
     : m_Storage(storage), m_Rules(settings.rules), m_ClientKey(settings.clientKey), m_Clock(clock),
-      m_Writes(storage, settings.databaseWriters), m_Lives(settings.rules),
+      m_Writes(storage, settings.databaseWriters), m_SignInReads(storage), m_Lives(settings.rules),
       m_Hasher(settings.passwordHash),
       m_Cache(settings.rules.credentialCacheSeconds * 1000,
               static_cast<std::size_t>(settings.rules.credentialCacheEntries)),
@@ -135,25 +135,55 @@ beans::ResponseBean GameService::Authenticate(const beans::AuthorizationBean& re
     });
 }
 
-// With a remembered password on a backend whose reads never wait for long, the sign-in is
-// answered right here from one read of the account, which must still hold the hash the
-// password was verified against; anything else is signed in on a worker.
+// With a remembered password the sign-in is answered on the network thread from one read of
+// the account, which must still hold the hash the password was verified against: read right
+// here on a backend whose reads never wait for long, else together with the other sign-ins
+// waiting (GroupRead). Anything else is signed in on a worker.
 void GameService::Authenticate(beans::AuthorizationBean request, std::string address,
                                const CallThreads& threads, Reply<beans::ResponseBean> reply) {
-    const std::string loginKey = AccountRules::LoginKey(Text(request.login));
-    if (m_Storage.ReadsNeverWait()) {
-        if (const auto hash = Remembered(loginKey, Text(request.password), address)) {
-            std::optional<Account> account;
-            try {
-                account = m_Storage.Read()->FindAccountByLoginKey(loginKey);
-            } catch (const StorageError&) {
-                return reply({std::nullopt, std::current_exception()});
-            }
-            if (account && account->passwordHash == *hash) {
-                return SignedIn(std::move(*account), threads, std::move(reply));
-            }
-        }
+    std::string loginKey = AccountRules::LoginKey(Text(request.login));
+    auto hash = Remembered(loginKey, Text(request.password), address);
+    if (!hash) {
+        return VerifyThenSignIn(std::move(request), std::move(address), threads, std::move(reply));
     }
+    if (!m_Storage.ReadsNeverWait()) {
+        return m_SignInReads.Find(
+            std::move(loginKey), [this, hash = std::move(*hash), request = std::move(request),
+                                  address = std::move(address), threads,
+                                  reply = std::move(reply)](std::optional<Account> account,
+                                                            std::exception_ptr failure) mutable {
+                threads.network([this, hash = std::move(hash), request = std::move(request),
+                                 address = std::move(address), threads, reply = std::move(reply),
+                                 account = std::move(account), failure]() mutable {
+                    if (failure) {
+                        return reply({std::nullopt, failure});
+                    }
+                    RememberedSignIn(std::move(account), hash, std::move(request),
+                                     std::move(address), threads, std::move(reply));
+                });
+            });
+    }
+    std::optional<Account> account;
+    try {
+        account = m_Storage.Read()->FindAccountByLoginKey(loginKey);
+    } catch (const StorageError&) {
+        return reply({std::nullopt, std::current_exception()});
+    }
+    RememberedSignIn(std::move(account), *hash, std::move(request), std::move(address), threads,
+                     std::move(reply));
+}
+
+void GameService::RememberedSignIn(std::optional<Account> account, const std::string& hash,
+                                   beans::AuthorizationBean request, std::string address,
+                                   const CallThreads& threads, Reply<beans::ResponseBean> reply) {
+    if (account && account->passwordHash == hash) {
+        return SignedIn(std::move(*account), threads, std::move(reply));
+    }
+    VerifyThenSignIn(std::move(request), std::move(address), threads, std::move(reply));
+}
+
+void GameService::VerifyThenSignIn(beans::AuthorizationBean request, std::string address,
+                                   const CallThreads& threads, Reply<beans::ResponseBean> reply) {
     threads.workers([this, request = std::move(request), address = std::move(address), threads,
                      reply = std::move(reply)]() mutable {
         std::optional<Account> account;
@@ -480,6 +510,7 @@ void GameService::VerifyThenWrite(const SharedCall& call) {
 // The writer thread only runs the call's statements; the answer is made on the network thread.
 void GameService::Write(const SharedCall& call, Caller caller, std::function<void()> rejected) {
     auto written = std::make_shared<std::optional<Written>>();
+    std::string lockKey = caller.loginKey;
     m_Writes.Submit(
         [call, caller = std::move(caller), written](StorageTransaction& tx) {
             *written = call->write(tx, caller);
@@ -497,7 +528,8 @@ void GameService::Write(const SharedCall& call, Caller caller, std::function<voi
                 }
                 call->reply({Answer(**written), nullptr});
             });
-        });
+        },
+        std::move(lockKey));
 }
 
 // The calling thread stands in for both the network thread and the workers: it runs what

@@ -31,6 +31,7 @@
 #include "server/CredentialCache.h"
 #include "server/GameRules.h"
 #include "server/GroupCommit.h"
+#include "server/GroupRead.h"
 #include "server/LeaderboardCache.h"
 #include "server/LivesPolicy.h"
 #include "server/PasswordHasher.h"
@@ -92,7 +93,10 @@ class GameService {
     void EndGame(beans::EndGameBean request, std::string address, const CallThreads& threads,
                  Reply<beans::ResponseBean> reply);
     // Waits until every change handed to the group commit has been committed and replied to.
-    void Settle() { m_Writes.Settle(); }
+    void Settle() {
+        m_SignInReads.Settle();
+        m_Writes.Settle();
+    }
     // The same answer object for every call until the board may have changed.
     LeaderboardCache::Board Leaderboard(std::string_view platform);
     // The kept board of a known platform while it may still be answered, else null. Never
@@ -185,6 +189,13 @@ class GameService {
     SignIn Verify(const std::optional<std::string>& login,
                   const std::optional<std::string>& password, const std::string& address);
     void UpgradeHash(Account& account, std::string_view password);
+    // A sign-in with a remembered password, given the account as read: answered when the
+    // account still holds `hash`, else verified in full on a worker.
+    void RememberedSignIn(std::optional<Account> account, const std::string& hash,
+                          beans::AuthorizationBean request, std::string address,
+                          const CallThreads& threads, Reply<beans::ResponseBean> reply);
+    void VerifyThenSignIn(beans::AuthorizationBean request, std::string address,
+                          const CallThreads& threads, Reply<beans::ResponseBean> reply);
     // Answers a signed-in account, writing first the lives it regained.
     void SignedIn(Account account, const CallThreads& threads, Reply<beans::ResponseBean> reply);
     LeaderboardCache::Board SharedLeaderboardRead(std::string_view platform, std::int64_t now,
@@ -201,7 +212,8 @@ class GameService {
     GameRules m_Rules;
     ClientKey m_ClientKey;
     const Clock& m_Clock;
-    GroupCommit m_Writes; // every change to the database goes through it
+    GroupCommit m_Writes;    // every change to the database goes through it
+    GroupRead m_SignInReads; // the sign-in reads of remembered passwords, on a database server
     LivesPolicy m_Lives;
     PasswordHasher m_Hasher;
     CredentialCache m_Cache;

@@ -53,8 +53,10 @@ std::size_t GroupCommit::Waiting() const {
     return m_Queue.size();
 }
 
-void GroupCommit::Submit(std::function<void(StorageTransaction&)> work, Done done) {
-    auto item = std::make_unique<Item>(Item{std::move(work), std::move(done), {}});
+void GroupCommit::Submit(std::function<void(StorageTransaction&)> work, Done done,
+                         std::string lockKey) {
+    auto item =
+        std::make_unique<Item>(Item{std::move(work), std::move(done), std::move(lockKey), {}});
     {
         std::lock_guard lock(m_Mutex);
         if (!m_Stopping) {
@@ -157,6 +159,13 @@ bool GroupCommit::RunBatch(const std::vector<Item*>& batch) {
 
 GroupCommit::Item* GroupCommit::RunTogether(const std::vector<Item*>& batch, bool savepoints) {
     auto tx = m_Storage.Begin();
+    std::vector<std::string> lockKeys;
+    for (const Item* item : batch) {
+        if (!item->lockKey.empty()) {
+            lockKeys.push_back(item->lockKey);
+        }
+    }
+    tx->LockAccounts(lockKeys);
     bool kept = false;
     for (Item* item : batch) {
         if (savepoints) {

@@ -16,6 +16,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -44,7 +45,9 @@ class GroupCommit {
     // throwing, undoes only its own changes. The work may run more than once (after a
     // conflict, or when the batch's commit failed), so it must not act outside the
     // transaction. After the destructor began, done() is called at once with StorageError.
-    void Submit(std::function<void(StorageTransaction&)> work, Done done);
+    // `lockKey`, when set, names the account the work reads first: the batch locks all its
+    // works' accounts with one statement before running them (StorageTransaction::LockAccounts).
+    void Submit(std::function<void(StorageTransaction&)> work, Done done, std::string lockKey = {});
 
     // Submit() for a thread that may wait: returns what the work returned once its batch is
     // committed. The work keeps its changes by calling Commit() on the
@@ -79,6 +82,7 @@ class GroupCommit {
     struct Item {
         std::function<void(StorageTransaction&)> work;
         Done done;
+        std::string lockKey;
         std::exception_ptr failure; // of its last run
         bool conflicted = false;    // its last run met a conflict
         int conflicts = 0;

@@ -20,18 +20,23 @@ namespace {
 #define ZARVO_ACCOUNT_CHANGES                                                                      \
     "wallet = $2, lives = $3, app_lives = $4, app_lives_since_ms = $5, sum_app_lives = $6, "       \
     "total_points = $7, referred_by = $8"
-// An account with the game it has open, if any.
-#define ZARVO_ACCOUNT_IN_PLAY                                                                      \
+// Accounts with the game each has open, if any.
+#define ZARVO_ACCOUNTS_IN_PLAY                                                                     \
     "SELECT " ZARVO_ACCOUNT_COLUMNS ", g.game_id, g.game_started_ms FROM accounts "                \
     "LEFT JOIN LATERAL (SELECT id AS game_id, started_ms AS game_started_ms FROM games "           \
-    "WHERE account_id = accounts.id AND state = 'open' ORDER BY id DESC LIMIT 1) g ON true "       \
-    "WHERE login_key = $1"
+    "WHERE account_id = accounts.id AND state = 'open' ORDER BY id DESC LIMIT 1) g ON true "
+#define ZARVO_ACCOUNT_IN_PLAY ZARVO_ACCOUNTS_IN_PLAY "WHERE login_key = $1"
 
 // Every statement, prepared once per connection (parsed and planned once, not per call).
 const std::pair<const char*, const char*> Statements[] = {
     {"account_by_login", "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE login_key = $1"},
     {"account_by_login_locked",
      "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE login_key = $1 FOR UPDATE"},
+    {"accounts_by_logins",
+     "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE login_key = ANY($1::text[])"},
+    {"accounts_by_logins_locked",
+     "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE login_key = ANY($1::text[]) ORDER BY id "
+     "FOR UPDATE"},
     {"account_by_code", "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE referral_code = $1"},
     {"account_by_code_locked",
      "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE referral_code = $1 FOR UPDATE"},
@@ -51,6 +56,11 @@ const std::pair<const char*, const char*> Statements[] = {
      "state = 'open') INSERT INTO games (account_id, started_ms) VALUES ($1, $9) RETURNING id"},
     {"account_in_play", ZARVO_ACCOUNT_IN_PLAY},
     {"account_in_play_locked", ZARVO_ACCOUNT_IN_PLAY " FOR UPDATE OF accounts"},
+    // Locks a batch's accounts in one statement, in the order of their ids, so that writers
+    // locking overlapping batches take the rows in the same order.
+    {"accounts_in_play_locked",
+     ZARVO_ACCOUNTS_IN_PLAY "WHERE login_key = ANY($1::text[]) "
+                            "ORDER BY accounts.id FOR UPDATE OF accounts"},
     // Closes the game, keeps the best and writes the account, all only if the game was still
     // open, and answers whether it was with the best and the top. The final SELECT sees the
     // tables as they were before the statement, so both scores take this game's points into
@@ -74,6 +84,7 @@ const std::pair<const char*, const char*> Statements[] = {
 #undef ZARVO_ACCOUNT_COLUMNS
 #undef ZARVO_ACCOUNT_CHANGES
 #undef ZARVO_ACCOUNT_IN_PLAY
+#undef ZARVO_ACCOUNTS_IN_PLAY
 
 Account ReadAccount(const pqxx::row& row) {
     Account account;
@@ -97,6 +108,14 @@ Account ReadAccount(const pqxx::row& row) {
     return account;
 }
 
+AccountInPlay ReadInPlay(const pqxx::row& row) {
+    AccountInPlay found{ReadAccount(row), std::nullopt};
+    if (!row[15].is_null()) {
+        found.game = OpenGame{row[15].as<std::int64_t>(), row[16].as<std::int64_t>()};
+    }
+    return found;
+}
+
 // A nullable number as a statement parameter: its text, or a null pointer for NULL.
 class NullableNumber {
   public:
@@ -108,6 +127,25 @@ class NullableNumber {
     std::string m_Text;
     bool m_Null;
 };
+
+// A text[] literal of the values: each quoted, with its quotes and backslashes escaped.
+std::string TextArray(const std::vector<std::string>& values) {
+    std::string literal = "{";
+    for (const std::string& value : values) {
+        if (literal.size() > 1) {
+            literal += ',';
+        }
+        literal += '"';
+        for (const char c : value) {
+            if (c == '"' || c == '\\') {
+                literal += '\\';
+            }
+            literal += c;
+        }
+        literal += '"';
+    }
+    return literal + "}";
+}
 
 // Reads run each statement on its own: under READ COMMITTED a read transaction would see
 // no more consistent a picture, and BEGIN and ROLLBACK would double the round trips.
@@ -187,7 +225,24 @@ std::optional<Account> PgTransaction::FindAccountWhere(const char* statement,
 }
 
 std::optional<Account> PgTransaction::FindAccountByLoginKey(std::string_view loginKey) {
+    if (auto locked = TakeLocked(loginKey)) {
+        return std::move(locked->account);
+    }
     return FindAccountWhere("account_by_login", loginKey);
+}
+
+std::vector<Account>
+PgTransaction::FindAccountsByLoginKeys(const std::vector<std::string>& loginKeys) {
+    const char* name = m_Kind == Kind::Write ? "accounts_by_logins_locked" : "accounts_by_logins";
+    return Guarded([&] {
+        const pqxx::result rows = m_Tx->exec_prepared(name, TextArray(loginKeys));
+        std::vector<Account> accounts;
+        accounts.reserve(rows.size());
+        for (pqxx::result::size_type i = 0; i < rows.size(); ++i) {
+            accounts.push_back(ReadAccount(rows[i]));
+        }
+        return accounts;
+    });
 }
 
 std::optional<Account> PgTransaction::FindAccountByReferralCode(std::string_view code) {
@@ -217,6 +272,7 @@ std::int64_t PgTransaction::InsertAccount(const Account& account) {
 }
 
 void PgTransaction::UpdateAccount(const Account& account) {
+    Forget(account.id);
     const NullableNumber referredBy(account.referredBy);
     Guarded([&] {
         m_Tx->exec_prepared0("update_account", account.id, account.wallet, account.lives,
@@ -226,10 +282,12 @@ void PgTransaction::UpdateAccount(const Account& account) {
 }
 
 void PgTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string& hash) {
+    Forget(accountId);
     Guarded([&] { m_Tx->exec_prepared0("update_hash", accountId, hash); });
 }
 
 std::int64_t PgTransaction::StartGame(const Account& account, std::int64_t startedMs) {
+    Forget(account.id);
     const NullableNumber referredBy(account.referredBy);
     return Guarded([&] {
         return m_Tx
@@ -241,23 +299,55 @@ std::int64_t PgTransaction::StartGame(const Account& account, std::int64_t start
 }
 
 std::optional<AccountInPlay> PgTransaction::FindAccountInPlay(std::string_view loginKey) {
+    if (auto locked = TakeLocked(loginKey)) {
+        return locked;
+    }
     const char* name = m_Kind == Kind::Write ? "account_in_play_locked" : "account_in_play";
     return Guarded([&]() -> std::optional<AccountInPlay> {
         const pqxx::result rows = m_Tx->exec_prepared(name, std::string(loginKey));
         if (rows.empty()) {
             return std::nullopt;
         }
-        AccountInPlay found{ReadAccount(rows[0]), std::nullopt};
-        if (!rows[0][15].is_null()) {
-            found.game = OpenGame{rows[0][15].as<std::int64_t>(), rows[0][16].as<std::int64_t>()};
-        }
-        return found;
+        return ReadInPlay(rows[0]);
     });
+}
+
+void PgTransaction::LockAccounts(const std::vector<std::string>& loginKeys) {
+    if (m_Kind != Kind::Write || loginKeys.empty()) {
+        return;
+    }
+    Guarded([&] {
+        const pqxx::result rows =
+            m_Tx->exec_prepared("accounts_in_play_locked", TextArray(loginKeys));
+        for (pqxx::result::size_type i = 0; i < rows.size(); ++i) {
+            AccountInPlay found = ReadInPlay(rows[i]);
+            std::string key = found.account.loginKey;
+            m_Locked.insert_or_assign(std::move(key), std::move(found));
+        }
+    });
+}
+
+// A row read by LockAccounts() is answered once, and only while nothing wrote to its account
+// since (every write drops it): after that the account is read again.
+std::optional<AccountInPlay> PgTransaction::TakeLocked(std::string_view loginKey) {
+    const auto found = m_Locked.find(std::string(loginKey));
+    if (found == m_Locked.end()) {
+        return std::nullopt;
+    }
+    AccountInPlay locked = std::move(found->second);
+    m_Locked.erase(found);
+    return locked;
+}
+
+void PgTransaction::Forget(std::int64_t accountId) {
+    std::erase_if(m_Locked,
+                  [&](const auto& entry) { return entry.second.account.id == accountId; });
 }
 
 std::optional<ResultScores> PgTransaction::FinishGame(const Account& account, std::int64_t gameId,
                                                       std::string_view platform,
                                                       std::int32_t points, std::int64_t endedMs) {
+    Forget(account.id);
     const NullableNumber referredBy(account.referredBy);
     const std::string platformText(platform);
     return Guarded([&]() -> std::optional<ResultScores> {

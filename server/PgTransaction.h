@@ -5,6 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <pqxx/transaction_base>
 
@@ -25,6 +28,8 @@ class PgTransaction final : public StorageTransaction {
     ~PgTransaction() override;
 
     std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) override;
+    std::vector<Account>
+    FindAccountsByLoginKeys(const std::vector<std::string>& loginKeys) override;
     std::optional<Account> FindAccountByReferralCode(std::string_view code) override;
     bool EmailKeyTaken(std::string_view emailKey) override;
     bool ReferralCodeTaken(std::string_view code) override;
@@ -34,6 +39,8 @@ class PgTransaction final : public StorageTransaction {
 
     std::int64_t StartGame(const Account& account, std::int64_t startedMs) override;
     std::optional<AccountInPlay> FindAccountInPlay(std::string_view loginKey) override;
+    // One statement for the batch: the rows are kept for the reads of the calls that follow.
+    void LockAccounts(const std::vector<std::string>& loginKeys) override;
     std::optional<ResultScores> FinishGame(const Account& account, std::int64_t gameId,
                                            std::string_view platform, std::int32_t points,
                                            std::int64_t endedMs) override;
@@ -50,10 +57,15 @@ class PgTransaction final : public StorageTransaction {
     // Runs a database step, turning pqxx failures into StorageConflict / StorageError.
     template <typename Step> auto Guarded(Step&& step) -> decltype(step());
     std::optional<Account> FindAccountWhere(const char* statement, std::string_view value);
+    std::optional<AccountInPlay> TakeLocked(std::string_view loginKey);
+    void Forget(std::int64_t accountId); // its account was written: its kept row is stale
 
     PgConnectionPool::Lease m_Lease;
     Kind m_Kind;
     std::unique_ptr<pqxx::transaction_base> m_Tx;
+    // Rows locked by LockAccounts() that no read has taken and nothing has written since. A
+    // write drops its account's row, so a rollback to a savepoint never leaves one stale.
+    std::unordered_map<std::string, AccountInPlay> m_Locked;
 };
 
 } // namespace server

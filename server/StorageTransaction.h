@@ -40,6 +40,9 @@ class StorageTransaction {
     virtual ~StorageTransaction() = default;
 
     virtual std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) = 0;
+    // The accounts of those login keys that exist, in no particular order. Reads them one by
+    // one unless the backend can do it at once.
+    virtual std::vector<Account> FindAccountsByLoginKeys(const std::vector<std::string>& loginKeys);
     virtual std::optional<Account> FindAccountByReferralCode(std::string_view code) = 0;
     virtual bool EmailKeyTaken(std::string_view emailKey) = 0;
     virtual bool ReferralCodeTaken(std::string_view code) = 0;
@@ -60,6 +63,11 @@ class StorageTransaction {
     virtual std::optional<ResultScores> FinishGame(const Account& account, std::int64_t gameId,
                                                    std::string_view platform, std::int32_t points,
                                                    std::int64_t endedMs) = 0;
+
+    // Locks the accounts of these login keys (those that exist) at once, for a batch of calls
+    // that read them next; FindAccountByLoginKey() and FindAccountInPlay() then answer from
+    // what it read. Does nothing where locking them one by one costs no more.
+    virtual void LockAccounts(const std::vector<std::string>& loginKeys) { (void)loginKeys; }
 
     // Best result of each account, highest first, ties by who reached it first.
     virtual std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) = 0;

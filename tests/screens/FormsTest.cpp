@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
@@ -197,6 +198,49 @@ TEST_F(FormsTest, TypingAfterAnInputErrorRestoresEveryFieldOnceButKeepsAServerMe
     EXPECT_TRUE(Shown(Auth));
     EXPECT_FALSE(Utils::UserManager::GetUserAuthData());
     EXPECT_TRUE(closed.empty());
+}
+
+TEST_F(FormsTest, AHintLooksTheSameBeforeAndAfterAnError) {
+    const engine::Color before = Field(Auth, "LoginInput").Placeholder()->GetColor();
+    Press(Auth, "SignInButton");
+    ASSERT_TRUE(Marked(Auth, "LoginInput"));
+    Type(Auth, "PasswordInput", "p");
+    const engine::Color after = Field(Auth, "LoginInput").Placeholder()->GetColor();
+    EXPECT_EQ(after.r, before.r);
+    EXPECT_EQ(after.g, before.g);
+    EXPECT_EQ(after.b, before.b);
+    EXPECT_EQ(after.a, before.a);
+}
+
+// The error look's warning icon (input_error.svg: from 432 of 480 across) never covers the
+// hint or the typed text, and the first field keeps clear of the panel's title band.
+TEST_F(FormsTest, TheFieldsKeepClearOfTheErrorIconAndTheTitleBand) {
+    OpenRegistration();
+    SignInAs("anna");
+    FillRegistration("anna", "anna@example.com", "secret1");
+    Press(Reg, "RegisterButton");
+    ASSERT_EQ(ShownError(Reg), "Referral code can't be empty");
+    ASSERT_TRUE(Marked(Reg, "ReferralInput"));
+    Frame();
+    engine::InputField& referral = Field(Reg, "ReferralInput");
+    const engine::UiRect field = referral.GetComponent<engine::RectTransform>()->Rect();
+    const float icon = field.x + field.width * 432.0f / 480.0f;
+    const engine::Text& hint = *referral.Placeholder();
+    EXPECT_LE(hint.Rect().x + hint.CurrentFit().size.x, icon) << hint.GetText();
+    EXPECT_LE(referral.TextComponent()->Rect().XMax(), icon);
+
+    for (const char* form : {Auth, Reg}) {
+        const engine::UiRect panel = Part(form, "LoginInput")
+                                         .GetTransform()
+                                         .Parent()
+                                         ->GetGameObject()
+                                         .GetComponent<engine::RectTransform>()
+                                         ->Rect();
+        const float band = panel.YMax() - panel.height * 116.0f / 800.0f;
+        EXPECT_LE(Part(form, "LoginInput").GetComponent<engine::RectTransform>()->Rect().YMax(),
+                  band - 12.0f)
+            << form;
+    }
 }
 
 TEST_F(FormsTest, ASuccessfulSignInStoresTheAnswerAndTheTypedCredentials) {

@@ -375,4 +375,48 @@ TEST_P(GroupCommitTest, WorkIsTriedAgainAfterAConflictOnceItsBatchHasCommitted) 
     EXPECT_EQ(hopeless, GroupCommit::ConflictRetries + 1);
 }
 
+// The batch locks the accounts its works name with one statement and answers their reads
+// from it; a read after a write in the same batch (or after a rolled-back one) must still
+// see the account as it now is.
+TEST_P(GroupCommitTest, AccountsLockedForABatchAreReadAfreshOnceWritten) {
+    Insert("anna");
+    Insert("bert");
+    const auto addLife = [this](const std::string& login, bool keep) {
+        std::promise<void> done;
+        auto finished = done.get_future();
+        writes->Submit(
+            [login, keep](StorageTransaction& tx) {
+                auto account = tx.FindAccountByLoginKey(login);
+                ++account->appLives;
+                tx.UpdateAccount(*account);
+                if (keep) {
+                    tx.Commit();
+                }
+            },
+            [done = std::make_shared<std::promise<void>>(std::move(done))](
+                std::exception_ptr failure) {
+                failure ? done->set_exception(failure) : done->set_value();
+            },
+            login);
+        return finished.share();
+    };
+    HoldTheWriter();
+    std::vector<std::shared_future<void>> works;
+    for (const auto& [login, keep] : {std::pair{"anna", true},
+                                      {"bert", false},
+                                      {"anna", true},
+                                      {"bert", true},
+                                      {"anna", false},
+                                      {"anna", true}}) {
+        works.push_back(addLife(login, keep));
+        WaitUntilQueued(works.size());
+    }
+    Release();
+    for (auto& work : works) {
+        work.get();
+    }
+    EXPECT_EQ(storage->Read()->FindAccountByLoginKey("anna")->appLives, 3);
+    EXPECT_EQ(storage->Read()->FindAccountByLoginKey("bert")->appLives, 1);
+}
+
 } // namespace

@@ -173,12 +173,14 @@ GameObject& Content(engine::Scene& scene, GameObject& canvas, bool mobile) {
 // The first-play hints: a light card low over the play area that lets the pointer through.
 void Hints(engine::Scene& scene, GameObject& parent, bool mobile) {
     GameObject& hints = UiObject(scene, "Hints", parent, Fill());
-    const Vector2 size = mobile ? Vector2{500, 72} : Vector2{940, 96};
-    GameObject& panel =
-        UiObject(scene, "Panel", hints, Corner({0.5f, 0}, size, {0, mobile ? 250.0f : 200.0f}));
+    // Across most of the width, so it fits every screen shape.
+    const float side = mobile ? 0.05f : 0.25f, height = mobile ? 72.0f : 96.0f;
+    GameObject& panel = UiObject(
+        scene, "Panel", hints,
+        {{side, 0}, {1 - side, 0}, {0.5f, 0.5f}, {0, height}, {0, mobile ? 250.0f : 200.0f}});
     auto& card = panel.AddComponent<engine::UiImage>();
     card.SetColor(HintCard);
-    card.SetCornerRadius(size.y * 0.5f);
+    card.SetCornerRadius(height * 0.5f);
     card.SetRaycastTarget(false);
     auto& text = Label(scene, panel, "Text", "", Fill(), mobile ? 26.0f : 40.0f, LabelColor);
     text.SetStyle(engine::FontStyle::Bold);

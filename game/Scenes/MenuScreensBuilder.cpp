@@ -1,5 +1,7 @@
 #include "game/Scenes/MenuScreensBuilder.h"
 
+#include "engine/scene/Transform.h"
+
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -124,6 +126,11 @@ UI::LeaderboardMenu& MenuScreensBuilder::Leaderboard(engine::Scene& scene, GameO
     // Each layout has its own board: the title says which.
     const Form form = MakeForm(scene, root, "LeaderboardCanvas", mobile, 860,
                                mobile ? "Phone leaderboard" : "Web leaderboard");
+    if (engine::Transform* title = form.panel.GetTransform().Find("Title")) {
+        auto& text = *title->GetGameObject().GetComponent<engine::Text>();
+        text.SetWrap(false);
+        text.SetBestFit(true, 24 * form.scale);
+    }
     UI::LeaderboardMenu::Authored authored;
     GameObject& view = W::Object(scene, "ScrollView", form.panel, form.Row(140, 440, 530));
     view.AddComponent<engine::UiImage>().SetColor({0, 0, 0, 0});

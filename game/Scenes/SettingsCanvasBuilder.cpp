@@ -81,15 +81,16 @@ void Steering(engine::Scene& scene, GameObject& panel, float top, float scale) {
     back.SetColor(RowTint);
     back.SetCornerRadius(20 * scale);
     W::Label(scene, row, "Text", "Steering",
-             {{0, 0}, {1, 1}, {0, 0.5f}, {-230 * scale, 0}, {26 * scale, 0}}, 34 * scale, W::Ink,
+             {{0, 0}, {1, 1}, {0, 0.5f}, {-236 * scale, 0}, {26 * scale, 0}}, 30 * scale, W::Ink,
              engine::TextAnchor::MiddleLeft)
         .SetStyle(engine::FontStyle::Bold);
     auto& less = W::TextButton(scene, row, "LessButton", "-",
-                               W::At({1, 0.5f}, {64 * scale, 64 * scale}, {-196 * scale, 0}), true);
+                               W::At({1, 0.5f}, {64 * scale, 64 * scale}, {-172 * scale, 0}), true);
     auto& value =
         W::Label(scene, row, "Value", "100%",
-                 W::At({1, 0.5f}, {96 * scale, 64 * scale}, {-100 * scale, 0}), 30 * scale);
+                 W::At({1, 0.5f}, {84 * scale, 64 * scale}, {-92 * scale, 0}), 30 * scale);
     value.SetStyle(engine::FontStyle::Bold);
+    value.SetBestFit(true, 16 * scale);
     auto& more = W::TextButton(scene, row, "MoreButton", "+",
                                W::At({1, 0.5f}, {64 * scale, 64 * scale}, {-16 * scale, 0}), true);
     row.AddComponent<UI::SensitivityStepper>(&less, &more, &value);

@@ -213,6 +213,7 @@ void Text::RenderLines(const Renderer& renderer, const Layout& layout) {
                                                           SDL_Color{255, 255, 255, 255});
             if (surface != nullptr) {
                 rendered.texture = SDL_CreateTextureFromSurface(renderer.SDL(), surface);
+                Renderer::NoteTextureMade();
                 rendered.width = surface->w;
                 rendered.height = surface->h;
                 SDL_FreeSurface(surface);

@@ -339,6 +339,33 @@ TEST_F(FormsTest, AnUnreadableCredentialsFileCountsAsSignedOutAndIsKept) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a record");
 }
 
+// Leaving a form forgets what was typed and its error: the next player to open it (after Back,
+// or after a sign-out) finds it empty.
+TEST_F(FormsTest, LeavingAFormForgetsTheTypedCredentials) {
+    Type(Auth, "LoginInput", "anna");
+    Type(Auth, "PasswordInput", "secret");
+    OpenRegistration();
+    FillRegistration("bob", "bob@x", "hunter22", "FRIEND1");
+    Press(Reg, "RegisterButton");
+    ASSERT_TRUE(Press(Reg, "BackButton"));
+    Frame();
+    for (const char* name : {"LoginInput", "EmailInput", "PasswordInput", "ReferralInput"}) {
+        EXPECT_EQ(Field(Reg, name).GetText(), "") << name;
+    }
+    EXPECT_TRUE(Shown(Auth));
+    Press(Auth, "SignInButton");
+    ASSERT_EQ(ShownError(Auth), "Login field cant be empty");
+    Type(Auth, "LoginInput", "anna");
+    Type(Auth, "PasswordInput", "secret");
+    ASSERT_TRUE(Press(Auth, "BackButton"));
+    signIn->GetGameObject().SetActive(true);
+    Frame();
+    EXPECT_EQ(Field(Auth, "LoginInput").GetText(), "");
+    EXPECT_EQ(Field(Auth, "PasswordInput").GetText(), "");
+    EXPECT_EQ(ShownError(Auth), "");
+    EXPECT_FALSE(Marked(Auth, "LoginInput"));
+}
+
 TEST_F(FormsTest, TheCheckboxGatesRegisteringAndTheLinkOpensThePolicy) {
     ASSERT_TRUE(Press(Auth, "RegisterButton"));
     Frame();
@@ -443,7 +470,7 @@ TEST_P(LateFormAnswerTest, StoresNothingForTheFormThePlayerLeft) {
     Seconds(1);
     EXPECT_FALSE(engine::FindObject("AuthorizationCanvas/LoaderShield")->ActiveSelf())
         << "the form takes presses again";
-    EXPECT_EQ(Field(form, "LoginInput").GetText(), "anna") << "kept as typed";
+    EXPECT_EQ(Field(form, "LoginInput").GetText(), "") << "forgotten once the player left";
 }
 
 using Leave = LateFormAnswer::Leave;

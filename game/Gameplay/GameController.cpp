@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -124,7 +125,20 @@ bool GameController::MeasureView() {
     m_HalfHeight = std::fabs(c.y - hit.point.y);
     m_HalfWidth = std::fabs(c.x - hit.point.x);
     m_DistanceFromCamera = std::fabs(c.z);
+    m_MeasuredWidth = engine::Screen::Width();
+    m_MeasuredHeight = engine::Screen::Height();
     return true;
+}
+
+void GameController::Update() {
+    if (instance != this || m_MeasuredWidth == 0 ||
+        (engine::Screen::Width() == m_MeasuredWidth &&
+         engine::Screen::Height() == m_MeasuredHeight)) {
+        return;
+    }
+    if (!MeasureView()) {
+        engine::Log::Error("GameController: the view measurement hit no background collider");
+    }
 }
 
 void GameController::SetUpGame() {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Objects.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -52,6 +53,24 @@ TEST_F(Game, SetUpMeasuresTheViewAndThrowsTheCarUp) {
     EXPECT_TRUE(Active("GameUICanvas"));
     EXPECT_FALSE(Active("PauseCanvas"));
     EXPECT_EQ(Find("WebCanvas"), nullptr) << "the unused layout is removed";
+}
+
+// A window resized during the game: the view is measured again at once, and the game keeps
+// the layout it started with until the next scene.
+TEST_F(Game, AResizedWindowIsMeasuredAgainAndKeepsTheLayout) {
+    StartGame();
+    const float height = GameController::ScreenHeight();
+    engine::Screen::SetSize(1280, 720);
+    Frames(2);
+    EXPECT_NEAR(GameController::ScreenHeight(), height, 1e-3);
+    EXPECT_NEAR(GameController::ScreenWidth(), height * 1280 / 720, 1e-2);
+    EXPECT_NEAR(GameController::TopRightCorner().x - GameController::BottomLeftCorner().x,
+                GameController::ScreenWidth(), 1e-3);
+    EXPECT_NE(Find("MobileCanvas"), nullptr) << "the running game keeps its layout";
+    EXPECT_TRUE(Active("GameUICanvas"));
+    engine::Screen::SetSize(540, 960);
+    Frames(2);
+    EXPECT_NEAR(GameController::ScreenWidth(), height * 540 / 960, 1e-3);
 }
 
 TEST_F(Game, LandscapeWindowUsesTheWebLayout) {

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -131,13 +132,24 @@ bool GameController::MeasureView() {
 }
 
 void GameController::Update() {
-    if (instance != this || m_MeasuredWidth == 0 ||
-        (engine::Screen::Width() == m_MeasuredWidth &&
-         engine::Screen::Height() == m_MeasuredHeight)) {
+    if (instance != this) {
         return;
     }
-    if (!MeasureView()) {
-        engine::Log::Error("GameController: the view measurement hit no background collider");
+    if (m_MeasuredWidth != 0 && (engine::Screen::Width() != m_MeasuredWidth ||
+                                 engine::Screen::Height() != m_MeasuredHeight)) {
+        if (!MeasureView()) {
+            engine::Log::Error("GameController: the view measurement hit no background collider");
+        }
+    }
+    // The desktop's keys: P pauses and resumes, Esc pauses.
+    if (engine::Input::KeyPressedThisFrame(SDLK_p)) {
+        if (m_IsGamePaused) {
+            ContinueGame();
+        } else {
+            PauseGame();
+        }
+    } else if (engine::Input::KeyPressedThisFrame(SDLK_ESCAPE) && !m_IsGamePaused) {
+        PauseGame();
     }
 }
 

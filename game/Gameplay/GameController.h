@@ -78,7 +78,8 @@ class GameController : public engine::ComponentOf<GameController> {
     void Awake() override;
     void FixedUpdate() override;
     // A window resized during the game: the view is measured again, so the car wraps at the
-    // new edges and new platforms come inside them (the layout stays the game's).
+    // new edges and new platforms come inside them (the layout stays the game's). P pauses and
+    // resumes, Esc pauses.
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Objects.h"
@@ -148,6 +150,14 @@ TEST_F(Game, CameraOnlyRisesAndStopsFollowingAfterTheEnd) {
 
 class Pausing : public GameTest {
   protected:
+    Pausing() { engine::Input::SetSource(&input); }
+    ~Pausing() override { engine::Input::SetSource(nullptr); }
+    void Press(SDL_Keycode key) {
+        input.PressKey(key);
+        Frames(2);
+    }
+
+    engine::InputSource input;
     engine::Vector2 FlyForAWhile() {
         Frames(20);
         return CarBody().Velocity();
@@ -221,6 +231,24 @@ TEST_F(Pausing, ThePauseButtonsLookLikeEveryOtherButton) {
             object->GetTransform().Find("Text")->GetGameObject().GetComponent<engine::Text>();
         EXPECT_EQ(caption->Style(), engine::FontStyle::Bold) << name;
     }
+}
+
+// The desktop's keys: P pauses and resumes, Esc pauses (and, on the pause screen, stays).
+TEST_F(Pausing, PAndEscapePauseAsThePauseButtonDoes) {
+    StartGame();
+    FlyForAWhile();
+    Press(SDLK_p);
+    EXPECT_TRUE(GameController::IsGamePaused());
+    EXPECT_TRUE(engine::FindObject("PauseCanvas")->ActiveInHierarchy());
+    Press(SDLK_p);
+    EXPECT_FALSE(GameController::IsGamePaused());
+    EXPECT_TRUE(engine::FindObject("GameUICanvas")->ActiveInHierarchy());
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(GameController::IsGamePaused());
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(GameController::IsGamePaused());
+    Press(SDLK_p);
+    EXPECT_FALSE(GameController::IsGamePaused());
 }
 
 TEST_F(Pausing, PauseBeforeTheCarsFirstFrameIsConsistent) {

@@ -11,6 +11,9 @@ struct Account {
     std::int64_t id = 0;
     std::string login;    // as registered
     std::string loginKey; // folded login, unique
+    // TR39 skeleton of the folded login, unique among those known; empty for an account whose
+    // look-alike was registered first (both made before skeletons were kept).
+    std::string loginSkeleton;
     std::string email;
     std::string emailKey; // folded e-mail, unique
     std::string passwordHash;

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "server/LoginText.h"
 #include "server/Utf8.h"
 
 namespace server {
+
+std::string AccountRules::NormalLogin(std::string_view login) {
+    return LoginText::Nfc(login).value_or(std::string(login));
+}
 
 std::optional<std::string> AccountRules::CheckLogin(std::string_view login) {
     const auto chars = Utf8::Decode(login);
@@ -20,12 +25,13 @@ std::optional<std::string> AccountRules::CheckLogin(std::string_view login) {
     if (Utf8::IsWhiteSpace(chars->front()) || Utf8::IsWhiteSpace(chars->back())) {
         return "Login must not start or end with a blank";
     }
-    return std::nullopt;
+    return LoginText::Problem(login);
 }
 
 std::optional<std::string> AccountRules::CheckEmail(std::string_view email) {
     const auto chars = Utf8::Decode(email);
-    if (!chars || chars->size() > MaxEmailLength || !IsValidEmail(email)) {
+    if (!chars || chars->size() > MaxEmailLength || !IsValidEmail(email) ||
+        std::any_of(chars->begin(), chars->end(), Utf8::IsControl)) {
         return "Email is not valid";
     }
     return std::nullopt;
@@ -56,6 +62,10 @@ bool AccountRules::IsValidEmail(std::string_view email) {
 }
 
 std::string AccountRules::LoginKey(std::string_view login) {
+    return Utf8::Fold(NormalLogin(login));
+}
+
+std::string AccountRules::OldLoginKey(std::string_view login) {
     return Utf8::Fold(login);
 }
 

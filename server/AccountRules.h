@@ -15,6 +15,9 @@ class AccountRules {
     static constexpr std::size_t MaxEmailLength = 254;
     static constexpr std::size_t MinPasswordLength = 6;
 
+    // `login` as registered and looked up: its NFC form (as it is when not valid UTF-8).
+    static std::string NormalLogin(std::string_view login);
+    // Checks a login in its normal form.
     static std::optional<std::string> CheckLogin(std::string_view login);
     static std::optional<std::string> CheckEmail(std::string_view email);
     static std::optional<std::string> CheckPassword(std::string_view password);
@@ -23,8 +26,11 @@ class AccountRules {
     // exactly one '@' that is neither first nor last.
     static bool IsValidEmail(std::string_view email);
 
-    // The forms under which logins and e-mails are unique.
+    // The forms under which logins and e-mails are unique. A login's key is that of its
+    // normal form; accounts made before logins were normalised keep the key of the login as
+    // they typed it, OldLoginKey, which differs only for a login not in its normal form.
     static std::string LoginKey(std::string_view login);
+    static std::string OldLoginKey(std::string_view login);
     static std::string EmailKey(std::string_view email);
 };
 

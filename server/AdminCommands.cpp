@@ -21,6 +21,9 @@ std::string AdminCommands::SetWallet(Storage& storage, const std::string& login,
     }
     auto tx = storage.Begin();
     auto account = tx->FindAccountByLoginKey(AccountRules::LoginKey(login));
+    if (!account) { // an account from before logins were normalised, named as it was typed
+        account = tx->FindAccountByLoginKey(AccountRules::OldLoginKey(login));
+    }
     if (!account) {
         throw std::invalid_argument("no account with the login " + login);
     }

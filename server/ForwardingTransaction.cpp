@@ -14,6 +14,10 @@ bool ForwardingTransaction::EmailKeyTaken(std::string_view emailKey) {
     return m_Inner.EmailKeyTaken(emailKey);
 }
 
+bool ForwardingTransaction::LoginSkeletonTaken(std::string_view skeleton) {
+    return m_Inner.LoginSkeletonTaken(skeleton);
+}
+
 bool ForwardingTransaction::ReferralCodeTaken(std::string_view code) {
     return m_Inner.ReferralCodeTaken(code);
 }

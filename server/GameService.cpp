@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "server/AccountRules.h"
+#include "server/LoginText.h"
 #include "server/ReferralCode.h"
 
 namespace server {
@@ -44,6 +45,10 @@ std::int32_t Clamp32(std::int64_t value) {
         value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+bool IsNormal(std::string_view login) {
+    return AccountRules::NormalLogin(login) == login;
+}
+
 // An absent text reads as empty (and never as a null pointer, which libsodium refuses).
 std::string_view Text(const std::optional<std::string>& text) {
     return text ? std::string_view(*text) : std::string_view("");
@@ -69,7 +74,8 @@ GameService::GameService(Storage& storage, const ServiceSettings& settings, cons
 
 beans::ResponseHead GameService::Register(const beans::RegistrationBean& request,
                                           const std::string& address) {
-    const std::string_view login = Text(request.login);
+    // A login is kept in its normal form, so its two spellings of "é" are one login.
+    const std::string login = AccountRules::NormalLogin(Text(request.login));
     const std::string_view email = Text(request.email);
     const std::string_view password = Text(request.password);
     for (const auto& problem : {AccountRules::CheckLogin(login), AccountRules::CheckEmail(email),
@@ -81,11 +87,12 @@ beans::ResponseHead GameService::Register(const beans::RegistrationBean& request
     Account account;
     account.login = login;
     account.loginKey = AccountRules::LoginKey(login);
+    account.loginSkeleton = LoginText::Skeleton(login);
     account.email = email;
     account.emailKey = AccountRules::EmailKey(email);
     const auto taken = [&](StorageTransaction& tx) -> const char* {
-        if (tx.FindAccountByLoginKey(account.loginKey)) {
-            return LoginTaken;
+        if (const char* problem = LoginProblem(tx, account.loginKey, account.loginSkeleton)) {
+            return problem;
         }
         return tx.EmailKeyTaken(account.emailKey) ? EmailTaken : nullptr;
     };
@@ -118,14 +125,28 @@ beans::ResponseHead GameService::Register(const beans::RegistrationBean& request
     });
 }
 
-beans::ResponseHead GameService::CheckLogin(std::string_view login) {
+beans::ResponseHead GameService::CheckLogin(std::string_view typed) {
+    const std::string login = AccountRules::NormalLogin(typed);
     if (const auto problem = AccountRules::CheckLogin(login)) {
         return Refuse(*problem);
     }
-    if (m_Storage.Read()->FindAccountByLoginKey(AccountRules::LoginKey(login))) {
-        return Refuse(LoginTaken);
+    if (const char* problem = LoginProblem(*m_Storage.Read(), AccountRules::LoginKey(login),
+                                           LoginText::Skeleton(login))) {
+        return Refuse(problem);
     }
     return Ok("This login is free");
+}
+
+// A login is taken when its key is, and looks taken when another login looks the same. The
+// skeleton goes first: each statement may see later commits (READ COMMITTED), so the same
+// login registered meanwhile shows in the key too and is answered as taken.
+const char* GameService::LoginProblem(StorageTransaction& tx, const std::string& loginKey,
+                                      const std::string& skeleton) {
+    const bool alike = tx.LoginSkeletonTaken(skeleton);
+    if (tx.FindAccountByLoginKey(loginKey)) {
+        return LoginTaken;
+    }
+    return alike ? LoginLooksTaken : nullptr;
 }
 
 beans::ResponseBean GameService::Authenticate(const beans::AuthorizationBean& request,
@@ -142,7 +163,11 @@ beans::ResponseBean GameService::Authenticate(const beans::AuthorizationBean& re
 void GameService::Authenticate(beans::AuthorizationBean request, std::string address,
                                const CallThreads& threads, Reply<beans::ResponseBean> reply) {
     std::string loginKey = AccountRules::LoginKey(Text(request.login));
-    auto hash = Remembered(loginKey, Text(request.password), address);
+    // A login in another form than NFC may name an account from before logins were
+    // normalised: the full sign-in finds its key.
+    auto hash = IsNormal(Text(request.login))
+                    ? Remembered(loginKey, Text(request.password), address)
+                    : std::nullopt;
     if (!hash) {
         return VerifyThenSignIn(std::move(request), std::move(address), threads, std::move(reply));
     }
@@ -479,6 +504,10 @@ bool GameService::Caller::Accepts(const Account* account) const {
 // the password is not remembered, it is verified in full on a worker, outside any transaction.
 void GameService::RunSignedIn(const SharedCall& call) {
     call->loginKey = AccountRules::LoginKey(Text(call->login));
+    if (!IsNormal(Text(call->login))) {
+        // Maybe an account from before logins were normalised: the sign-in finds its key.
+        return call->threads.workers([this, call] { VerifyThenWrite(call); });
+    }
     if (auto hash = Remembered(call->loginKey, Text(call->password), call->address)) {
         return Write(call, Caller{call->loginKey, std::move(hash)}, [this, call] {
             call->threads.workers([this, call] { VerifyThenWrite(call); });
@@ -492,7 +521,7 @@ void GameService::VerifyThenWrite(const SharedCall& call) {
     try {
         const SignIn signIn = Verify(call->login, call->password, call->address);
         if (signIn.account) {
-            return Write(call, Caller{call->loginKey, std::nullopt}, [call] {
+            return Write(call, Caller{signIn.account->loginKey, std::nullopt}, [call] {
                 call->reply({Refusal(WrongCredentials), nullptr}); // the account is gone
             });
         }
@@ -623,14 +652,14 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
     if (blocks.login) {
         // Only a known device goes on, and it needs no verification: no guess is tried here.
         const auto verified = KnownDevice(loginKey, typed, address);
-        auto account = verified ? m_Storage.Read()->FindAccountByLoginKey(loginKey) : std::nullopt;
+        auto account = verified ? FindAccount(Text(login), loginKey) : std::nullopt;
         if (account && account->passwordHash == *verified) {
             RememberDevice(loginKey, typed, address, *verified);
             return {std::move(account), {}};
         }
         return {std::nullopt, TooManyAttempts};
     }
-    auto account = m_Storage.Read()->FindAccountByLoginKey(loginKey);
+    auto account = FindAccount(Text(login), loginKey);
     if (account && m_Cache.Contains(loginKey, typed, account->passwordHash, now)) {
         RememberDevice(loginKey, typed, address, account->passwordHash);
         return {std::move(account), {}};
@@ -647,6 +676,17 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
     m_Attempts.RecordFailure(loginSlot, now);
     m_Attempts.RecordFailure(addressSlot, now);
     return {std::nullopt, WrongCredentials};
+}
+
+// The account a login names: under the key of its normal form, or for a login typed in
+// another form, under the key an account made before logins were normalised has.
+std::optional<Account> GameService::FindAccount(std::string_view login,
+                                                const std::string& loginKey) {
+    auto account = m_Storage.Read()->FindAccountByLoginKey(loginKey);
+    if (!account && !IsNormal(login)) {
+        account = m_Storage.Read()->FindAccountByLoginKey(AccountRules::OldLoginKey(login));
+    }
+    return account;
 }
 
 // Hashes made with an older cost are replaced at the next sign-in, the one moment the

@@ -116,6 +116,8 @@ class GameService {
     static constexpr const char* WrongClientKey = "This game version is not accepted";
     static constexpr const char* NoLivesLeft = "You have no lives left";
     static constexpr const char* LoginTaken = "This login has already been taken";
+    static constexpr const char* LoginLooksTaken =
+        "This login looks too much like one that has already been taken";
     static constexpr const char* EmailTaken = "This email is already registered";
     static constexpr const char* NoOpenGame = "No game in progress";
     static constexpr const char* PointsNotValid = "These points cannot be accepted";
@@ -186,6 +188,9 @@ class GameService {
     void RememberDevice(const std::string& loginKey, std::string_view password,
                         const std::string& address, const std::string& storedHash);
     bool AdmitRegistration(const std::string& address);
+    std::optional<Account> FindAccount(std::string_view login, const std::string& loginKey);
+    static const char* LoginProblem(StorageTransaction& tx, const std::string& loginKey,
+                                    const std::string& skeleton);
     SignIn Verify(const std::optional<std::string>& login,
                   const std::optional<std::string>& password, const std::string& address);
     void UpgradeHash(Account& account, std::string_view password);

@@ -4,8 +4,12 @@
 #include <vector>
 
 #include <pqxx/except>
+#include <pqxx/result>
+#include <pqxx/row>
 #include <pqxx/transaction>
 
+#include "server/LoginText.h"
+#include "server/ServerLog.h"
 #include "server/Storage.h"
 
 namespace server {
@@ -64,6 +68,11 @@ UPDATE best_results SET reached_ms = COALESCE(
 DROP INDEX best_results_rank;
 CREATE INDEX best_results_rank ON best_results(platform, points DESC, reached_ms, game_id);
 )sql",
+        // 3: the look-alike skeleton of each login (filled for earlier accounts at start-up)
+        R"sql(
+ALTER TABLE accounts ADD COLUMN login_skeleton TEXT;
+CREATE UNIQUE INDEX accounts_login_skeleton ON accounts(login_skeleton);
+)sql",
     };
     return steps;
 }
@@ -94,6 +103,30 @@ bool RunNextStep(pqxx::connection& connection) {
     return true;
 }
 
+// Gives every account without a skeleton its own, unless an earlier account has it: such a
+// pair of look-alikes from before skeletons were kept is reported (at every start) and left as
+// it is. Under the migrations' lock, so instances starting together fill each once.
+void FillSkeletons(pqxx::connection& connection) {
+    pqxx::work tx(connection);
+    tx.exec_params("SELECT pg_advisory_xact_lock($1)", MigrationLock);
+    const pqxx::result missing =
+        tx.exec("SELECT id, login FROM accounts WHERE login_skeleton IS NULL ORDER BY id");
+    for (const auto& row : missing) {
+        const auto id = row[0].as<std::int64_t>();
+        const std::string skeleton = LoginText::Skeleton(row[1].as<std::string>());
+        const pqxx::result holder =
+            tx.exec_params("SELECT id FROM accounts WHERE login_skeleton = $1", skeleton);
+        if (!holder.empty()) {
+            ServerLog::Info("accounts " + std::to_string(holder[0][0].as<std::int64_t>()) +
+                            " and " + std::to_string(id) +
+                            " have logins that look alike; both are kept as they are");
+            continue;
+        }
+        tx.exec_params0("UPDATE accounts SET login_skeleton = $2 WHERE id = $1", id, skeleton);
+    }
+    tx.commit();
+}
+
 } // namespace
 
 int PgSchema::LatestVersion() {
@@ -104,6 +137,7 @@ void PgSchema::Migrate(pqxx::connection& connection) {
     try {
         while (RunNextStep(connection)) {
         }
+        FillSkeletons(connection);
     } catch (const pqxx::failure& e) {
         throw StorageError(std::string("cannot migrate the database: ") + e.what());
     }

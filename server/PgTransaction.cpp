@@ -42,11 +42,12 @@ const std::pair<const char*, const char*> Statements[] = {
      "SELECT " ZARVO_ACCOUNT_COLUMNS " FROM accounts WHERE referral_code = $1 FOR UPDATE"},
     {"email_taken", "SELECT 1 FROM accounts WHERE email_key = $1"},
     {"code_taken", "SELECT 1 FROM accounts WHERE referral_code = $1"},
+    {"skeleton_taken", "SELECT 1 FROM accounts WHERE login_skeleton = $1"},
     {"insert_account",
      "INSERT INTO accounts (login, login_key, email, email_key, password_hash, wallet, lives, "
      "app_lives, app_lives_since_ms, sum_app_lives, total_points, referral_code, referred_by, "
-     "created_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14) "
-     "RETURNING id"},
+     "created_ms, login_skeleton) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, "
+     "$13, $14, NULLIF($15, '')) RETURNING id"},
     {"update_account", "UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES " WHERE id = $1"},
     {"update_hash", "UPDATE accounts SET password_hash = $2 WHERE id = $1"},
     // Writes the account, abandons its open games and opens a new one.
@@ -254,6 +255,11 @@ bool PgTransaction::EmailKeyTaken(std::string_view emailKey) {
         [&] { return !m_Tx->exec_prepared("email_taken", std::string(emailKey)).empty(); });
 }
 
+bool PgTransaction::LoginSkeletonTaken(std::string_view skeleton) {
+    return Guarded(
+        [&] { return !m_Tx->exec_prepared("skeleton_taken", std::string(skeleton)).empty(); });
+}
+
 bool PgTransaction::ReferralCodeTaken(std::string_view code) {
     return Guarded([&] { return !m_Tx->exec_prepared("code_taken", std::string(code)).empty(); });
 }
@@ -266,7 +272,7 @@ std::int64_t PgTransaction::InsertAccount(const Account& account) {
                              account.emailKey, account.passwordHash, account.wallet, account.lives,
                              account.appLives, account.appLivesSinceMs, account.sumAppLives,
                              account.totalPoints, account.referralCode, referredBy.Parameter(),
-                             account.createdMs)[0]
+                             account.createdMs, account.loginSkeleton)[0]
             .as<std::int64_t>();
     });
 }

@@ -32,6 +32,7 @@ class PgTransaction final : public StorageTransaction {
     FindAccountsByLoginKeys(const std::vector<std::string>& loginKeys) override;
     std::optional<Account> FindAccountByReferralCode(std::string_view code) override;
     bool EmailKeyTaken(std::string_view emailKey) override;
+    bool LoginSkeletonTaken(std::string_view skeleton) override;
     bool ReferralCodeTaken(std::string_view code) override;
     std::int64_t InsertAccount(const Account& account) override;
     void UpdateAccount(const Account& account) override;

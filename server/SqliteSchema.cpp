@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "server/LoginText.h"
+#include "server/ServerLog.h"
 #include "server/Storage.h"
 
 namespace server {
@@ -58,8 +60,47 @@ UPDATE best_results SET reached_ms = COALESCE(
 DROP INDEX best_results_rank;
 CREATE INDEX best_results_rank ON best_results(platform, points DESC, reached_ms, game_id);
 )sql",
+        // 3: the look-alike skeleton of each login (filled for earlier accounts at start-up)
+        R"sql(
+ALTER TABLE accounts ADD COLUMN login_skeleton TEXT;
+CREATE UNIQUE INDEX accounts_login_skeleton ON accounts(login_skeleton);
+)sql",
     };
     return steps;
+}
+
+// Gives every account without a skeleton its own, unless an earlier account has it: such a
+// pair of look-alikes from before skeletons were kept is reported (at every start) and left as
+// it is; both keep signing in, and new look-alikes of either are refused.
+void FillSkeletons(SqliteConnection& connection) {
+    connection.Exec("BEGIN IMMEDIATE");
+    try {
+        auto missing = connection.Prepare(
+            "SELECT id, login FROM accounts WHERE login_skeleton IS NULL ORDER BY id");
+        std::vector<std::pair<std::int64_t, std::string>> accounts;
+        while (missing.Step()) {
+            accounts.emplace_back(missing.Int(0), missing.Text(1));
+        }
+        for (const auto& [id, login] : accounts) {
+            const std::string skeleton = LoginText::Skeleton(login);
+            auto holder = connection.Prepare("SELECT id FROM accounts WHERE login_skeleton = ?1");
+            holder.Bind(1, skeleton);
+            if (holder.Step()) {
+                ServerLog::Info("accounts " + std::to_string(holder.Int(0)) + " and " +
+                                std::to_string(id) +
+                                " have logins that look alike; both are kept as they are");
+                continue;
+            }
+            auto update =
+                connection.Prepare("UPDATE accounts SET login_skeleton = ?2 WHERE id = ?1");
+            update.Bind(1, id).Bind(2, skeleton);
+            update.Run();
+        }
+        connection.Exec("COMMIT");
+    } catch (const StorageError&) {
+        connection.Exec("ROLLBACK");
+        throw;
+    }
 }
 
 int CurrentVersion(SqliteConnection& connection) {
@@ -90,6 +131,7 @@ void SqliteSchema::Migrate(SqliteConnection& connection) {
             throw;
         }
     }
+    FillSkeletons(connection);
 }
 
 } // namespace server

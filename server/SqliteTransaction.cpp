@@ -81,6 +81,12 @@ bool SqliteTransaction::EmailKeyTaken(std::string_view emailKey) {
     return statement.Step();
 }
 
+bool SqliteTransaction::LoginSkeletonTaken(std::string_view skeleton) {
+    auto statement = m_Connection.Prepare("SELECT 1 FROM accounts WHERE login_skeleton = ?1");
+    statement.Bind(1, skeleton);
+    return statement.Step();
+}
+
 bool SqliteTransaction::ReferralCodeTaken(std::string_view code) {
     auto statement = m_Connection.Prepare("SELECT 1 FROM accounts WHERE referral_code = ?1");
     statement.Bind(1, code);
@@ -91,13 +97,15 @@ std::int64_t SqliteTransaction::InsertAccount(const Account& account) {
     auto statement = m_Connection.Prepare(
         "INSERT INTO accounts (login, login_key, email, email_key, password_hash, wallet, lives, "
         "app_lives, app_lives_since_ms, sum_app_lives, total_points, referral_code, referred_by, "
-        "created_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+        "created_ms, login_skeleton) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+        "?13, ?14, NULLIF(?15, ''))");
     statement.Bind(1, account.login).Bind(2, account.loginKey).Bind(3, account.email);
     statement.Bind(4, account.emailKey).Bind(5, account.passwordHash).Bind(6, account.wallet);
     statement.Bind(7, std::int64_t{account.lives}).Bind(8, std::int64_t{account.appLives});
     statement.Bind(9, account.appLivesSinceMs).Bind(10, std::int64_t{account.sumAppLives});
     statement.Bind(11, account.totalPoints).Bind(12, account.referralCode);
     statement.Bind(13, account.referredBy).Bind(14, account.createdMs);
+    statement.Bind(15, account.loginSkeleton);
     statement.Run();
     return LastInsertId();
 }

@@ -32,7 +32,8 @@ std::string Quoted(std::string_view value) {
         }
         text += c;
     }
-    return text + "'";
+    text += '\'';
+    return text;
 }
 
 } // namespace
@@ -72,8 +73,12 @@ std::string Storage::Redacted(const std::string& address) {
         }
         const bool hidden = std::string_view(option->dispchar) == "*";
         secret = secret || hidden;
-        keywords += (keywords.empty() ? "" : " ") + std::string(option->keyword) + "=" +
-                    (hidden ? std::string("***") : Quoted(option->val));
+        if (!keywords.empty()) {
+            keywords += ' ';
+        }
+        keywords += option->keyword;
+        keywords += '=';
+        keywords += hidden ? std::string("***") : Quoted(option->val);
     }
     PQconninfoFree(options);
     return secret ? keywords : address;

@@ -45,6 +45,7 @@ class StorageTransaction {
     virtual std::vector<Account> FindAccountsByLoginKeys(const std::vector<std::string>& loginKeys);
     virtual std::optional<Account> FindAccountByReferralCode(std::string_view code) = 0;
     virtual bool EmailKeyTaken(std::string_view emailKey) = 0;
+    virtual bool LoginSkeletonTaken(std::string_view skeleton) = 0;
     virtual bool ReferralCodeTaken(std::string_view code) = 0;
     // Stores a new account and returns its id.
     virtual std::int64_t InsertAccount(const Account& account) = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs and lacks. As root it runs apt-get;
 # otherwise it prints the exact command to run and fails. With --bench it also installs what
-# the load benchmark (bench/server/run.sh) and profiling need.
+# the load benchmark (bench/server/run.sh), the CPU figures in a window (bench/app/cpu.sh) and
+# profiling need.
 set -euo pipefail
 
 packages=(
@@ -18,7 +19,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(wrk nginx-light linux-perf curl sqlite3 postgresql-client)
+  packages+=(wrk nginx-light linux-perf curl sqlite3 postgresql-client xvfb)
 fi
 if [ "${ZARVO_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$ZARVO_EXTRA_PACKAGES"

@@ -40,7 +40,7 @@ void BM_WorldFrame(benchmark::State& state) {
     }
     engine.RunFrame();
     for (auto _ : state) {
-        app->GetHost().GetRenderer().DrawFrame(engine::Color::Black());
+        app->GetHost().GetRenderer().DrawFrame(engine::Color::Black(), true);
     }
     state.SetItemsProcessed(state.iterations() * count);
 }

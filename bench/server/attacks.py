@@ -36,15 +36,15 @@ class Target:
     def __init__(self, port, tls):
         self.port = port
         self.tls = tls
+        self.context = None
+        if tls:  # made once: loading the system's certificates takes tens of milliseconds
+            self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+            self.context.check_hostname = False
+            self.context.verify_mode = ssl.CERT_NONE
 
     async def connect(self, source):
-        context = None
-        if self.tls:
-            context = ssl.create_default_context()
-            context.check_hostname = False
-            context.verify_mode = ssl.CERT_NONE
         return await asyncio.open_connection(
-            SERVER_HOST, self.port, ssl=context, local_addr=(source, 0),
+            SERVER_HOST, self.port, ssl=self.context, local_addr=(source, 0),
             server_hostname="localhost" if self.tls else None)
 
 
@@ -216,9 +216,7 @@ async def slow_connections(attack, count=1100):
                     asyncio.open_connection(SERVER_HOST, attack.target.port,
                                             local_addr=(ATTACKER, 0)), 2)
                 attack.count("connections opened")
-                held += 1
-                attack.counts["most held at once"] = max(attack.counts.get(
-                    "most held at once", 0), held)
+                counted = False
                 try:
                     text = b"GET /healthz HTTP/1.1\r\nHost: localhost\r\n"
                     for i in range(10 ** 6):
@@ -232,8 +230,13 @@ async def slow_connections(attack, count=1100):
                                 break
                         except asyncio.TimeoutError:
                             pass
+                        if not counted:  # still open after a second: held
+                            counted = True
+                            held += 1
+                            attack.counts["most held at once"] = max(
+                                attack.counts.get("most held at once", 0), held)
                 finally:
-                    held -= 1
+                    held -= counted
                     writer.close()
             except (OSError, ConnectionError, asyncio.TimeoutError):
                 attack.count("refused or reset")

@@ -117,7 +117,7 @@ void Draw(benchmark::State& state) {
     auto renderer = Renderer::CreateOffscreen(540, 960);
     menu.Step(); // the canvases hook into the new renderer
     for (auto _ : state) {
-        renderer->DrawFrame(Color::Black());
+        renderer->DrawFrame(Color::Black(), true);
     }
 }
 BENCHMARK(Draw)->Unit(benchmark::kMicrosecond);

@@ -169,6 +169,10 @@ void DesktopHost::HandleWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         Resize(m_Renderer->Width(), m_Renderer->Height());
+        m_Renderer->Invalidate();
+        return;
+    case SDL_WINDOWEVENT_EXPOSED:
+        m_Renderer->Invalidate();
         return;
     default:
         return;
@@ -204,7 +208,7 @@ void DesktopHost::Present() {
 }
 
 Image DesktopHost::Capture() {
-    m_Renderer->DrawFrame(Background());
+    m_Renderer->DrawFrame(Background(), true);
     return m_Renderer->ReadPixels();
 }
 

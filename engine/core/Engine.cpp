@@ -121,6 +121,7 @@ void Engine::RunFixedSteps(double deltaSeconds) {
     int steps = 0;
     Time::SetInFixedStep(true);
     while (m_Accumulator + slack >= step && steps < MaxFixedStepsPerFrame) {
+        Time::BeginFixedStep();
         m_Scenes->Call(FixedUpdateHook);
         m_Physics->Step(static_cast<float>(step));
         m_Accumulator -= step;
@@ -130,6 +131,7 @@ void Engine::RunFixedSteps(double deltaSeconds) {
     if (m_Accumulator >= step) {
         m_Accumulator = 0.0;
     }
+    Time::SetStepFraction(static_cast<float>(std::clamp(m_Accumulator / step, 0.0, 1.0)));
 }
 
 } // namespace engine

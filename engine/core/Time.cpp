@@ -10,6 +10,8 @@ struct Clock {
     std::uint64_t frameCount = 0;
     int targetFrameRate = 60;
     bool inFixedStep = false;
+    std::uint64_t fixedSteps = 0;
+    float stepFraction = 0.0f;
 };
 
 Clock& TheClock() {
@@ -65,6 +67,22 @@ void Time::BeginFrame(double deltaSeconds) {
 
 void Time::SetInFixedStep(bool inFixedStep) {
     TheClock().inFixedStep = inFixedStep;
+}
+
+std::uint64_t Time::FixedStepCount() {
+    return TheClock().fixedSteps;
+}
+
+float Time::StepFraction() {
+    return TheClock().stepFraction;
+}
+
+void Time::BeginFixedStep() {
+    ++TheClock().fixedSteps;
+}
+
+void Time::SetStepFraction(float fraction) {
+    TheClock().stepFraction = fraction;
 }
 
 } // namespace engine

@@ -18,12 +18,19 @@ class Time {
     static std::uint64_t FrameCount();
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
+    // Fixed (physics) steps run so far; inside a step, its number counting from 1.
+    static std::uint64_t FixedStepCount();
+    // How far the frame has gone past the last fixed step, as a share of a step (0 to 1): the
+    // drawn world is that far between the last two physics states.
+    static float StepFraction();
 
   private:
     friend class Engine;
     static void Reset(float fixedStep, int framesPerSecond);
     static void BeginFrame(double deltaSeconds);
     static void SetInFixedStep(bool inFixedStep);
+    static void BeginFixedStep();
+    static void SetStepFraction(float fraction);
 };
 
 } // namespace engine

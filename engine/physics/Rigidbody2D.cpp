@@ -186,11 +186,15 @@ void Rigidbody2D::PullTransform() {
         return;
     }
     Transform& transform = GetTransform();
+    const Vector3 before = transform.Position();
     const b2Vec2 position = m_Body->GetPosition();
-    transform.SetPosition({position.x, position.y, transform.Position().z});
+    transform.SetPosition({position.x, position.y, before.z});
     if (!m_FixedRotation) {
         transform.SetRotation(m_Body->GetAngle() * DegreesPerRadian);
     }
+    // Where the step started from: after a teleport (the transform set from outside), the
+    // place it was set to, so a teleport is never drawn as a move.
+    transform.NoteStepMotion(before, transform.Position());
     // Stored as read back, so rounding in a parent's transform does not count as a move.
     m_SyncedPosition = transform.Position().XY();
     m_SyncedRotation = transform.Rotation();

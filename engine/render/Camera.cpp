@@ -81,4 +81,16 @@ Camera* Camera::Main() {
     return fallback;
 }
 
+void Camera::FixedUpdate() {
+    m_StepFrom = GetTransform().Position();
+    m_StepNoted = false;
+}
+
+void Camera::Update() {
+    if (!m_StepNoted) {
+        GetTransform().NoteStepMotion(m_StepFrom, GetTransform().Position());
+        m_StepNoted = true;
+    }
+}
+
 } // namespace engine

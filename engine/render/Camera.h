@@ -41,6 +41,10 @@ class Camera : public ComponentOf<Camera> {
 
     void OnEnable() override;
     void OnDisable() override;
+    // A camera moved in fixed steps (following a body) is drawn between its last two places,
+    // as bodies are: it notes where each step started and, after the steps, where it got to.
+    void FixedUpdate() override;
+    void Update() override;
 
   private:
     static std::vector<Camera*>& Live();
@@ -53,6 +57,8 @@ class Camera : public ComponentOf<Camera> {
     float m_Near = 0.3f;
     float m_Far = 1000.0f;
     Color m_Background = Color::Black();
+    Vector3 m_StepFrom;
+    bool m_StepNoted = true;
 };
 
 } // namespace engine

@@ -64,6 +64,7 @@ void Notice::Draw(Renderer& renderer) {
             return;
         }
         m_Texture = SDL_CreateTextureFromSurface(renderer.SDL(), lines);
+        Renderer::NoteTextureMade();
         m_TextWidth = lines->w;
         m_TextHeight = lines->h;
         SDL_FreeSurface(lines);

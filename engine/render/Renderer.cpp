@@ -20,6 +20,12 @@ std::uint64_t NextId() {
     return next++;
 }
 
+std::uint64_t g_TexturesMade = 0;
+
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
 // Edges on whole pixels, rounded each on its own: rectangles that share an edge in the world
 // share it on screen, with no seam between tiles placed on fractional pixels.
 SDL_FRect Snapped(const SDL_FRect& rect) {
@@ -106,19 +112,81 @@ void Renderer::DrawSprite(const Sprite& sprite, const SDL_FRect& target, Color c
 
 void Renderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& target, Color color,
                            float rotation, bool flipX) {
-    SDL_SetTextureColorMod(texture, Color::Byte(color.r), Color::Byte(color.g),
-                           Color::Byte(color.b));
-    SDL_SetTextureAlphaMod(texture, Color::Byte(color.a));
-    const SDL_FRect snapped = Snapped(target);
-    // SDL turns clockwise on a screen whose y grows downwards.
-    SDL_RenderCopyExF(m_Renderer, texture, nullptr, &snapped, -rotation, nullptr,
-                      flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    m_Commands.push_back({Command::Kind::Copy,
+                          texture,
+                          Snapped(target),
+                          {},
+                          color,
+                          rotation,
+                          flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE});
+}
+
+void Renderer::DrawTextureExact(SDL_Texture* texture, const SDL_FRect& target, Color color,
+                                int flip) {
+    m_Commands.push_back({Command::Kind::CopyExact, texture, target, {}, color, 0.0f, flip});
 }
 
 void Renderer::FillRect(const SDL_FRect& target, Color color) {
-    SetDrawColor(m_Renderer, color);
-    const SDL_FRect snapped = Snapped(target);
-    SDL_RenderFillRectF(m_Renderer, &snapped);
+    m_Commands.push_back({Command::Kind::Fill, nullptr, Snapped(target), {}, color, 0.0f, 0});
+}
+
+void Renderer::SetClip(const SDL_Rect* clip) {
+    const Command::Kind kind = clip != nullptr ? Command::Kind::Clip : Command::Kind::NoClip;
+    m_Commands.push_back({kind, nullptr, {}, clip != nullptr ? *clip : SDL_Rect{}, {}, 0.0f, 0});
+}
+
+void Renderer::SetBlending(bool blend) {
+    m_Commands.push_back({Command::Kind::Blend, nullptr, {}, {}, {}, 0.0f, blend ? 1 : 0});
+}
+
+void Renderer::NoteTextureMade() {
+    ++g_TexturesMade;
+}
+
+bool Renderer::Command::operator==(const Command& other) const {
+    return kind == other.kind && texture == other.texture && SameRect(target, other.target) &&
+           clip.x == other.clip.x && clip.y == other.clip.y && clip.w == other.clip.w &&
+           clip.h == other.clip.h && color.r == other.color.r && color.g == other.color.g &&
+           color.b == other.color.b && color.a == other.color.a && rotation == other.rotation &&
+           flip == other.flip;
+}
+
+void Renderer::Replay() const {
+    for (const Command& c : m_Commands) {
+        switch (c.kind) {
+        case Command::Kind::Clear:
+            SDL_RenderSetClipRect(m_Renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+            SetDrawColor(m_Renderer, {c.color.r, c.color.g, c.color.b, 1.0f});
+            SDL_RenderClear(m_Renderer);
+            break;
+        case Command::Kind::Copy:
+        case Command::Kind::CopyExact:
+            SDL_SetTextureColorMod(c.texture, Color::Byte(c.color.r), Color::Byte(c.color.g),
+                                   Color::Byte(c.color.b));
+            SDL_SetTextureAlphaMod(c.texture, Color::Byte(c.color.a));
+            // SDL turns clockwise on a screen whose y grows downwards.
+            SDL_RenderCopyExF(m_Renderer, c.texture, nullptr, &c.target, -c.rotation, nullptr,
+                              static_cast<SDL_RendererFlip>(c.flip));
+            break;
+        case Command::Kind::Fill:
+            SetDrawColor(m_Renderer, c.color);
+            SDL_RenderFillRectF(m_Renderer, &c.target);
+            break;
+        case Command::Kind::Clip:
+            SDL_RenderSetClipRect(m_Renderer, &c.clip);
+            break;
+        case Command::Kind::NoClip:
+            SDL_RenderSetClipRect(m_Renderer, nullptr);
+            break;
+        case Command::Kind::Blend:
+            SDL_SetRenderDrawBlendMode(m_Renderer,
+                                       c.flip != 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            break;
+        }
+    }
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
 }
 
 int Renderer::AddPass(int order, Pass pass) {
@@ -131,9 +199,9 @@ void Renderer::RemovePass(int handle) {
     std::erase_if(m_Passes, [handle](const auto& item) { return item.first.second == handle; });
 }
 
-void Renderer::DrawFrame(Color background) {
-    SetDrawColor(m_Renderer, {background.r, background.g, background.b, 1.0f});
-    SDL_RenderClear(m_Renderer);
+void Renderer::DrawFrame(Color background, bool always) {
+    m_Commands.clear();
+    m_Commands.push_back({Command::Kind::Clear, nullptr, {}, {}, background, 0.0f, 0});
     // A pass may add or remove passes; run over a copy of the handles.
     std::vector<std::pair<int, int>> keys;
     for (const auto& [key, pass] : m_Passes) {
@@ -146,10 +214,19 @@ void Renderer::DrawFrame(Color background) {
         }
     }
     m_Textures->EndFrame();
+    m_Drew = always || !m_Valid || m_ShownTextures != g_TexturesMade || m_Commands != m_Shown;
+    if (m_Drew) {
+        Replay();
+        m_Shown.swap(m_Commands);
+        m_ShownTextures = g_TexturesMade;
+        m_Valid = true;
+    }
 }
 
 void Renderer::Present() {
-    SDL_RenderPresent(m_Renderer);
+    if (m_Drew) {
+        SDL_RenderPresent(m_Renderer);
+    }
 }
 
 Image Renderer::ReadPixels() const {

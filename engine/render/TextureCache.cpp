@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/render/Renderer.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -35,6 +37,7 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height) {
                    SDL_GetError());
         return nullptr;
     }
+    Renderer::NoteTextureMade();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     m_Entries.emplace(key, Entry{texture, m_Frame});

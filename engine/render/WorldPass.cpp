@@ -35,7 +35,9 @@ bool IsOnScreen(const SDL_FRect& rect, const Renderer& renderer) {
 bool Project(const Camera& camera, const SpriteRenderer& sprite, const Renderer& renderer,
              Item& item) {
     const Transform& transform = sprite.GetTransform();
-    const Vector3 centre = transform.Position();
+    // Between the last two physics states, for the sprite and the camera alike (the camera
+    // only moves, so drawing it further back is drawing the world further on).
+    const Vector3 centre = transform.DrawnPosition() - camera.GetTransform().DrawOffset();
     const Vector3 screen = camera.WorldToScreenPoint(centre);
     if (screen.z < camera.NearClipPlane() || screen.z > camera.FarClipPlane()) {
         return false;

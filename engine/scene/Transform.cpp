@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/core/Time.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -21,6 +23,30 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 position) {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(position) : position;
+}
+
+void Transform::NoteStepMotion(Vector3 from, Vector3 to) {
+    m_StepMotion = {from, to, Time::FixedStepCount()};
+}
+
+Vector3 Transform::DrawOffset() const {
+    if (m_StepMotion.step == 0 || m_StepMotion.step != Time::FixedStepCount() ||
+        Position() != m_StepMotion.to) {
+        return {};
+    }
+    return (m_StepMotion.to - m_StepMotion.from) * (Time::StepFraction() - 1.0f);
+}
+
+Vector3 Transform::DrawnPosition() const {
+    for (const Transform* at = this; at != nullptr; at = at->m_Parent) {
+        if (at->m_StepMotion.step != 0) {
+            const Vector3 offset = at->DrawOffset();
+            if (offset != Vector3{}) {
+                return Position() + offset;
+            }
+        }
+    }
+    return Position();
 }
 
 float Transform::Rotation() const {

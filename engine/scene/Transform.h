@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Trackable.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,16 @@ class Transform : public Trackable {
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
+    // Drawing between physics states: a transform moved by a fixed step notes where it was
+    // and where it got to (`Rigidbody2D`, `Camera` do). It is drawn DrawOffset() away from
+    // its position, a share of that move back, while it is still where the step left it;
+    // moved since (a teleport), it is drawn where it is. Gameplay reads Position() as ever.
+    void NoteStepMotion(Vector3 from, Vector3 to);
+    Vector3 DrawOffset() const;
+    // Where the object is drawn: its position and the draw offset of itself or of its nearest
+    // ancestor that has one.
+    Vector3 DrawnPosition() const;
+
     Transform* Parent() const { return m_Parent; }
     // Fails (logged, nothing changes) for a parent inside this object's own subtree or in
     // another scene or template.
@@ -63,6 +74,12 @@ class Transform : public Trackable {
     Vector3 m_LocalPosition;
     float m_LocalRotation = 0.0f;
     Vector3 m_LocalScale{1.0f, 1.0f, 1.0f};
+    struct StepMotion {
+        Vector3 from;
+        Vector3 to;
+        std::uint64_t step = 0; // 0: none
+    };
+    StepMotion m_StepMotion;
 };
 
 } // namespace engine

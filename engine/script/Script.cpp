@@ -25,6 +25,7 @@ const std::map<std::string_view, Kind>& Kinds() {
         {"drag", Kind::Drag},
         {"expect-sound", Kind::ExpectSound},
         {"expect-sprite", Kind::ExpectSprite},
+        {"expect-layout", Kind::ExpectLayout},
         {"tap-on", Kind::TapOn},
         {"focus", Kind::Focus},
         {"expect-count", Kind::ExpectCount},
@@ -226,6 +227,7 @@ bool ParseArguments(ScriptCommand& command, LineParser& line, std::string& error
         return line.End();
     case Kind::Screenshot:
         return line.Token(command.path, "file name") && line.End();
+    case Kind::ExpectLayout:
     case Kind::Quit:
         return line.End();
     }

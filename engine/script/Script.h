@@ -4,6 +4,7 @@
 //   wait-text PATH TEXT SECONDS | wait-active PATH true|false SECONDS
 //   drag X1 Y1 X2 Y2 SECONDS | expect-sound GROUP playing|silent | expect-sprite PATH FILE
 //   tap-on PATH | focus lost|gained | expect-count TAG N
+//   expect-layout
 // The wait-… commands pass as soon as the widget shows TEXT (the object is active or not) and
 // fail after SECONDS of real time, for runs that wait on something outside the game (a server).
 // PATH is object names joined by "/". A path, text or file may be put in double quotes
@@ -12,7 +13,9 @@
 // in a screenshot. A drag presses at the first point, moves the pointer evenly to the second
 // over SECONDS of game time and releases there; the next command runs after the release.
 // expect-sound checks whether anything routed to the mixer group GROUP is sounding;
-// expect-sprite checks the file name of the picture a sprite or UI image shows.
+// expect-sprite checks the file name of the picture a sprite or UI image shows; expect-layout
+// checks every shown screen with LayoutCheck (texts that do not fit, widgets off the screen or
+// the safe area, controls that overlap or are covered) and names each widget at fault.
 // tap-on taps the middle of a widget through the pointer, as a player does (press in one
 // frame, release in the next), so the UI and gameplay get it as a real tap; focus tells the
 // app that its window lost or got the focus, as switching windows does; expect-count checks
@@ -43,6 +46,7 @@ struct ScriptCommand {
         Drag,
         ExpectSound,
         ExpectSprite,
+        ExpectLayout,
         TapOn,
         Focus,
         ExpectCount,

@@ -14,6 +14,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScriptTarget.h"
 #include "engine/ui/UiImage.h"
@@ -196,6 +197,19 @@ bool ScriptRunner::CheckSound(const ScriptCommand& command) {
     return true;
 }
 
+bool ScriptRunner::CheckLayout(const ScriptCommand& command) {
+    const std::vector<LayoutCheck::Problem> problems = LayoutCheck::Run();
+    if (problems.empty()) {
+        return true;
+    }
+    std::string what = "expect-layout: " + std::to_string(problems.size()) + " problem(s) at " +
+                       std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height());
+    for (const LayoutCheck::Problem& problem : problems) {
+        what += "\n  " + problem.widget + ": " + problem.what;
+    }
+    return Fail(command, what);
+}
+
 bool ScriptRunner::CheckCount(const ScriptCommand& command) {
     int count = 0;
     m_Engine.Scenes().ForEachOpenObject([&](const GameObject& object) {
@@ -234,6 +248,8 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
     }
     case Kind::ExpectSound:
         return CheckSound(command);
+    case Kind::ExpectLayout:
+        return CheckLayout(command);
     case Kind::Focus:
         PushFocus(command.active);
         return true;

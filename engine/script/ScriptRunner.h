@@ -47,6 +47,7 @@ class ScriptRunner {
     // Moves the pointer of the drag under way; false until it has been released.
     bool StepDrag();
     bool CheckSound(const ScriptCommand& command);
+    bool CheckLayout(const ScriptCommand& command);
     bool CheckCount(const ScriptCommand& command);
 
     Engine& m_Engine;

@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiOverlay.h"
 
@@ -90,6 +91,7 @@ const UiParts& RectTransform::Parts() const {
         take(m_Parts.element);
         take(m_Parts.fitter);
         take(m_Parts.safeArea);
+        take(m_Parts.scaleToFit);
         if (auto* graphic = dynamic_cast<Graphic*>(c)) {
             m_Parts.graphics.push_back(graphic);
         }

@@ -38,6 +38,7 @@ SDL_Texture* MakeCorner(SDL_Renderer* renderer, int radius) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STATIC, radius, radius);
     if (texture != nullptr) {
+        Renderer::NoteTextureMade();
         SDL_UpdateTexture(texture, nullptr, pixels.data(), radius * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
@@ -58,15 +59,16 @@ SDL_Texture* Corner(const Renderer& renderer, int radius) {
 
 // Opaque fills need no blending, which a software target does much faster.
 void FillPlain(Renderer& renderer, std::initializer_list<SDL_FRect> rects, Color color) {
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetRenderDrawBlendMode(renderer.SDL(), &mode);
-    if (Color::Byte(color.a) == 255) {
-        SDL_SetRenderDrawBlendMode(renderer.SDL(), SDL_BLENDMODE_NONE);
+    const bool opaque = Color::Byte(color.a) == 255;
+    if (opaque) {
+        renderer.SetBlending(false);
     }
     for (const SDL_FRect& rect : rects) {
         renderer.FillRect(rect, color);
     }
-    SDL_SetRenderDrawBlendMode(renderer.SDL(), mode);
+    if (opaque) {
+        renderer.SetBlending(true);
+    }
 }
 
 } // namespace
@@ -86,9 +88,6 @@ void RoundedCorners::Fill(Renderer& renderer, const SDL_FRect& pixels, float rad
         return;
     }
     const float f = static_cast<float>(r);
-    SDL_SetTextureColorMod(corner, Color::Byte(color.r), Color::Byte(color.g),
-                           Color::Byte(color.b));
-    SDL_SetTextureAlphaMod(corner, Color::Byte(color.a));
     const struct {
         float x, y;
         int flip;
@@ -98,8 +97,7 @@ void RoundedCorners::Fill(Renderer& renderer, const SDL_FRect& pixels, float rad
                    {x1 - f, y1 - f, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL}};
     for (const auto& c : corners) {
         const SDL_FRect target{c.x, c.y, f, f};
-        SDL_RenderCopyExF(renderer.SDL(), corner, nullptr, &target, 0.0, nullptr,
-                          static_cast<SDL_RendererFlip>(c.flip));
+        renderer.DrawTextureExact(corner, target, color, c.flip);
     }
     FillPlain(renderer,
               {{x0 + f, y0, x1 - x0 - 2 * f, f},

@@ -16,7 +16,7 @@ Text::Text(const Text& other)
     : Graphic(other), ScriptTarget(other), m_Text(other.m_Text), m_FontSize(other.m_FontSize),
       m_Style(other.m_Style), m_Alignment(other.m_Alignment), m_Wrap(other.m_Wrap),
       m_LineSpacing(other.m_LineSpacing), m_BestFit(other.m_BestFit), m_MinSize(other.m_MinSize),
-      m_ScrollX(other.m_ScrollX), m_ClipToRect(other.m_ClipToRect),
+      m_ScrollX(other.m_ScrollX), m_Ellipsis(other.m_Ellipsis), m_ClipToRect(other.m_ClipToRect),
       m_ShadowColor(other.m_ShadowColor), m_ShadowOffset(other.m_ShadowOffset) {}
 
 Text::~Text() {
@@ -63,9 +63,9 @@ float Text::CanvasPixelsPerUnit() const {
 
 const Text::Layout& Text::MakeLayout(float pixelsPerUnit, float widthUnits,
                                      float heightUnits) const {
-    LayoutKey key{m_Text,     pixelsPerUnit, widthUnits,        heightUnits,
-                  m_FontSize, m_LineSpacing, m_MinSize,         m_Style,
-                  m_Wrap,     m_BestFit,     Font::Generation()};
+    LayoutKey key{m_Text,     pixelsPerUnit, widthUnits, heightUnits,
+                  m_FontSize, m_LineSpacing, m_MinSize,  m_Style,
+                  m_Wrap,     m_BestFit,     m_Ellipsis, Font::Generation()};
     if (!m_LayoutKey || !(*m_LayoutKey == key)) {
         m_Layout = ComputeLayout(pixelsPerUnit, widthUnits, heightUnits);
         m_LayoutKey = std::move(key);
@@ -87,7 +87,7 @@ Text::Layout Text::ComputeLayout(float pixelsPerUnit, float widthUnits, float he
         const int skip = layout.font != nullptr ? TTF_FontLineSkip(layout.font) : size;
         layout.lineHeight = static_cast<int>(std::lround(static_cast<float>(skip) * m_LineSpacing));
         if (!m_BestFit || size <= smallest) {
-            return layout;
+            break;
         }
         const float height =
             static_cast<float>(layout.lineHeight * static_cast<int>(layout.lines.size()));
@@ -96,10 +96,17 @@ Text::Layout Text::ComputeLayout(float pixelsPerUnit, float widthUnits, float he
             widest = std::max(widest, line.width);
         }
         if (height <= heightUnits * pixelsPerUnit && widest <= widthUnits * pixelsPerUnit) {
-            return layout;
+            break;
         }
         size = std::max(smallest, size - std::max(1, size / 12));
     }
+    if (m_Ellipsis && layout.font != nullptr) {
+        const int box = static_cast<int>(std::floor(widthUnits * pixelsPerUnit));
+        for (TextLine& line : layout.lines) {
+            line = TextLayout::Ellipsized(layout.font, line.text, box);
+        }
+    }
+    return layout;
 }
 
 float Text::LineStartX(const Layout& layout, const TextLine& line) const {
@@ -157,6 +164,32 @@ std::optional<Vector2> Text::PreferredSize() const {
     return Vector2{static_cast<float>(widest) / ppu, height / ppu};
 }
 
+float Text::ObjectScale() const {
+    const RectTransform* rect = GetRectTransform();
+    const float scale = rect != nullptr ? rect->ToCanvas().scale.y : 1.0f;
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+Text::Fit Text::CurrentFit() const {
+    // Laid out as drawn: in the object's own units, at its scale.
+    const float scale = ObjectScale();
+    const float ppu = CanvasPixelsPerUnit();
+    const UiRect rect = Rect();
+    const Layout& layout = MakeLayout(ppu, rect.width / scale, rect.height / scale);
+    Fit fit;
+    int widest = 0;
+    for (const TextLine& line : layout.lines) {
+        widest = std::max(widest, line.width);
+        fit.splitsWord = fit.splitsWord || line.splitsWord;
+    }
+    const float height =
+        static_cast<float>(layout.lineHeight * static_cast<int>(layout.lines.size()));
+    const float canvasPpu = ppu / scale;
+    fit.size = Vector2{static_cast<float>(widest) / canvasPpu, height / canvasPpu};
+    fit.fontSize = static_cast<float>(layout.pixelSize) / canvasPpu;
+    return fit;
+}
+
 void Text::RenderLines(const Renderer& renderer, const Layout& layout) {
     std::string key;
     for (const TextLine& line : layout.lines) {
@@ -180,6 +213,7 @@ void Text::RenderLines(const Renderer& renderer, const Layout& layout) {
                                                           SDL_Color{255, 255, 255, 255});
             if (surface != nullptr) {
                 rendered.texture = SDL_CreateTextureFromSurface(renderer.SDL(), surface);
+                Renderer::NoteTextureMade();
                 rendered.width = surface->w;
                 rendered.height = surface->h;
                 SDL_FreeSurface(surface);
@@ -197,8 +231,10 @@ void Text::Paint(UiPainter& painter) {
     if (m_ClipToRect && !painter.IsVisible(rect)) {
         return;
     }
-    const float ppu = painter.PixelsPerUnit();
-    const Layout& layout = MakeLayout(ppu, rect.width, rect.height);
+    // The font grows and shrinks with the object's scale, as its box does.
+    const float scale = ObjectScale();
+    const float ppu = painter.PixelsPerUnit() * scale;
+    const Layout& layout = MakeLayout(ppu, rect.width / scale, rect.height / scale);
     if (layout.font == nullptr) {
         return;
     }
@@ -214,8 +250,9 @@ void Text::Paint(UiPainter& painter) {
     for (std::size_t i = 0; i < layout.lines.size() && i < m_Rendered.size(); ++i) {
         const RenderedLine& line = m_Rendered[i];
         if (line.texture != nullptr) {
-            const float left = std::round(
-                box.x + (box.w - static_cast<float>(line.width)) * align.x - m_ScrollX * ppu);
+            const float left =
+                std::round(box.x + (box.w - static_cast<float>(line.width)) * align.x -
+                           m_ScrollX * painter.PixelsPerUnit());
             const SDL_FRect target{left, top, static_cast<float>(line.width),
                                    static_cast<float>(line.height)};
             if (painter.IsVisiblePixels(target)) {

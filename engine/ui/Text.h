@@ -50,6 +50,10 @@ class Text : public Graphic, public ScriptTarget, public AnimationTarget {
     // Shrink the font (down to `minSize`) until the text fits its rectangle.
     bool BestFit() const { return m_BestFit; }
     void SetBestFit(bool bestFit, float minSize = 10.0f);
+    // A line still too wide for the box (after any best fit) is cut and ends with "…"; the
+    // text itself stays whole.
+    bool Ellipsis() const { return m_Ellipsis; }
+    void SetEllipsis(bool ellipsis) { m_Ellipsis = ellipsis; }
     // Shifts the text to the left by this many canvas units (an input field keeps its caret
     // in view this way).
     float ScrollX() const { return m_ScrollX; }
@@ -67,6 +71,16 @@ class Text : public Graphic, public ScriptTarget, public AnimationTarget {
     // offset (of the first line) nearest to a canvas x.
     float CharacterX(std::size_t byte) const;
     std::size_t ByteAt(float canvasX) const;
+
+    // How the text lies in its box as drawn now: the size of its block of lines and the font
+    // size (after any best fit) in canvas units, and whether a word had to be split between
+    // lines (it is wider than the box).
+    struct Fit {
+        Vector2 size;
+        float fontSize = 0.0f;
+        bool splitsWord = false;
+    };
+    Fit CurrentFit() const;
 
     void Paint(UiPainter& painter) override;
     std::optional<Vector2> PreferredSize() const override;
@@ -93,12 +107,14 @@ class Text : public Graphic, public ScriptTarget, public AnimationTarget {
         std::string text;
         float pixelsPerUnit, width, height, fontSize, lineSpacing, minSize;
         FontStyle style;
-        bool wrap, bestFit;
+        bool wrap, bestFit, ellipsis;
         std::uint64_t fonts;
         bool operator==(const LayoutKey&) const = default;
     };
 
     float CanvasPixelsPerUnit() const;
+    // The scale of the object and its parents (1 when none or degenerate).
+    float ObjectScale() const;
     // The lines for a box of that size; the last one is kept, as texts rarely change.
     const Layout& MakeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const;
     Layout ComputeLayout(float pixelsPerUnit, float widthUnits, float heightUnits) const;
@@ -115,6 +131,7 @@ class Text : public Graphic, public ScriptTarget, public AnimationTarget {
     bool m_BestFit = false;
     float m_MinSize = 10.0f;
     float m_ScrollX = 0.0f;
+    bool m_Ellipsis = false;
     bool m_ClipToRect = false;
     Color m_ShadowColor = Color::Clear();
     Vector2 m_ShadowOffset{2.0f, -2.0f};

@@ -53,7 +53,8 @@ void WrapParagraph(TTF_Font* font, std::string_view paragraph, int maxWidth,
             if (fit >= line.size()) {
                 break;
             }
-            lines.push_back({line.substr(0, fit), TextLayout::Width(font, line.substr(0, fit))});
+            lines.push_back(
+                {line.substr(0, fit), TextLayout::Width(font, line.substr(0, fit)), true});
             line.erase(0, fit);
         }
     }
@@ -90,6 +91,26 @@ std::vector<TextLine> TextLayout::Lines(TTF_Font* font, std::string_view text, i
         start = end + 1;
     }
     return lines;
+}
+
+TextLine TextLayout::Ellipsized(TTF_Font* font, std::string_view line, int maxWidth) {
+    static constexpr std::string_view Ellipsis = "\xE2\x80\xA6"; // …
+    if (Width(font, line) <= maxWidth) {
+        return {std::string(line), Width(font, line)};
+    }
+    std::string kept(line);
+    while (!kept.empty()) {
+        std::size_t cut = kept.size() - 1;
+        while (cut > 0 && IsContinuation(kept[cut])) {
+            --cut;
+        }
+        kept.erase(cut);
+        const std::string candidate = kept + std::string(Ellipsis);
+        if (Width(font, candidate) <= maxWidth) {
+            return {candidate, Width(font, candidate)};
+        }
+    }
+    return {std::string(Ellipsis), Width(font, Ellipsis)};
 }
 
 } // namespace engine

@@ -13,6 +13,8 @@ namespace engine {
 struct TextLine {
     std::string text;
     int width = 0; // pixels
+    // The line ends inside a word: the word alone is wider than the box.
+    bool splitsWord = false;
 };
 
 class TextLayout {
@@ -20,6 +22,9 @@ class TextLayout {
     // `maxWidth` <= 0 means no wrapping. Without a font every line has width 0.
     static std::vector<TextLine> Lines(TTF_Font* font, std::string_view text, int maxWidth);
     static int Width(TTF_Font* font, std::string_view text);
+    // The line as it stands when it fits in `maxWidth`, otherwise cut between characters and
+    // ended with "…" so that it fits (just "…" in a box too narrow for more).
+    static TextLine Ellipsized(TTF_Font* font, std::string_view line, int maxWidth);
 };
 
 } // namespace engine

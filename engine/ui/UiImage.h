@@ -23,6 +23,15 @@ class UiImage : public Graphic, public AnimationTarget {
     // Fit the sprite inside the rectangle with its own aspect ratio, centred.
     bool PreserveAspect() const { return m_PreserveAspect; }
     void SetPreserveAspect(bool preserve) { m_PreserveAspect = preserve; }
+    // Fill the rectangle with the sprite at its own aspect ratio, centred, and crop what lies
+    // beyond the rectangle (a backdrop on a screen of another shape).
+    // At most `maxCrop` of the sprite's width or height is cropped away: on a screen of a very
+    // different shape the sprite is drawn smaller, and the rest of the rectangle stays empty.
+    bool Cover() const { return m_Cover; }
+    void SetCover(bool cover, float maxCrop = 1.0f) {
+        m_Cover = cover;
+        m_MaxCrop = maxCrop;
+    }
     // Corner radius in canvas units for the plain rectangle drawn without a sprite.
     float CornerRadius() const { return m_CornerRadius; }
     void SetCornerRadius(float radius) { m_CornerRadius = radius; }
@@ -41,6 +50,8 @@ class UiImage : public Graphic, public AnimationTarget {
   private:
     std::shared_ptr<Sprite> m_Sprite;
     bool m_PreserveAspect = false;
+    bool m_Cover = false;
+    float m_MaxCrop = 1.0f;
     float m_CornerRadius = 0.0f;
 };
 

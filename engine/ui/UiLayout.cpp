@@ -5,6 +5,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScaleToFit.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,9 @@ void LayOut(GameObject& object) {
     const UiParts& parts = rect != nullptr ? rect->Parts() : none;
     if (SafeArea* safe = parts.safeArea; safe != nullptr && safe->IsEnabled()) {
         safe->Apply();
+    }
+    if (ScaleToFit* fit = parts.scaleToFit; fit != nullptr && fit->IsEnabled()) {
+        fit->Fit();
     }
     for (const Transform* child : object.GetTransform().Children()) {
         LayOut(child->GetGameObject());

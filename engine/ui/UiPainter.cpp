@@ -15,7 +15,7 @@ UiPainter::UiPainter(Renderer& renderer, float pixelsPerUnit)
       m_Clips{std::nullopt}, m_Alphas{1.0f} {}
 
 UiPainter::~UiPainter() {
-    SDL_RenderSetClipRect(m_Renderer->SDL(), nullptr);
+    m_Renderer->SetClip(nullptr);
 }
 
 float UiPainter::PixelsPerUnit() const {
@@ -89,7 +89,7 @@ void UiPainter::PopClip() {
 void UiPainter::ApplyClip() const {
     const auto& clip = m_Clips.back();
     if (!clip) {
-        SDL_RenderSetClipRect(m_Renderer->SDL(), nullptr);
+        m_Renderer->SetClip(nullptr);
         return;
     }
     // An empty clip rectangle means "no clipping" to SDL, so a closed clip gets a spot
@@ -100,7 +100,7 @@ void UiPainter::ApplyClip() const {
     if (clip->w <= 0.0f || clip->h <= 0.0f) {
         pixels = {-2, -2, 1, 1};
     }
-    SDL_RenderSetClipRect(m_Renderer->SDL(), &pixels);
+    m_Renderer->SetClip(&pixels);
 }
 
 bool UiPainter::IsVisible(const UiRect& rect) const {

@@ -14,6 +14,7 @@ class LayoutElement;
 class LayoutGroup;
 class RectMask;
 class SafeArea;
+class ScaleToFit;
 class Selectable;
 class UiOverlay;
 
@@ -25,6 +26,7 @@ struct UiParts {
     LayoutElement* element = nullptr;
     ContentSizeFitter* fitter = nullptr;
     SafeArea* safeArea = nullptr;
+    ScaleToFit* scaleToFit = nullptr;
     std::vector<Graphic*> graphics;
     std::vector<UiOverlay*> overlays;
 };

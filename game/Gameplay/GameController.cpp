@@ -9,7 +9,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -68,7 +67,6 @@ engine::Vector3 GameController::TopRightCorner() {
 }
 
 void GameController::Awake() {
-    engine::Time::SetTargetFrameRate(300);
     if (instance != nullptr) {
         engine::Destroy(GetGameObject());
         return;

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Gameplay/GameOverMenu.h"
@@ -54,6 +55,7 @@ Gameplay::GameOverMenu& GameOverCanvasBuilder::Build(engine::Scene& scene, GameO
     GameObject& panelObject =
         W::Object(scene, "GameOverUi", *content, W::At({0.5f, 0.5f}, {480 * scale, 760 * scale}));
     panelObject.AddComponent<engine::UiImage>(W::UiSprite("panel"));
+    panelObject.AddComponent<engine::ScaleToFit>(W::PanelMargin);
     const Panel panel{panelObject, scale};
 
     Gameplay::GameOverMenu::Authored authored;

@@ -1,14 +1,12 @@
 #include "game/Scenes/GameScene.h"
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -26,6 +24,7 @@
 #include "game/Gameplay/GameController.h"
 #include "game/Gameplay/LevelGenerator.h"
 #include "game/Scenes/GameOverCanvasBuilder.h"
+#include "game/Scenes/ScreenWidgets.h"
 #include "game/Themes/ThemeAssets.h"
 
 namespace Scenes {
@@ -55,22 +54,6 @@ constexpr float StartPlatformSpacing = 0.5f;
 
 const engine::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
 const engine::Color LabelColor{0.15f, 0.12f, 0.1f, 1.0f};
-
-const engine::Color ButtonColor{0.98f, 0.85f, 0.42f, 1.0f};
-
-// A button face: the shared button art, or a rounded panel of the button colour until the
-// art exists.
-void ButtonFace(GameObject& object) {
-    const std::string art = "art/ui/button.svg";
-    std::error_code error;
-    if (std::filesystem::exists(engine::AssetsPath(art), error)) {
-        object.AddComponent<engine::UiImage>(engine::Sprite::Load(art));
-        return;
-    }
-    auto& face = object.AddComponent<engine::UiImage>();
-    face.SetColor(ButtonColor);
-    face.SetCornerRadius(24);
-}
 
 // A row of `TileCount` tiles centred on `parent`; the first is on the parent itself.
 engine::SpriteRenderer& TileRow(engine::Scene& scene, GameObject& parent, Vector2 tile, int order) {
@@ -131,12 +114,12 @@ GameObject& Star(engine::Scene& scene, GameObject& parent, engine::RectPlacement
     return star;
 }
 
+// A button of the pause screen, in the look of every other button of the app.
 void TextButton(engine::Scene& scene, GameObject& parent, const char* name, const char* text,
-                float y, std::function<void()> action) {
-    GameObject& object = UiObject(scene, name, parent, Corner({0.5f, 0.5f}, {300, 84}, {0, y}));
-    ButtonFace(object);
-    object.AddComponent<engine::Button>().onClick += std::move(action);
-    Label(scene, object, "Label", text, Fill(), 34, LabelColor);
+                float y, std::function<void()> action, bool secondary) {
+    ScreenWidgets::TextButton(scene, parent, name, text, Corner({0.5f, 0.5f}, {300, 84}, {0, y}),
+                              secondary)
+        .onClick += std::move(action);
 }
 
 // Runs `call` on the live controller, if there is one.
@@ -191,11 +174,11 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
         UiObject(scene, "CarImage", pausedContent, Corner({0.5f, 0.5f}, {270, 180}, {0, 120}));
     car.AddComponent<engine::UiImage>().SetPreserveAspect(true);
     TextButton(scene, pausedContent, "ContinueButton", "Continue", -40,
-               OnController(&GameController::ContinueGame));
+               OnController(&GameController::ContinueGame), false);
     TextButton(scene, pausedContent, "RestartButton", "Restart", -145,
-               OnController(&GameController::RestartGame));
+               OnController(&GameController::RestartGame), true);
     TextButton(scene, pausedContent, "MenuButton", "Menu", -250,
-               OnController(&GameController::GoToMainMenu));
+               OnController(&GameController::GoToMainMenu), true);
     paused.SetActive(false);
     return root;
 }

@@ -23,7 +23,7 @@ using W = ScreenWidgets;
 
 namespace {
 
-// The launch art's night sky, behind the art where the window is not of its shape.
+// The launch art's night sky, behind the art until it is drawn.
 constexpr engine::Color Sky{0.13f, 0.14f, 0.36f, 1.0f};
 
 UI::LaunchCanvas& Variant(engine::Scene& scene, const char* rootName, bool mobile) {
@@ -31,7 +31,8 @@ UI::LaunchCanvas& Variant(engine::Scene& scene, const char* rootName, bool mobil
     GameObject& canvas = W::LayoutCanvas(scene, "LaunchCanvas", root, mobile, 0);
     auto& image = canvas.AddComponent<engine::UiImage>(
         W::UiSprite(std::string(mobile ? "launch_portrait_0" : "launch_landscape_0")));
-    image.SetPreserveAspect(true);
+    // The art keeps its shape, cropped to the screen, as the menu's backdrop does.
+    image.SetCover(true, W::BackdropMaxCrop);
     canvas.AddComponent<engine::Animator>(LaunchScene::Animation(mobile));
     auto& launch = canvas.AddComponent<UI::LaunchCanvas>();
     canvas.SetActive(false);

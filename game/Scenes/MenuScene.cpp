@@ -20,14 +20,17 @@ using W = ScreenWidgets;
 
 namespace {
 
-// The main menu screen: the title art behind, the lives counter and the sign-in / sign-out
+// The main menu screen: the title art behind (the launch art's last frame without the platform
+// beside Play), the lives counter and the sign-in / sign-out
 // button at the top, play and the leaderboard below, the themes and settings in the corners.
 void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     GameObject& canvas = W::LayoutCanvas(scene, "MenuCanvas", root, mobile, 0);
     auto& backdrop = W::Object(scene, "Background", canvas, W::Fill())
                          .AddComponent<engine::UiImage>(
-                             W::UiSprite(mobile ? "launch_portrait_7" : "launch_landscape_7"));
+                             W::UiSprite(mobile ? "menu_portrait" : "menu_landscape"));
     backdrop.SetRaycastTarget(false);
+    // As on the launch screen: the art keeps its shape, cropped to the screen.
+    backdrop.SetCover(true, W::BackdropMaxCrop);
     GameObject* controls = &canvas;
     GameObject* lives = &canvas;
     if (mobile) {
@@ -55,11 +58,13 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     W::TextButton(scene, *controls, "LogoutButton", "Sign out", account, true)
         .GetGameObject()
         .SetActive(false);
-    const float bottom = mobile ? 150.0f : 120.0f;
+    // Play at a share of the height, below the title art on a low screen too; the leaderboard
+    // under it.
+    const engine::Vector2 playAnchor{0.5f, mobile ? 0.28f : 0.2f};
     W::TextButton(scene, *controls, "PlayButton", "Play",
-                  W::At({0.5f, 0}, {320 * k, 110 * k}, {0, (bottom + 100) * k}));
+                  {playAnchor, playAnchor, {0.5f, 0}, {320 * k, 110 * k}, {0, 0}});
     W::TextButton(scene, *controls, "LeaderboardButton", "Leaderboard",
-                  W::At({0.5f, 0}, {280 * k, 84 * k}, {0, bottom * k}), true);
+                  {playAnchor, playAnchor, {0.5f, 0}, {280 * k, 84 * k}, {0, -100 * k}}, true);
 }
 
 GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {

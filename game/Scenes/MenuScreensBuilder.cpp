@@ -71,7 +71,7 @@ Form MakeForm(engine::Scene& scene, GameObject& root, const char* name, bool mob
 engine::InputField& Field(engine::Scene& scene, const Form& form, const char* name,
                           const char* hint, float top, bool password = false) {
     auto& field = W::InputField(scene, form.panel, name, hint, form.Row(top, 420, 84), password);
-    // The hint takes the field's text colour, dimmed.
+    // The hint is dimmed.
     field.Placeholder()->GetGameObject().AddComponent<engine::CanvasGroup>().SetAlpha(0.55f);
     field.SetCharacterLimit(64);
     return field;
@@ -85,7 +85,12 @@ engine::Text& ErrorLine(engine::Scene& scene, const Form& form, float top) {
 }
 
 UI::MenuWithInputs::InputLook Look(engine::Text& errorText) {
-    return {W::UiSprite("input"), W::UiSprite("input_error"), W::Ink, W::ErrorInk, &errorText};
+    return {W::UiSprite("input"),
+            W::UiSprite("input_error"),
+            W::Ink,
+            W::ErrorInk,
+            &errorText,
+            W::Muted};
 }
 
 // The row the list clones for each entry: place and login left, points right.
@@ -101,8 +106,10 @@ UI::LeaderboardResult& ResultTemplate(engine::Scene& scene, GameObject& owner, f
     auto& name = W::Label(scene, row, "PlaceAndNameText", "",
                           {{0, 0}, {1, 1}, {0, 0.5f}, {-150 * scale, 0}, {inset, 0}}, 26 * scale,
                           W::Ink, engine::TextAnchor::MiddleLeft);
-    name.SetBestFit(true, 12);
+    // A long login shrinks a little, then ends in "…" before the points.
+    name.SetBestFit(true, 18 * scale);
     name.SetWrap(false);
+    name.SetEllipsis(true);
     auto& points = W::Label(scene, row, "ScoreText", "",
                             {{1, 0}, {1, 1}, {1, 0.5f}, {130 * scale, 0}, {-inset, 0}}, 28 * scale,
                             W::Ink, engine::TextAnchor::MiddleRight);
@@ -158,16 +165,16 @@ UI::AuthorizationMenu& MenuScreensBuilder::Authorization(engine::Scene& scene, G
     UI::RegistrationMenu& registration = Registration(scene, root, mobile);
     const Form form = MakeForm(scene, root, "AuthorizationCanvas", mobile, 720, "Sign in");
     UI::AuthorizationMenu::Authored authored;
-    authored.loginInput = &Field(scene, form, "LoginInput", "Login", 120);
-    authored.passwordInput = &Field(scene, form, "PasswordInput", "Password", 220, true);
-    engine::Text& error = ErrorLine(scene, form, 312);
+    authored.loginInput = &Field(scene, form, "LoginInput", "Login", 130);
+    authored.passwordInput = &Field(scene, form, "PasswordInput", "Password", 230, true);
+    engine::Text& error = ErrorLine(scene, form, 322);
     authored.look = Look(error);
     authored.signInButton =
-        &W::TextButton(scene, form.panel, "SignInButton", "Sign in", form.Row(380, 340, 100));
+        &W::TextButton(scene, form.panel, "SignInButton", "Sign in", form.Row(390, 340, 100));
     authored.registerButton = &W::TextButton(scene, form.panel, "RegisterButton",
-                                             "Create an account", form.Row(500, 340, 84), true);
+                                             "Create an account", form.Row(510, 340, 84), true);
     authored.backButton =
-        &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(606, 220, 76), true);
+        &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(616, 220, 76), true);
     authored.registrationMenu = &registration;
     authored.loader = &W::Spinner(scene, form.panel, form.canvas, 110 * form.scale);
     return form.canvas.AddComponent<UI::AuthorizationMenu>(authored);
@@ -175,14 +182,14 @@ UI::AuthorizationMenu& MenuScreensBuilder::Authorization(engine::Scene& scene, G
 
 UI::RegistrationMenu& MenuScreensBuilder::Registration(engine::Scene& scene, GameObject& root,
                                                        bool mobile) {
-    const Form form = MakeForm(scene, root, "RegistrationCanvas", mobile, 900, "Create account");
+    const Form form = MakeForm(scene, root, "RegistrationCanvas", mobile, 940, "Create account");
     UI::RegistrationMenu::Authored authored;
-    authored.loginInput = &Field(scene, form, "LoginInput", "Login", 130);
-    authored.emailInput = &Field(scene, form, "EmailInput", "E-mail", 224);
-    authored.passwordInput = &Field(scene, form, "PasswordInput", "Password", 318, true);
-    authored.referralInput = &Field(scene, form, "ReferralInput", "Referral code (optional)", 412);
+    authored.loginInput = &Field(scene, form, "LoginInput", "Login", 160);
+    authored.emailInput = &Field(scene, form, "EmailInput", "E-mail", 254);
+    authored.passwordInput = &Field(scene, form, "PasswordInput", "Password", 348, true);
+    authored.referralInput = &Field(scene, form, "ReferralInput", "Referral code (optional)", 442);
 
-    GameObject& privacy = W::Object(scene, "PrivacyPolicy", form.panel, form.Row(510, 420, 60));
+    GameObject& privacy = W::Object(scene, "PrivacyPolicy", form.panel, form.Row(540, 420, 60));
     authored.privacyPolicyToggle =
         &W::Checkbox(scene, privacy, "PrivacyPolicyToggle",
                      W::At({0, 0.5f}, {52 * form.scale, 52 * form.scale}, {0, 0}));
@@ -200,12 +207,12 @@ UI::RegistrationMenu& MenuScreensBuilder::Registration(engine::Scene& scene, Gam
     linkButton.SetTargetGraphic(&linkText);
     authored.privacyPolicyLink = &linkButton;
 
-    engine::Text& error = ErrorLine(scene, form, 576);
+    engine::Text& error = ErrorLine(scene, form, 606);
     authored.look = Look(error);
     authored.registerButton =
-        &W::TextButton(scene, form.panel, "RegisterButton", "Register", form.Row(646, 340, 100));
+        &W::TextButton(scene, form.panel, "RegisterButton", "Register", form.Row(676, 340, 100));
     authored.backButton =
-        &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(772, 220, 76), true);
+        &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(802, 220, 76), true);
     authored.loader = &LoaderCanvas(scene, root, "RegistrationLoaderCanvas", mobile);
     return form.canvas.AddComponent<UI::RegistrationMenu>(authored);
 }

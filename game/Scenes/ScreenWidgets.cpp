@@ -10,11 +10,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "game/UI/MenuScripts/LoaderWithSpinner.h"
 #include "game/UI/MenuScripts/SpinnerLook.h"
+
+#include <algorithm>
 
 namespace Scenes {
 
@@ -60,6 +63,7 @@ GameObject& ScreenWidgets::Panel(engine::Scene& scene, GameObject& parent, Vecto
                                  Vector2 offset) {
     GameObject& panel = Object(scene, "Panel", parent, At({0.5f, 0.5f}, size, offset));
     panel.AddComponent<engine::UiImage>(UiSprite("panel"));
+    panel.AddComponent<engine::ScaleToFit>(PanelMargin);
     return panel;
 }
 
@@ -90,8 +94,12 @@ engine::Button& ScreenWidgets::TextButton(engine::Scene& scene, GameObject& pare
         object.AddComponent<engine::UiImage>(UiSprite(secondary ? "button_secondary" : "button"));
     auto& button = object.AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
-    auto& text = Label(scene, object, "Text", caption, Fill(), placement.sizeDelta.y * 0.4f,
-                       secondary ? Light : Ink);
+    // The caption keeps clear of the rounded ends and the rim.
+    const float rim = placement.sizeDelta.y * 0.3f;
+    auto& text =
+        Label(scene, object, "Text", caption,
+              {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * rim, -0.2f * placement.sizeDelta.y}, {0, 0}},
+              placement.sizeDelta.y * 0.4f, secondary ? Light : Ink);
     text.SetStyle(engine::FontStyle::Bold);
     text.SetWrap(false);
     text.SetBestFit(true, 12);
@@ -107,11 +115,14 @@ engine::InputField& ScreenWidgets::InputField(engine::Scene& scene, GameObject& 
     auto& field = object.AddComponent<engine::InputField>();
     field.SetTargetGraphic(&background);
     const float inset = placement.sizeDelta.y * 0.3f;
-    const engine::RectPlacement inside{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, 0}, {0, 0}};
+    const float right = std::max(inset, placement.sizeDelta.x * ErrorIconRoom);
+    const engine::RectPlacement inside{
+        {0, 0}, {1, 1}, {0, 0.5f}, {-(inset + right), 0}, {inset, 0}};
     const float size = placement.sizeDelta.y * 0.38f;
     auto& placeholder = Label(scene, object, "Placeholder", hint, inside, size, Muted,
                               engine::TextAnchor::MiddleLeft);
     placeholder.SetWrap(false);
+    placeholder.SetBestFit(true, size * 0.6f);
     auto& text =
         Label(scene, object, "Text", "", inside, size, Ink, engine::TextAnchor::MiddleLeft);
     text.SetWrap(false);

@@ -38,6 +38,11 @@ class ScreenWidgets {
     static constexpr engine::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
     // Titles sit on the panel's coloured band, captions on the secondary buttons.
     static constexpr engine::Color Light{1.0f, 0.98f, 0.94f, 1.0f};
+    // Of a field's width, kept clear on the right for the warning icon of its error look
+    // (input_error.svg: the icon starts 48 of 480 from the right edge) and a gap.
+    static constexpr float ErrorIconRoom = 60.0f / 480.0f;
+    // Of the panel art's height, its coloured title band (panel.svg: 116 of 800).
+    static constexpr float PanelBand = 116.0f / 800.0f;
 
     static std::shared_ptr<engine::Sprite> UiSprite(const std::string& name);
 
@@ -54,7 +59,11 @@ class ScreenWidgets {
                                             engine::GameObject& root, bool mobile, int order);
     // A darkened backdrop that also keeps the pointer from what lies below.
     static engine::GameObject& ShadeBackdrop(engine::Scene& scene, engine::GameObject& parent);
-    // The dialog panel art, centred.
+    // The most of the launch and menu art a screen of another shape crops away.
+    static constexpr float BackdropMaxCrop = 0.2f;
+    // Canvas units a dialog panel keeps from the screen's (or safe area's) edges.
+    static constexpr float PanelMargin = 12.0f;
+    // The dialog panel art, centred; it shrinks to fit a screen too small for it.
     static engine::GameObject& Panel(engine::Scene& scene, engine::GameObject& parent,
                                      engine::Vector2 size, engine::Vector2 offset = {0, 0});
     static engine::Text& Label(engine::Scene& scene, engine::GameObject& parent,

@@ -37,6 +37,10 @@ constexpr engine::Color Backdrop{0.99f, 0.95f, 0.88f, 1.0f};
 constexpr Vector2 CardSize{303, 444};
 constexpr float MobileSpacing = 40;
 constexpr float WebCardScale = 1.25f;
+// Mobile: the strip's distance from the bottom (buttons and dots below) and the top (title and
+// lives above).
+constexpr float StripBottom = 220;
+constexpr float StripTop = 190;
 
 std::shared_ptr<const AnimationClip> ScaleClip(const char* name, float length,
                                                engine::AnimationCurve scale,
@@ -72,6 +76,8 @@ UI::SkinUiInfo& CardTemplate(engine::Scene& scene, GameObject& owner) {
     UI::SkinUiInfo::Authored authored;
     GameObject& look = W::Object(scene, "Look", card, W::Fill());
     authored.background = &look.AddComponent<engine::UiImage>();
+    // The whole card takes a click, also where the deselected look has shrunk.
+    card.AddComponent<engine::UiImage>().SetColor({1, 1, 1, 0});
     authored.button = &card.AddComponent<engine::Button>();
     authored.button->SetTargetGraphic(authored.background);
     GameObject& frame =
@@ -107,8 +113,7 @@ UI::SkinUiInfo& CardTemplate(engine::Scene& scene, GameObject& owner) {
 }
 
 std::vector<UI::SkinSelectorCircle*> Dots(engine::Scene& scene, GameObject& parent) {
-    GameObject& row =
-        W::Object(scene, "Circles", parent, W::At({0.5f, 0.5f}, {240, 48}, {0, -300}));
+    GameObject& row = W::Object(scene, "Circles", parent, W::At({0.5f, 0}, {240, 48}, {0, 160}));
     auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
     layout.spacing = 12;
     layout.childAlignment = engine::TextAnchor::MiddleCenter;
@@ -200,12 +205,16 @@ UI::SkinSelectorMenu& SkinSelectorCanvasBuilder::Build(engine::Scene& scene, Gam
     authored.numberOfLifesLeft->SetStyle(engine::FontStyle::Bold);
 
     const float viewWidth = mobile ? W::MobileReference.x : W::WebReference.x;
-    GameObject& view = W::Object(scene, "Scroller", *content,
-                                 {{0, 0.5f},
-                                  {1, 0.5f},
-                                  {0.5f, 0.5f},
-                                  {0, mobile ? 520.0f : 900.0f},
-                                  {0, mobile ? 20.0f : 30.0f}});
+    // Mobile: the strip fills the height between the lives and the page dots above the
+    // buttons (the selector shrinks its cards to that height).
+    GameObject& view = W::Object(
+        scene, "Scroller", *content,
+        mobile ? engine::RectPlacement{{0, 0},
+                                       {1, 1},
+                                       {0.5f, 0.5f},
+                                       {0, -(StripBottom + StripTop)},
+                                       {0, (StripBottom - StripTop) * 0.5f}}
+               : engine::RectPlacement{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 900}, {0, 50}});
     view.AddComponent<engine::UiImage>().SetColor({0, 0, 0, 0});
     view.AddComponent<engine::RectMask>();
     auto& scroll = view.AddComponent<engine::ScrollRect>();

@@ -1,7 +1,6 @@
 #include "game/Utils/GameSettings.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/Utils/UserPrefsManager.h"
@@ -64,7 +63,6 @@ void GameSettings::InitializeSettings() {
     m_IsWeb = camera->Aspect() > 1.0f;
     m_IsWithMusic = UserPrefsManager::IsWithMusic();
     m_IsWithSounds = UserPrefsManager::IsWithSounds();
-    engine::Time::SetTargetFrameRate(60);
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
     m_IsInitialized = true;
 }

@@ -1,6 +1,7 @@
 #include "tests/engine/EngineFixture.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -282,6 +283,52 @@ TEST_F(Raycast, AwakeSeesTheCameraAndBoxesBuiltAfterItInTheSameScene) {
     auto* probe = engine::FindObject("Controller")->GetComponent<ViewProbe>();
     EXPECT_EQ(probe->camera, engine::FindObject("Main Camera")->GetComponent<engine::Camera>());
     EXPECT_TRUE(probe->hit);
+}
+
+} // namespace
+} // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// 60 frames a second over 50 physics steps a second: without interpolation one frame in six
+// would show the pose of the frame before.
+TEST_F(Physics2DTest, BodiesAreDrawnBetweenTheirLastTwoStatesAndTeleportsAreNot) {
+    GameObject& box = Box("Box", {0, 0, 0}, Rigidbody2D::BodyType::Kinematic);
+    GameObject& wheel = Active().CreateObject("Wheel", &box.GetTransform());
+    wheel.GetTransform().SetLocalPosition({0.5f, 0.0f, 0.0f});
+    box.GetComponent<Rigidbody2D>()->SetVelocity({1.0f, 0.0f});
+    const auto drawnX = [&] { return box.GetTransform().DrawnPosition().x; };
+    TheEngine().RunFrames(2); // the first step
+    int repeatedPhysics = 0;
+    float lastPhysics = box.GetTransform().Position().x;
+    float lastDrawn = drawnX();
+    for (int frame = 1; frame <= 60; ++frame) {
+        TheEngine().RunFrame();
+        const float physics = box.GetTransform().Position().x;
+        repeatedPhysics += physics == lastPhysics ? 1 : 0;
+        EXPECT_GT(drawnX(), lastDrawn) << "frame " << frame;
+        // A step behind the clock, exactly: the share of the step the frame went past it.
+        EXPECT_NEAR(drawnX(), engine::Time::TimeSinceStart() - engine::Time::FixedDeltaTime(),
+                    1e-4f);
+        EXPECT_NEAR(wheel.GetTransform().DrawnPosition().x - wheel.GetTransform().Position().x,
+                    drawnX() - physics, 1e-6f);
+        lastPhysics = physics;
+        lastDrawn = drawnX();
+    }
+    EXPECT_EQ(repeatedPhysics, 10) << "the physics state stands still in one frame of six";
+    EXPECT_NEAR(box.GetTransform().Position().x,
+                static_cast<float>(engine::Time::FixedStepCount()) * engine::Time::FixedDeltaTime(),
+                1e-4f)
+        << "gameplay reads the physics state";
+
+    box.GetTransform().SetPosition({-5.0f, 0.0f, 0.0f}); // a teleport between frames
+    EXPECT_FLOAT_EQ(drawnX(), -5.0f);
+    for (int frame = 0; frame < 6; ++frame) {
+        TheEngine().RunFrame();
+        EXPECT_GE(drawnX(), -5.0f) << "never drawn on the way from where it was";
+        EXPECT_LE(drawnX(), box.GetTransform().Position().x);
+    }
 }
 
 } // namespace

@@ -158,3 +158,31 @@ TEST_F(RendererTest, TextureCacheKeysSvgsOnRoundedShownSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RendererTest, AFrameLikeTheLastIsNotDrawnAgainUnlessSomethingChanged) {
+    Color fill = Color::White();
+    m_Renderer->AddPass(Renderer::WorldOrder, [&fill](Renderer& target) {
+        target.FillRect({0, 0, 32, 32}, fill);
+    });
+    const auto drew = [this](bool always = false) {
+        m_Renderer->DrawFrame(Color::Black(), always);
+        return m_Renderer->DrewLastFrame();
+    };
+    EXPECT_TRUE(drew());
+    EXPECT_FALSE(drew()) << "the same frame again";
+    EXPECT_EQ(m_Renderer->ReadPixels().Pixel(10, 10), (Image::Rgb{255, 255, 255}));
+    fill = Color{1, 0, 0, 1};
+    EXPECT_TRUE(drew()) << "another colour";
+    EXPECT_EQ(m_Renderer->ReadPixels().Pixel(10, 10), Red);
+    EXPECT_FALSE(drew());
+    m_Renderer->Invalidate();
+    EXPECT_TRUE(drew()) << "what was shown is lost";
+    Renderer::NoteTextureMade();
+    EXPECT_TRUE(drew()) << "a new texture may sit where an old one was";
+    EXPECT_TRUE(drew(true)) << "a capture always draws";
+    EXPECT_FALSE(drew());
+}
+
+} // namespace

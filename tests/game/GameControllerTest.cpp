@@ -4,7 +4,10 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Objects.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/Gameplay/CameraFollow.h"
 #include "game/Gameplay/MovingPlatform.h"
 #include "game/Gameplay/Platform.h"
@@ -171,6 +174,34 @@ TEST_F(Pausing, LosingTheAppEitherWayLeavesThePauseScreen) {
     EXPECT_TRUE(GameController::IsGamePaused());
     EXPECT_TRUE(engine::FindObject("PauseCanvas")->ActiveInHierarchy());
     EXPECT_FALSE(engine::FindObject("GameUICanvas")->ActiveInHierarchy());
+}
+
+// The pause screen's buttons wear the art, tints and bold captions of every other button.
+TEST_F(Pausing, ThePauseButtonsLookLikeEveryOtherButton) {
+    StartGame();
+    Controller().PauseGame();
+    Frames(1);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"ContinueButton", "button.svg"},
+        {"RestartButton", "button_secondary.svg"},
+        {"MenuButton", "button_secondary.svg"}};
+    for (const auto& [name, art] : buttons) {
+        engine::GameObject* object = nullptr;
+        for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+            if (button->GetGameObject().Name() == name) {
+                object = &button->GetGameObject();
+            }
+        }
+        ASSERT_NE(object, nullptr) << name;
+        const auto* face = object->GetComponent<engine::UiImage>();
+        ASSERT_NE(face, nullptr);
+        ASSERT_TRUE(face->GetSprite());
+        EXPECT_EQ(face->GetSprite()->Name(), art) << name;
+        EXPECT_EQ(object->GetComponent<engine::Button>()->TargetGraphic(), face) << name;
+        const auto* caption =
+            object->GetTransform().Find("Text")->GetGameObject().GetComponent<engine::Text>();
+        EXPECT_EQ(caption->Style(), engine::FontStyle::Bold) << name;
+    }
 }
 
 TEST_F(Pausing, PauseBeforeTheCarsFirstFrameIsConsistent) {

@@ -44,16 +44,16 @@ TEST_F(Settings, LayoutIsWebOnlyForAWiderThanTallView) {
     }
 }
 
-TEST_F(Settings, InitialisationKeepsTheScreenAwakeAtSixtyFramesPerSecond) {
+TEST_F(Settings, InitialisationKeepsTheScreenAwakeAndLeavesTheRunsFrameRate) {
     Run();
+    EXPECT_EQ(engine::Time::TargetFrameRate(), 60); // the run's, set when it started
     engine::Screen::SetSleepTimeout(30);
-    engine::Time::SetTargetFrameRate(300);
     GameSettings::IsWeb();
-    EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
     EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::NeverSleep);
-    engine::Time::SetTargetFrameRate(300);
+    EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+    engine::Screen::SetSleepTimeout(30);
     GameSettings::IsWithMusic(); // initialised once per run
-    EXPECT_EQ(engine::Time::TargetFrameRate(), 300);
+    EXPECT_EQ(engine::Screen::SleepTimeout(), 30);
 }
 
 TEST_F(Settings, SwitchesSurviveARestartAndSettersNeedNoInitialisation) {

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
@@ -199,6 +200,49 @@ TEST_F(FormsTest, TypingAfterAnInputErrorRestoresEveryFieldOnceButKeepsAServerMe
     EXPECT_TRUE(closed.empty());
 }
 
+TEST_F(FormsTest, AHintLooksTheSameBeforeAndAfterAnError) {
+    const engine::Color before = Field(Auth, "LoginInput").Placeholder()->GetColor();
+    Press(Auth, "SignInButton");
+    ASSERT_TRUE(Marked(Auth, "LoginInput"));
+    Type(Auth, "PasswordInput", "p");
+    const engine::Color after = Field(Auth, "LoginInput").Placeholder()->GetColor();
+    EXPECT_EQ(after.r, before.r);
+    EXPECT_EQ(after.g, before.g);
+    EXPECT_EQ(after.b, before.b);
+    EXPECT_EQ(after.a, before.a);
+}
+
+// The error look's warning icon (input_error.svg: from 432 of 480 across) never covers the
+// hint or the typed text, and the first field keeps clear of the panel's title band.
+TEST_F(FormsTest, TheFieldsKeepClearOfTheErrorIconAndTheTitleBand) {
+    OpenRegistration();
+    SignInAs("anna");
+    FillRegistration("anna", "anna@example.com", "secret1");
+    Press(Reg, "RegisterButton");
+    ASSERT_EQ(ShownError(Reg), "Referral code can't be empty");
+    ASSERT_TRUE(Marked(Reg, "ReferralInput"));
+    Frame();
+    engine::InputField& referral = Field(Reg, "ReferralInput");
+    const engine::UiRect field = referral.GetComponent<engine::RectTransform>()->Rect();
+    const float icon = field.x + field.width * 432.0f / 480.0f;
+    const engine::Text& hint = *referral.Placeholder();
+    EXPECT_LE(hint.Rect().x + hint.CurrentFit().size.x, icon) << hint.GetText();
+    EXPECT_LE(referral.TextComponent()->Rect().XMax(), icon);
+
+    for (const char* form : {Auth, Reg}) {
+        const engine::UiRect panel = Part(form, "LoginInput")
+                                         .GetTransform()
+                                         .Parent()
+                                         ->GetGameObject()
+                                         .GetComponent<engine::RectTransform>()
+                                         ->Rect();
+        const float band = panel.YMax() - panel.height * 116.0f / 800.0f;
+        EXPECT_LE(Part(form, "LoginInput").GetComponent<engine::RectTransform>()->Rect().YMax(),
+                  band - 12.0f)
+            << form;
+    }
+}
+
 TEST_F(FormsTest, ASuccessfulSignInStoresTheAnswerAndTheTypedCredentials) {
     Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":4}})"));
     Type(Auth, "LoginInput", "anna");
@@ -293,6 +337,33 @@ TEST_F(FormsTest, AnUnreadableCredentialsFileCountsAsSignedOutAndIsKept) {
     EXPECT_TRUE(Logged(Log::Level::Error, "Stored sign-in data cannot be read"));
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a record");
+}
+
+// Leaving a form forgets what was typed and its error: the next player to open it (after Back,
+// or after a sign-out) finds it empty.
+TEST_F(FormsTest, LeavingAFormForgetsTheTypedCredentials) {
+    Type(Auth, "LoginInput", "anna");
+    Type(Auth, "PasswordInput", "secret");
+    OpenRegistration();
+    FillRegistration("bob", "bob@x", "hunter22", "FRIEND1");
+    Press(Reg, "RegisterButton");
+    ASSERT_TRUE(Press(Reg, "BackButton"));
+    Frame();
+    for (const char* name : {"LoginInput", "EmailInput", "PasswordInput", "ReferralInput"}) {
+        EXPECT_EQ(Field(Reg, name).GetText(), "") << name;
+    }
+    EXPECT_TRUE(Shown(Auth));
+    Press(Auth, "SignInButton");
+    ASSERT_EQ(ShownError(Auth), "Login field cant be empty");
+    Type(Auth, "LoginInput", "anna");
+    Type(Auth, "PasswordInput", "secret");
+    ASSERT_TRUE(Press(Auth, "BackButton"));
+    signIn->GetGameObject().SetActive(true);
+    Frame();
+    EXPECT_EQ(Field(Auth, "LoginInput").GetText(), "");
+    EXPECT_EQ(Field(Auth, "PasswordInput").GetText(), "");
+    EXPECT_EQ(ShownError(Auth), "");
+    EXPECT_FALSE(Marked(Auth, "LoginInput"));
 }
 
 TEST_F(FormsTest, TheCheckboxGatesRegisteringAndTheLinkOpensThePolicy) {
@@ -399,7 +470,7 @@ TEST_P(LateFormAnswerTest, StoresNothingForTheFormThePlayerLeft) {
     Seconds(1);
     EXPECT_FALSE(engine::FindObject("AuthorizationCanvas/LoaderShield")->ActiveSelf())
         << "the form takes presses again";
-    EXPECT_EQ(Field(form, "LoginInput").GetText(), "anna") << "kept as typed";
+    EXPECT_EQ(Field(form, "LoginInput").GetText(), "") << "forgotten once the player left";
 }
 
 using Leave = LateFormAnswer::Leave;

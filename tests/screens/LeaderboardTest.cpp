@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Scenes/MenuScreensBuilder.h"
 #include "game/UI/MenuScripts/LeaderboardMenu.h"
@@ -68,6 +69,26 @@ TEST_F(LeaderboardTest, RowsArePlacedInTheServersOrderFromOneRequest) {
     EXPECT_EQ(Requests().front().target, "/api/zarvocar/getLeaderboard?platform=mobile");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"1. carl | 50", "2. bob | 900", "3. anna | 900"}));
     EXPECT_FALSE(NoticeShown());
+}
+
+// A login of the server's greatest length (32 characters) stays readable and ends in "…"
+// inside its box, clear of the points.
+TEST_F(LeaderboardTest, ALongLoginIsCutBeforeThePoints) {
+    const std::string login = "a_player_with_the_longest_name32";
+    Answer("getLeaderboard", Ok(R"({"platform":"mobile","leaderboard":[{"sLogin":")" + login +
+                                R"(","iPoints":4999}]})"));
+    Show();
+    Answered();
+    Frame();
+    engine::Transform& row = *List().GetChild(0);
+    const auto& name = *row.Find("PlaceAndNameText")->GetGameObject().GetComponent<engine::Text>();
+    const auto& points = *row.Find("ScoreText")->GetGameObject().GetComponent<engine::Text>();
+    EXPECT_EQ(name.GetText(), "1. " + login);
+    const engine::Text::Fit fit = name.CurrentFit();
+    EXPECT_LE(fit.size.x, name.Rect().width + 0.5f);
+    EXPECT_GE(fit.fontSize, 18.0f);
+    EXPECT_LE(name.Rect().XMax(),
+              points.Rect().x + points.Rect().width - points.CurrentFit().size.x);
 }
 
 TEST_F(LeaderboardTest, AnEmptyListCountsAsLoaded) {

@@ -6,9 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "server/AccountRules.h"
+#include "server/AdminCommands.h"
 #include "server/ApiRouter.h"
 #include "server/AttemptLimiter.h"
 #include "server/GameService.h"
+#include "server/LoginText.h"
 #include "server/PasswordHasher.h"
 #include "tests/server/ManualClock.h"
 #include "tests/server/TestClient.h"
@@ -250,6 +253,118 @@ TEST_P(AccountAbuse, RegistrationsAreLimitedPerAddressPerMinuteAndPerDay) {
     clock.AdvanceMinutes(24 * 60);
     EXPECT_EQ(registerFrom("a").status, "ok");
     EXPECT_EQ(storage->Read()->FindAccountByLoginKey("player3"), std::nullopt);
+}
+
+// Logins are compared as people read them.
+TEST(LoginText, RefusesWhatCannotBeSeenAndFindsLookAlikes) {
+    for (const char* hidden : {"ab\u200Bc", "\u202Eabc", "\uFEFFabc", "ab\u00ADc", "ab\u2066c",
+                               "\u2800\u2800\u2800", "\u3164\u3164\u3164", "..."}) {
+        EXPECT_NE(AccountRules::CheckLogin(hidden), std::nullopt) << hidden;
+    }
+    for (const char* readable : {"Zoë", "李小龍", "x_1", "Ann-Marie O'Neil", "ab\u2800c"}) {
+        EXPECT_EQ(AccountRules::CheckLogin(readable), std::nullopt) << readable;
+    }
+    EXPECT_EQ(AccountRules::NormalLogin("Jose\u0301"), "Jos\u00e9");
+    EXPECT_EQ(AccountRules::LoginKey("JOSE\u0301"), AccountRules::LoginKey("jos\u00e9"));
+    const std::pair<const char*, const char*> alike[] = {
+        {"paypal", "\u0440\u0430\u0443\u0440\u0430l"}, // Cyrillic р, а, у
+        {"PayPal", "paypal"},
+        {"Jose\u0301", "jos\u00e9"},
+        {"b0b", "BOB"},
+        {"rn-bob", "m-bob"},
+    };
+    for (const auto& [one, other] : alike) {
+        EXPECT_EQ(LoginText::Skeleton(one), LoginText::Skeleton(other)) << one << " " << other;
+    }
+    EXPECT_NE(LoginText::Skeleton("anna"), LoginText::Skeleton("anne"));
+    EXPECT_NE(AccountRules::CheckEmail("me@example.test\n"), std::nullopt);
+    for (const std::string& controlled :
+         {std::string("me\a@example.test"), std::string("me\0@b", 5), std::string("a\r\n@b")}) {
+        EXPECT_NE(AccountRules::CheckEmail(controlled), std::nullopt) << controlled;
+    }
+}
+
+// A new login must not look like one taken; its two spellings are one login.
+TEST_P(AccountAbuse, LookAlikeLoginsAreRefusedAndSpellingsAreOne) {
+    GameService& game = Service({});
+    ASSERT_EQ(game.Register({"jose@b", "Jose\u0301", "secret1"}, "a").status, "ok");
+    EXPECT_EQ(storage->Read()->FindAccountByLoginKey(AccountRules::LoginKey("jos\u00e9"))->login,
+              "Jos\u00e9")
+        << "kept in its normal form";
+    EXPECT_EQ(game.Register({"jose2@b", "Jos\u00e9", "secret1"}, "b").message,
+              GameService::LoginTaken);
+    for (const char* typed : {"Jose\u0301", "jos\u00e9"}) {
+        EXPECT_EQ(game.Authenticate(Credentials(typed, "secret1"), "a").status, "ok") << typed;
+        EXPECT_EQ(game.StartGame(Credentials(typed, "secret1"), "a").status, "ok") << typed;
+    }
+
+    ASSERT_EQ(game.Register({"pay@b", "paypal", "secret1"}, "a").status, "ok");
+    const std::string cyrillic = "\u0440\u0430\u0443\u0440\u0430l";
+    EXPECT_EQ(game.CheckLogin(cyrillic).message, GameService::LoginLooksTaken);
+    EXPECT_EQ(game.Register({"fake@b", cyrillic, "secret1"}, "b").message,
+              GameService::LoginLooksTaken);
+    EXPECT_EQ(game.Register({"zw@b", "pay\u200Bpal", "secret1"}, "b").message,
+              "Login must not contain invisible or direction-changing characters");
+    EXPECT_EQ(game.Register({"bel\a@b", "bell", "secret1"}, "b").message, "Email is not valid");
+    EXPECT_EQ(storage->Read()->FindAccountByLoginKey(AccountRules::LoginKey(cyrillic)),
+              std::nullopt);
+}
+
+// Accounts made before logins were normalised and compared by skeleton keep working as they
+// are: look-alikes among them are reported, not changed, and new look-alikes are refused.
+TEST_P(AccountAbuse, AccountsFromBeforeKeepWorking) {
+    const PasswordHasher hasher(TestServer::Settings({}).passwordHash);
+    const auto old = [&](const std::string& login, const std::string& code) {
+        Account account;
+        account.login = login;
+        account.loginKey = AccountRules::OldLoginKey(login); // as the server then made it
+        account.email = account.emailKey = code + "@b";
+        account.referralCode = code;
+        account.passwordHash = hasher.Hash("secret1", HashPriority::SignIn);
+        account.appLives = 5;
+        return account;
+    };
+    const std::string decomposed = "Rene\u0301";
+    const std::string cyrillic = "\u0440\u0430\u0443\u0440\u0430l";
+    {
+        auto tx = storage->Begin();
+        for (const Account& account :
+             {old("paypal", "AAAAAAAA"), old(cyrillic, "BBBBBBBB"), old(decomposed, "CCCCCCCC")}) {
+            tx->InsertAccount(account); // without a skeleton, as before
+        }
+        tx->Commit();
+    }
+    const auto rows = [&] {
+        std::vector<std::optional<Account>> found;
+        auto tx = storage->Read();
+        for (const std::string& login : {std::string("paypal"), cyrillic, decomposed}) {
+            found.push_back(tx->FindAccountByLoginKey(AccountRules::OldLoginKey(login)));
+        }
+        return found;
+    };
+    const auto before = rows();
+    storage = Storage::Open(database->Address()); // the start-up that fills the skeletons
+    GameService& game = Service({});
+    for (const std::string& login : {std::string("paypal"), cyrillic, decomposed}) {
+        EXPECT_EQ(game.Authenticate(Credentials(login, "secret1"), "a").status, "ok") << login;
+        EXPECT_EQ(game.StartGame(Credentials(login, "secret1"), "a").status, "ok") << login;
+        EXPECT_EQ(game.EndGame({login, "secret1", TestClient::Key, "web", 10}, "a").status, "ok")
+            << login;
+    }
+    EXPECT_NO_THROW(AdminCommands::Run(*storage, {"set-wallet", decomposed, "w", "3"}))
+        << "the operator names it as it was typed too";
+    EXPECT_EQ(game.Register({"new@b", "P\u0430YPAL", "secret1"}, "b").message,
+              GameService::LoginLooksTaken);
+    EXPECT_EQ(game.Register({"new@b", "Ren\u00e9", "secret1"}, "b").message,
+              GameService::LoginLooksTaken);
+    auto after = rows();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        ASSERT_TRUE(before[i] && after[i]);
+        EXPECT_EQ(after[i]->login, before[i]->login);
+        EXPECT_EQ(after[i]->loginKey, before[i]->loginKey);
+        EXPECT_EQ(after[i]->passwordHash, before[i]->passwordHash);
+        EXPECT_EQ(after[i]->email, before[i]->email);
+    }
 }
 
 } // namespace

@@ -102,8 +102,11 @@ TEST_F(ServerConnections, AnIdleConnectionMakesRoomForANewOne) {
     Start(http);
     TestClient oldest(server->Origin());
     ASSERT_EQ(oldest.Get("/healthz").status, 200);
+    // The server goes back to waiting on `oldest` right after its answer: let that happen
+    // before `newer` comes, so `oldest` is the one idle the longest.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     RawConnection newer(server->Origin());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     EXPECT_EQ(Health(server->Origin()), "HTTP/1.1 200 OK");
     newer.Send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");

@@ -144,6 +144,7 @@ TEST(SqliteStorage, UpgradeRanksExistingTiesByReportTime) {
     Inspect old(path);
     old.Exec("DROP INDEX best_results_rank; ALTER TABLE best_results DROP COLUMN reached_ms; "
              "CREATE INDEX best_results_rank ON best_results(platform, points DESC, game_id); "
+             "DROP INDEX accounts_login_skeleton; ALTER TABLE accounts DROP COLUMN login_skeleton; "
              "PRAGMA user_version = 1");
 
     auto storage = Storage::Open("sqlite:" + path);

@@ -1,4 +1,5 @@
 #include "tools/zarvo-tool/ArtSheet.h"
+#include "tools/zarvo-tool/SheetLabel.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,7 +17,6 @@ constexpr int SheetWidth = 1800;
 constexpr int Cell = 200;
 constexpr int Label = 22;
 constexpr int Gap = 12;
-constexpr const char* FontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -57,21 +57,6 @@ void Checkerboard(SDL_Surface* sheet) {
             SDL_FillRect(sheet, &square, ((x + y) / 16) % 2 == 0 ? light : dark);
         }
     }
-}
-
-void DrawLabel(SDL_Surface* sheet, TTF_Font* font, const std::string& text, int x, int y,
-               int width) {
-    if (font == nullptr) {
-        return;
-    }
-    Surface label(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{30, 30, 40, 255}),
-                  SDL_FreeSurface);
-    if (!label) {
-        return;
-    }
-    SDL_Rect src{0, 0, std::min(label->w, width), label->h};
-    SDL_Rect dst{x + (width - src.w) / 2, y, src.w, src.h};
-    SDL_BlitSurface(label.get(), &src, sheet, &dst);
 }
 
 } // namespace
@@ -139,7 +124,7 @@ bool ArtSheet::Render(const std::filesystem::path& folder, const std::filesystem
 
     Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, SheetWidth, height, 32, SDL_PIXELFORMAT_RGBA32),
                   SDL_FreeSurface);
-    TTF_Font* font = TTF_OpenFont(FontPath, 13);
+    TTF_Font* font = TTF_OpenFont(SheetLabel::FontPath, 13);
     bool ok = sheet != nullptr;
     if (ok) {
         Checkerboard(sheet.get());
@@ -155,7 +140,7 @@ bool ArtSheet::Render(const std::filesystem::path& folder, const std::filesystem
                     SDL_BlitSurface(item.picture.get(), nullptr, sheet.get(), &dst);
                 }
             }
-            DrawLabel(sheet.get(), font, item.name, p.x, p.y + p.h - Label + 4, p.w);
+            SheetLabel::Draw(sheet.get(), font, item.name, p.x, p.y + p.h - Label + 4, p.w);
         }
         ok = IMG_SavePNG(sheet.get(), png.string().c_str()) == 0;
         if (!ok) {

@@ -74,6 +74,14 @@ void AuthorizationMenu::OnSignInButtonPressed() {
 }
 
 void AuthorizationMenu::OnDisable() {
+    // What was typed does not stay for the next player to see.
+    for (engine::InputField* field : {m_LoginInput.Get(), m_PasswordInput.Get()}) {
+        if (field != nullptr) {
+            field->SetText("");
+        }
+    }
+    OnInputValueChanged();
+    HideErrorLine();
     if (!m_IsWaiting) {
         return;
     }

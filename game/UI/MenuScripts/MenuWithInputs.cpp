@@ -9,23 +9,24 @@ namespace UI {
 
 MenuWithInputs::MenuWithInputs(const InputLook& look)
     : loginBack(look.loginBack), errorLoginBack(look.errorLoginBack), textColor(look.textColor),
-      errorTextColor(look.errorTextColor), errorText(look.errorText) {}
+      errorTextColor(look.errorTextColor), errorText(look.errorText), hintColor(look.hintColor) {}
 
 void MenuWithInputs::IndicateError(engine::InputField& field) {
-    ApplyLook(field, errorLoginBack, errorTextColor);
+    ApplyLook(field, errorLoginBack, errorTextColor, errorTextColor);
 }
 
 void MenuWithInputs::RestoreDefaultInputState(engine::InputField& field) {
-    ApplyLook(field, loginBack, textColor);
+    ApplyLook(field, loginBack, textColor, hintColor);
 }
 
 void MenuWithInputs::ApplyLook(engine::InputField& field,
-                               const std::shared_ptr<engine::Sprite>& back, engine::Color color) {
+                               const std::shared_ptr<engine::Sprite>& back, engine::Color color,
+                               engine::Color hint) {
     if (engine::Text* text = field.TextComponent()) {
         text->SetColor(color);
     }
     if (engine::Text* placeholder = field.Placeholder()) {
-        placeholder->SetColor(color);
+        placeholder->SetColor(hint);
     }
     if (auto* background = field.GetComponent<engine::UiImage>()) {
         background->SetSprite(back);

@@ -28,6 +28,7 @@ class MenuWithInputs : public engine::Component {
         engine::Color textColor;
         engine::Color errorTextColor;
         engine::Text* errorText = nullptr;
+        engine::Color hintColor = engine::Color::White(); // the placeholder's, outside errors
     };
 
     std::shared_ptr<engine::Sprite> loginBack;
@@ -35,6 +36,7 @@ class MenuWithInputs : public engine::Component {
     engine::Color textColor;
     engine::Color errorTextColor;
     engine::Ref<engine::Text> errorText;
+    engine::Color hintColor;
 
     void IndicateError(engine::InputField& field);
     void RestoreDefaultInputState(engine::InputField& field);
@@ -48,7 +50,7 @@ class MenuWithInputs : public engine::Component {
 
   private:
     void ApplyLook(engine::InputField& field, const std::shared_ptr<engine::Sprite>& back,
-                   engine::Color color);
+                   engine::Color color, engine::Color hint);
 };
 
 } // namespace UI

@@ -259,6 +259,10 @@ void RegistrationMenu::Finish() {
 }
 
 void RegistrationMenu::OnDisable() {
+    // What was typed does not stay for the next player to see.
+    EmptyFields();
+    OnInputValueChanged();
+    HideErrorLine();
     if (!m_IsWaiting) {
         return;
     }
@@ -276,7 +280,9 @@ void RegistrationMenu::StopLoader() {
 void RegistrationMenu::EmptyFields() {
     for (engine::InputField* field :
          {m_LoginInput.Get(), m_EmailInput.Get(), m_PasswordInput.Get(), m_ReferralInput.Get()}) {
-        field->SetText("");
+        if (field != nullptr) {
+            field->SetText("");
+        }
     }
 }
 

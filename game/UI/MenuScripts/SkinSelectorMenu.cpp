@@ -1,5 +1,6 @@
 #include "game/UI/MenuScripts/SkinSelectorMenu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -118,7 +119,39 @@ void SkinSelectorMenu::Start() {
             card->Select();
         }
     } else {
+        FitStrip();
         SelectSkin(m_CurrentItem, false);
+    }
+}
+
+bool SkinSelectorMenu::FitStrip() {
+    if (m_IsWeb || !m_Scroller || !m_ContentLayoutGroup || !m_SkinUiTemplate ||
+        m_Scroller->Content() == nullptr) {
+        return false;
+    }
+    const engine::RectTransform* viewRect = m_Scroller->GetComponent<engine::RectTransform>();
+    const engine::Vector2 view = viewRect->LayoutRect().Size();
+    if (view.x == m_FittedView.x && view.y == m_FittedView.y) {
+        return false;
+    }
+    m_FittedView = view;
+    const float scale = std::clamp(view.y / StripHeight, 0.1f, 1.0f);
+    engine::RectTransform& strip = *m_Scroller->Content();
+    strip.GetTransform().SetLocalScale({scale, scale, 1});
+    const float card =
+        m_SkinUiTemplate->GetGameObject().GetComponent<engine::RectTransform>()->SizeDelta().x;
+    const float side = (view.x / scale - card) * 0.5f;
+    const float count = static_cast<float>(Count());
+    m_ContentLayoutGroup->padding.left = side;
+    m_ContentLayoutGroup->padding.right = side;
+    strip.SetSizeDelta({2 * side + count * card + (count - 1) * m_ContentLayoutGroup->spacing,
+                        strip.SizeDelta().y});
+    return true;
+}
+
+void SkinSelectorMenu::Update() {
+    if (FitStrip() && m_Scroller && !m_Scroller->IsDragging()) {
+        m_Scroller->SetHorizontalNormalizedPosition(m_SkinStep * static_cast<float>(m_CurrentItem));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -28,6 +29,9 @@ class SkinSelectorMenu : public engine::ComponentOf<SkinSelectorMenu> {
   public:
     // A quicker release than this (canvas units a second) moves on by one card.
     static constexpr float SwipeSpeed = 150;
+    // The height a card of the strip needs, with room for the chosen card's growth and glow;
+    // a lower strip shrinks its cards to fit.
+    static constexpr float StripHeight = 520;
 
     struct Authored {
         engine::ScrollRect* scroller = nullptr;
@@ -60,8 +64,13 @@ class SkinSelectorMenu : public engine::ComponentOf<SkinSelectorMenu> {
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    // Mobile: keeps the chosen card in the middle of the strip and the cards within its height,
+    // whatever the screen's shape.
+    void Update() override;
 
   private:
+    // Sizes the strip's padding and scale to its view; true when they changed.
+    bool FitStrip();
     void SelectSkin(int index, bool animated);
     void SkinClicked(int index);
     int Count() const;
@@ -80,6 +89,7 @@ class SkinSelectorMenu : public engine::ComponentOf<SkinSelectorMenu> {
     // The cards of the mobile strip: the chosen one wears the selected look, as on the web.
     std::vector<engine::Ref<SkinUiInfo>> m_StripCards;
     bool m_IsWeb = false;
+    engine::Vector2 m_FittedView; // the view size the strip was last fitted to
     float m_SkinStep = 1;
     int m_CurrentItem = 0;
 };

@@ -59,7 +59,11 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
 DesktopHost::DesktopHost(SDL_Window* window, std::unique_ptr<Renderer> renderer)
     : m_Window(window), m_Renderer(std::move(renderer)),
       m_Notice(std::make_unique<Notice>(*m_Renderer)) {
-    m_Renderer->AddPass(Renderer::WorldOrder, [](Renderer& target) { WorldPass::Draw(target); });
+    m_Renderer->AddPass(Renderer::WorldOrder, [this](Renderer& target) {
+        if (Engine* engine = AttachedEngine()) {
+            WorldPass::Draw(target, engine->Scenes());
+        }
+    });
 }
 
 DesktopHost::~DesktopHost() {

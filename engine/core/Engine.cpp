@@ -4,7 +4,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
@@ -33,8 +32,7 @@ Engine::Engine(Options options) : m_Options(std::move(options)) {
     Screen::SetSize(m_Options.width, m_Options.height);
     m_Physics = std::make_unique<PhysicsWorld2D>();
     m_Ui = std::make_unique<EventSystem>();
-    Physics2D::SetGravity(Physics2D::DefaultGravity);
-    m_Scenes = std::make_unique<SceneManager>();
+    m_Scenes = std::make_unique<SceneManager>(m_Routines, *m_Physics);
 }
 
 Engine::~Engine() {
@@ -53,10 +51,6 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() {
     return g_Current;
-}
-
-EventSystem& EventSystem::Current() {
-    return Engine::Current().Ui();
 }
 
 void Engine::RunFrame() {

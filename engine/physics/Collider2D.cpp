@@ -1,9 +1,9 @@
 #include "engine/physics/Collider2D.h"
 
-#include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 
 #include <box2d/box2d.h>
 
@@ -50,7 +50,7 @@ void Collider2D::Rebuild() {
     if (!IsActiveAndEnabled()) {
         return;
     }
-    PhysicsWorld2D& world = Engine::Current().Physics();
+    PhysicsWorld2D& world = GetGameObject().GetScene().Manager().Physics();
     Rigidbody2D* rigidbody = GetGameObject().GetComponentInParent<Rigidbody2D>();
     if (rigidbody != nullptr && rigidbody->Body() != nullptr) {
         m_Rigidbody = rigidbody;
@@ -113,7 +113,7 @@ void Collider2D::Clear() {
         return;
     }
     if (m_OwnsBody) {
-        PhysicsWorld2D& world = Engine::Current().Physics();
+        PhysicsWorld2D& world = GetGameObject().GetScene().Manager().Physics();
         world.Untrack(*this);
         world.World().DestroyBody(m_Body);
         m_OwnsBody = false;

@@ -1,4 +1,6 @@
-// Settings of the 2D physics shared by all bodies: the gravity vector.
+// Settings of the 2D physics shared by all bodies: the gravity vector. It lives in the current
+// run's physics world (forwarded in engine/core/CurrentRun.cpp); without a run it reads as the
+// default and setting it does nothing.
 #pragma once
 
 #include "engine/math/Vector2.h"

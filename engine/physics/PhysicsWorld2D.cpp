@@ -48,7 +48,8 @@ template <class F> void ForEachReceiver(Collider2D& collider, F&& call) {
 
 } // namespace
 
-PhysicsWorld2D::PhysicsWorld2D() : m_World(b2Vec2(Physics2D::Gravity().x, Physics2D::Gravity().y)) {
+PhysicsWorld2D::PhysicsWorld2D()
+    : m_World(b2Vec2(Physics2D::DefaultGravity.x, Physics2D::DefaultGravity.y)) {
     m_World.SetContactListener(&m_Listener);
 }
 

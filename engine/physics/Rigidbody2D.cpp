@@ -1,9 +1,9 @@
 #include "engine/physics/Rigidbody2D.h"
 
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 
 #include <box2d/box2d.h>
 
@@ -147,7 +147,7 @@ void Rigidbody2D::CreateBody() {
     definition.linearVelocity = {m_Velocity.x, m_Velocity.y};
     definition.gravityScale = m_GravityScale;
     definition.fixedRotation = m_FixedRotation;
-    PhysicsWorld2D& world = Engine::Current().Physics();
+    PhysicsWorld2D& world = GetGameObject().GetScene().Manager().Physics();
     m_Body = world.World().CreateBody(&definition);
     world.Track(*this);
     RefreshMass();
@@ -162,7 +162,7 @@ void Rigidbody2D::DestroyBody() {
         collider->ForgetBody();
     }
     m_Attached.clear();
-    PhysicsWorld2D& world = Engine::Current().Physics();
+    PhysicsWorld2D& world = GetGameObject().GetScene().Manager().Physics();
     world.Untrack(*this);
     world.World().DestroyBody(m_Body);
     m_Body = nullptr;

@@ -1,10 +1,9 @@
 #include "engine/render/WorldPass.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +45,8 @@ bool Project(const Camera& camera, const SpriteRenderer& sprite, const Renderer&
         std::abs(camera.WorldToScreenPoint(centre + Vector3{1.0f, 0.0f, 0.0f}).x - screen.x);
     const Vector2 size = sprite.WorldSize() * pixelsPerUnit;
     const float top = static_cast<float>(renderer.Height()) - screen.y;
-    item.target = {screen.x - size.x / 2.0f, top - size.y / 2.0f, size.x, size.y};
+    const Vector2 pivot = sprite.Pivot();
+    item.target = {screen.x - size.x * pivot.x, top - size.y * (1.0f - pivot.y), size.x, size.y};
     item.depth = screen.z;
     // A negative scale mirrors; mirrored on y is mirrored on x and turned half a turn.
     const Vector3 scale = transform.LossyScale();
@@ -58,14 +58,13 @@ bool Project(const Camera& camera, const SpriteRenderer& sprite, const Renderer&
 
 } // namespace
 
-void WorldPass::Draw(Renderer& renderer) {
-    Engine* engine = Engine::TryCurrent();
-    const Camera* camera = engine != nullptr ? Camera::Main() : nullptr;
+void WorldPass::Draw(Renderer& renderer, const SceneManager& scenes) {
+    const Camera* camera = Camera::Main();
     if (camera == nullptr) {
         return;
     }
     std::vector<Item> items;
-    for (const SpriteRenderer* sprite : FindObjectsOfType<SpriteRenderer>()) {
+    for (const SpriteRenderer* sprite : scenes.FindObjectsOfType<SpriteRenderer>(false)) {
         Item item;
         if (sprite->IsActiveAndEnabled() && sprite->GetSprite() &&
             Project(*camera, *sprite, renderer, item)) {

@@ -6,10 +6,12 @@
 
 namespace engine {
 
+class SceneManager;
+
 class WorldPass {
   public:
-    // Draws nothing without a running engine or a main camera.
-    static void Draw(Renderer& renderer);
+    // The open scenes' sprites; nothing without a main camera.
+    static void Draw(Renderer& renderer, const SceneManager& scenes);
 };
 
 } // namespace engine

@@ -1,8 +1,9 @@
 #include "engine/scene/Component.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -40,7 +41,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                    "' is inactive");
         return {};
     }
-    return Engine::Current().Routines().Start(this, std::move(routine));
+    return m_Owner->GetScene().Manager().Routines().Start(this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle& routine) {
@@ -48,8 +49,8 @@ void Component::StopRoutine(RoutineHandle& routine) {
 }
 
 void Component::StopAllRoutines() {
-    if (Engine* engine = Engine::TryCurrent()) {
-        engine->Routines().StopAllOf(this);
+    if (m_Owner != nullptr) {
+        m_Owner->GetScene().Manager().Routines().StopAllOf(this);
     }
 }
 

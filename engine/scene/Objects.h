@@ -1,8 +1,8 @@
-// The scene-wide operations of the running engine as free functions: cloning, destroying,
-// keeping objects across scene loads and finding objects.
+// The scene-wide operations of the current run as free functions: cloning, destroying, keeping
+// objects across scene loads and finding objects. Thin forwards to the run's scene manager
+// (engine/core/CurrentRun.cpp).
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -27,8 +27,11 @@ void DontDestroyOnLoad(GameObject& object);
 // children along the rest of the path: "GameUICanvas/SafeArea/PauseButton".
 GameObject* FindObject(std::string_view path);
 
+// The current run's scenes.
+SceneManager& CurrentScenes();
+
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    return Engine::Current().Scenes().FindObjectsOfType<T>(includeInactive);
+    return CurrentScenes().FindObjectsOfType<T>(includeInactive);
 }
 
 } // namespace engine

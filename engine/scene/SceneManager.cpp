@@ -16,9 +16,10 @@ std::uint64_t NextStamp() {
 
 } // namespace
 
-SceneManager::SceneManager()
+SceneManager::SceneManager(RoutineScheduler& routines, PhysicsWorld2D& physics)
     : m_Active(std::make_unique<Scene>(*this, "")),
-      m_Persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")), m_Stamp(NextStamp()) {}
+      m_Persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")), m_Routines(&routines),
+      m_Physics(&physics), m_Stamp(NextStamp()) {}
 
 void SceneManager::NoteStructureChange() {
     m_Stamp = NextStamp();

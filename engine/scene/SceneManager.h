@@ -21,12 +21,15 @@
 namespace engine {
 
 class CloneContext;
+class PhysicsWorld2D;
+class RoutineScheduler;
 
 class SceneManager {
   public:
     using Builder = std::function<void(Scene&)>;
 
-    SceneManager();
+    // The run's services the scenes' components use: routines and the physics world.
+    SceneManager(RoutineScheduler& routines, PhysicsWorld2D& physics);
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
@@ -37,6 +40,8 @@ class SceneManager {
     bool LoadScene(const std::string& name);
     const std::string& ActiveSceneName() const { return m_Active->Name(); }
     Scene& ActiveScene() { return *m_Active; }
+    RoutineScheduler& Routines() const { return *m_Routines; }
+    PhysicsWorld2D& Physics() const { return *m_Physics; }
     // Holds the objects kept across scene loads.
     Scene& PersistentScene() { return *m_Persistent; }
     bool HasPendingLoad() const { return m_PendingLoad.has_value(); }
@@ -90,6 +95,8 @@ class SceneManager {
     int m_SyncHold = 0;
     // Unique across all scene managers of the process: a found list kept with a stamp is
     // valid exactly while the stamp is current.
+    RoutineScheduler* m_Routines;
+    PhysicsWorld2D* m_Physics;
     std::uint64_t m_Stamp;
 };
 

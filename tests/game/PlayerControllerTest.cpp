@@ -38,12 +38,12 @@ class Driving : public GameTest {
 };
 
 TEST(CalculatorHelper, LaunchSpeedLiftsByTheJumpHeight) {
+    const engine::Engine run; // the gravity is the run's physics world's
     engine::Physics2D::SetGravity({0, -9.81f});
     EXPECT_EQ(CalculatorHelper::CalculateVerticalVelocity(0), 0);
     EXPECT_NEAR(CalculatorHelper::CalculateVerticalVelocity(4), 8.86f, 0.005f);
     engine::Physics2D::SetGravity({0, -4});
     EXPECT_FLOAT_EQ(CalculatorHelper::CalculateVerticalVelocity(2), 4);
-    engine::Physics2D::SetGravity({0, -9.81f});
 }
 
 TEST_F(Driving, TiltSteersAndSmallReadingsKeepTheFacing) {
@@ -169,6 +169,9 @@ TEST_F(Driving, WreckedCarFallsThroughAndEndsTheGameOnlyAfterItsAnimation) {
     auto* broken = Car().GetTransform().Find("Broken");
     ASSERT_NE(broken, nullptr);
     EXPECT_TRUE(broken->GetGameObject().ActiveInHierarchy());
+    // The wreck shows at once, in the frame the car stops being drawn.
+    const auto* wreck = broken->GetGameObject().GetComponent<engine::SpriteRenderer>();
+    EXPECT_TRUE(wreck->IsActiveAndEnabled() && wreck->GetSprite());
     auto* animator = broken->GetGameObject().GetComponent<engine::Animator>();
     CarBody().SetGravityScale(1);
     // Far below the view and falling: waits until the wreck loop is 90 % through.

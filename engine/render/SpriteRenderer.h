@@ -1,4 +1,5 @@
-// Draws a sprite on its object in the world: centred on the object, `Size()` world units wide
+// Draws a sprite on its object in the world: its pivot on the object (the middle unless set),
+// `Size()` world units wide
 // and high (times the object's scale), turned with it, tinted by `Color()` (alpha fades it),
 // optionally mirrored. Higher sorting orders are drawn over lower ones.
 #pragma once
@@ -32,6 +33,10 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer>, public AnimationTarge
     void SetColor(engine::Color color) { m_Color = color; }
     bool FlipX() const { return m_FlipX; }
     void SetFlipX(bool flip) { m_FlipX = flip; }
+    // The point of the sprite that sits on the object: fractions of its size from the bottom
+    // left, (0.5, 0.5) the middle, (0.5, 0) the middle of the bottom edge.
+    Vector2 Pivot() const { return m_Pivot; }
+    void SetPivot(Vector2 pivot) { m_Pivot = pivot; }
     int SortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
 
@@ -43,6 +48,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer>, public AnimationTarge
   private:
     std::shared_ptr<Sprite> m_Sprite;
     Vector2 m_Size;
+    Vector2 m_Pivot{0.5f, 0.5f};
     engine::Color m_Color;
     bool m_FlipX = false;
     int m_SortingOrder = 0;

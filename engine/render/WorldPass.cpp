@@ -45,7 +45,8 @@ bool Project(const Camera& camera, const SpriteRenderer& sprite, const Renderer&
         std::abs(camera.WorldToScreenPoint(centre + Vector3{1.0f, 0.0f, 0.0f}).x - screen.x);
     const Vector2 size = sprite.WorldSize() * pixelsPerUnit;
     const float top = static_cast<float>(renderer.Height()) - screen.y;
-    item.target = {screen.x - size.x / 2.0f, top - size.y / 2.0f, size.x, size.y};
+    const Vector2 pivot = sprite.Pivot();
+    item.target = {screen.x - size.x * pivot.x, top - size.y * (1.0f - pivot.y), size.x, size.y};
     item.depth = screen.z;
     // A negative scale mirrors; mirrored on y is mirrored on x and turned half a turn.
     const Vector3 scale = transform.LossyScale();

@@ -1,5 +1,7 @@
 #include "game/Gameplay/GameController.h"
 
+#include "engine/app/ScreenCapture.h"
+
 #include "game/Gameplay/Enemy.h"
 
 #include <cmath>
@@ -251,6 +253,9 @@ void GameController::OnApplicationPause(bool) {
 }
 
 void GameController::EndGame() {
+    if (m_LooserMenu) {
+        m_LooserMenu->SetFinalScene(FinalScene());
+    }
     for (Platform* platform : engine::FindObjectsOfType<Platform>()) {
         platform->DestroyPlatform();
     }
@@ -276,6 +281,20 @@ void GameController::EndGame() {
     if (m_LooserMenu) {
         m_LooserMenu->SetupLabels(userScore);
     }
+}
+
+engine::Image GameController::FinalScene() {
+    // The score shows in its star; the pause button is left out.
+    engine::GameObject* pause = m_PauseButton ? &m_PauseButton->GetGameObject() : nullptr;
+    const bool shown = pause != nullptr && pause->ActiveSelf();
+    if (shown) {
+        pause->SetActive(false);
+    }
+    engine::Image picture = engine::ScreenCapture::CaptureRgb();
+    if (shown) {
+        pause->SetActive(true);
+    }
+    return picture;
 }
 
 void GameController::RestartGame() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/math/Vector3.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -84,6 +85,8 @@ class GameController : public engine::ComponentOf<GameController> {
     bool MeasureView();
     void SetUpGame();
     void SetPlatformsEnabled(bool enabled);
+    // The frame as the game ends, without the pause button: what a share sends.
+    engine::Image FinalScene();
 
     static inline float m_HalfWidth = 0;
     static inline float m_HalfHeight = 0;

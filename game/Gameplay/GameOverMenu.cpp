@@ -69,6 +69,7 @@ void GameOverMenu::ShowLives() {
 }
 
 void GameOverMenu::SetupLabels(std::int32_t currentScore) {
+    m_Score = currentScore;
     SetText(m_CurrentScoreText, std::to_string(currentScore));
     Utils::UserPrefsManager::SaveHighScore(currentScore);
     const auto user = Stored(UserManager::GetUserData(), "The account record");
@@ -207,9 +208,10 @@ void GameOverMenu::ShareResults() {
     StartRoutine(Share());
 }
 
-std::string GameOverMenu::ShareText(const std::string& storePageUrl,
+std::string GameOverMenu::ShareText(std::int32_t score, const std::string& storePageUrl,
                                     const std::optional<std::string>& referralCode) {
-    std::string text = "Can you beat my result? \n" + storePageUrl;
+    std::string text = "I scored " + std::to_string(score) +
+                       " in Zarvo Car Jump. Can you beat my result? \n" + storePageUrl;
     if (referralCode) {
         text += "\nReferral code for registration: " + *referralCode;
     }
@@ -220,7 +222,10 @@ engine::Routine GameOverMenu::Share() {
     co_await engine::EndOfFrame{};
     const std::filesystem::path file = engine::Paths::TemporaryCachePath() / SharedImageName;
     {
-        const engine::Image screen = engine::ScreenCapture::CaptureRgb();
+        // The game as it ended, with its score and without this screen's buttons; the screen
+        // as it stands only when that picture could not be taken.
+        const engine::Image screen =
+            m_FinalScene.IsEmpty() ? engine::ScreenCapture::CaptureRgb() : m_FinalScene;
         if (screen.IsEmpty() || !screen.SavePng(file)) {
             engine::Log::Error("The screenshot to share could not be made");
             co_return;
@@ -232,8 +237,9 @@ engine::Routine GameOverMenu::Share() {
     if (user) {
         referralCode = user->referralCode.value_or("");
     }
-    engine::Share::File(file, ShareSubject,
-                        ShareText(settings != nullptr ? settings->storePageUrl : "", referralCode));
+    engine::Share::File(
+        file, ShareSubject,
+        ShareText(m_Score, settings != nullptr ? settings->storePageUrl : "", referralCode));
 }
 
 } // namespace Gameplay

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Routine.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
@@ -49,12 +50,15 @@ class GameOverMenu : public engine::ComponentOf<GameOverMenu> {
     explicit GameOverMenu(const Authored& authored);
 
     void SetupLabels(std::int32_t currentScore);
+    // The picture a share sends: the game as it ended, taken before this screen was shown.
+    void SetFinalScene(engine::Image picture) { m_FinalScene = std::move(picture); }
     void ContinueGame();
     void GoToMenu();
     void ShareResults();
 
-    // The invitation that goes with the screenshot.
-    static std::string ShareText(const std::string& storePageUrl,
+    // The invitation that goes with the screenshot: the score, the game's address and the
+    // player's referral code.
+    static std::string ShareText(std::int32_t score, const std::string& storePageUrl,
                                  const std::optional<std::string>& referralCode);
 
     void Awake() override;
@@ -82,6 +86,8 @@ class GameOverMenu : public engine::ComponentOf<GameOverMenu> {
     engine::Ref<engine::Button> m_MenuButton;
     engine::Ref<engine::Button> m_ShareButton;
     engine::Ref<UI::NoLifeCanvas> m_NoLifeCanvas;
+    engine::Image m_FinalScene;
+    std::int32_t m_Score = 0;
 };
 
 } // namespace Gameplay

@@ -209,6 +209,11 @@ class TemplateBuild {
         auto& look = broken.AddComponent<engine::SpriteRenderer>();
         look.SetSize(ToVector(data.size));
         look.SetSortingOrder(CarOrder);
+        // The wreck's first frame is there before its animation starts: the car is never
+        // undrawn for a frame.
+        if (!data.broken.frames.empty()) {
+            look.SetSprite(ThemeAssets::LoadSprite(data.broken.frames.front(), data.size));
+        }
         authored.brokenAnimator = broken.AddComponent<engine::Animator>(
             Controller("Broken", engine::AnimatorController::Parameter::Type::Bool, "Intact",
                        "Wrecked", Clip("Broken", data.broken, data.size, "")));
@@ -258,10 +263,13 @@ class TemplateBuild {
         const bool spring = data.kind == BoosterKind::Spring;
         engine::GameObject& object = Template(spring ? "Spring" : "Siren");
         const SpriteData& look = spring ? data.sprite : data.frames.front();
-        Renderer(object, look, data.size, BoosterOrder);
+        // A booster stands on the point it is placed at: its pivot is its bottom edge, and its
+        // collider sits where it is drawn.
+        Renderer(object, look, data.size, BoosterOrder).SetPivot({0.5f, 0.0f});
+        const BoxData box{{0, data.size[1] * 0.5f}, data.size};
         Sound(object, data.loopClip, !spring);
         if (spring) {
-            Box(object, {{0, 0}, data.size}, false);
+            Box(object, box, false);
             return object.AddComponent<Gameplay::StaticBoost>(
                 data.heightBoost, data.withRandomXPos, ThemeAssets::LoadClip(data.activationClip),
                 ThemeAssets::LoadSprite(data.compressed, data.size));
@@ -269,7 +277,7 @@ class TemplateBuild {
         object.SetTag("DynamicBooster");
         object.AddComponent<engine::Rigidbody2D>().SetType(
             engine::Rigidbody2D::BodyType::Kinematic);
-        Box(object, {{0, 0}, data.size}, true);
+        Box(object, box, true);
         std::vector<std::shared_ptr<engine::Sprite>> frames;
         for (const SpriteData& frame : data.frames) {
             frames.push_back(ThemeAssets::LoadSprite(frame, data.size));

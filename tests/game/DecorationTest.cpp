@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Gameplay/Booster.h"
 #include "game/Gameplay/CrackingPlatform.h"
@@ -65,6 +66,11 @@ TEST_F(Decoration, BoostersAndEnemiesSitOnlyOnPlainPlatformsAsPlaced) {
             const Platform* platform = Under(booster->GetTransform().Position(), -0.04f, span);
             ASSERT_NE(platform, nullptr) << "a booster off its platform";
             EXPECT_TRUE(IsPlain(*platform));
+            // It stands on the platform's top: drawn and hit from its bottom edge up.
+            const auto& look = *booster->GetGameObject().GetComponent<engine::SpriteRenderer>();
+            EXPECT_EQ(look.Pivot().y, 0.0f);
+            const auto& box = *booster->GetGameObject().GetComponent<engine::BoxCollider2D>();
+            EXPECT_NEAR(box.Offset().y - box.Size().y * 0.5f, 0.0f, 1e-4f);
         }
         for (const Enemy* enemy : enemies) {
             const Platform* platform =

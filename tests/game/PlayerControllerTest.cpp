@@ -169,6 +169,9 @@ TEST_F(Driving, WreckedCarFallsThroughAndEndsTheGameOnlyAfterItsAnimation) {
     auto* broken = Car().GetTransform().Find("Broken");
     ASSERT_NE(broken, nullptr);
     EXPECT_TRUE(broken->GetGameObject().ActiveInHierarchy());
+    // The wreck shows at once, in the frame the car stops being drawn.
+    const auto* wreck = broken->GetGameObject().GetComponent<engine::SpriteRenderer>();
+    EXPECT_TRUE(wreck->IsActiveAndEnabled() && wreck->GetSprite());
     auto* animator = broken->GetGameObject().GetComponent<engine::Animator>();
     CarBody().SetGravityScale(1);
     // Far below the view and falling: waits until the wreck loop is 90 % through.

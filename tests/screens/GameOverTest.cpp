@@ -1,5 +1,8 @@
 #include <filesystem>
 
+#include <SDL.h>
+
+#include "engine/app/ScreenCapture.h"
 #include "engine/app/Share.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/GameObject.h"
@@ -216,10 +219,25 @@ TEST_F(GameOverTest, SharingSavesTheScreenshotAndTheInvitation) {
     EXPECT_TRUE(std::filesystem::exists(engine::Paths::TemporaryCachePath() / "shared img.png"));
     EXPECT_TRUE(std::filesystem::exists(engine::Share::Last().savedTo));
 
-    EXPECT_EQ(GameOverMenu::ShareText("https://s", std::string("ANNA42")),
-              "Can you beat my result? \nhttps://s\nReferral code for registration: ANNA42");
-    EXPECT_EQ(GameOverMenu::ShareText("https://s", std::nullopt),
-              "Can you beat my result? \nhttps://s");
+    ASSERT_TRUE(engine::Share::Last().textCopied);
+    char* copied = SDL_GetClipboardText();
+    const std::string text = copied != nullptr ? copied : "";
+    SDL_free(copied);
+    EXPECT_TRUE(text.starts_with("I scored 10 in Zarvo Car Jump.")) << text;
+    EXPECT_EQ(GameOverMenu::ShareText(75, "https://s", std::string("ANNA42")),
+              "I scored 75 in Zarvo Car Jump. Can you beat my result? \nhttps://s\nReferral code "
+              "for registration: ANNA42");
+    EXPECT_EQ(GameOverMenu::ShareText(0, "https://s", std::nullopt),
+              "I scored 0 in Zarvo Car Jump. Can you beat my result? \nhttps://s");
+
+    // The picture is the game as it ended: the same frame before and after the results showed,
+    // without the results panel and its buttons.
+    const engine::Image shared = engine::Image::LoadFile(engine::Share::Last().savedTo);
+    const engine::Image now = engine::ScreenCapture::CaptureRgb();
+    ASSERT_FALSE(shared.IsEmpty());
+    const int x = now.Width() / 2;
+    const int y = now.Height() / 2;
+    EXPECT_FALSE(shared.Pixel(x, y) == now.Pixel(x, y)) << "the panel is not in the picture";
 }
 
 } // namespace

@@ -382,6 +382,38 @@ TEST_F(SelectorFromMenuTest, ReopenedSeveralTimesItsPlaySendsOneStartAndNoLivesR
     EXPECT_FALSE(MenuShown());
 }
 
+// Themes, Play without lives, the notice closed, Back: the Themes button answers a tap again.
+TEST_F(SelectorFromMenuTest, AfterTheNoLivesNoticeTheThemesButtonStillAnswers) {
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","lives":0}})"));
+    Answer("startGame", Refused("no lives", R"({"user":{"login":"anna","lives":0}})"));
+    SignIn(0);
+    Open();
+    Answered();
+    Frames(30);
+    const auto tap = [this](engine::GameObject& object) {
+        const auto* rect = object.GetComponent<engine::RectTransform>();
+        const auto* canvas = rect->GetCanvas();
+        input.Tap(canvas->CanvasToScreen(rect->Rect().Center()));
+        Frames(3);
+    };
+    tap(Control("SkinSelectorButton"));
+    ASSERT_TRUE(Selector().ActiveSelf());
+    Frames(30);
+    tap(Selector().GetTransform().Find("SafeAreaPanel/StartButton")->GetGameObject());
+    Answered();
+    Frames(30);
+    const auto notices = engine::FindObjectsOfType<UI::NoLifeCanvas>();
+    ASSERT_EQ(notices.size(), 1u);
+    tap(*engine::FindObject("NoLifeCanvas/CloseButton"));
+    ASSERT_TRUE(Selector().ActiveSelf());
+    Frames(30);
+    tap(Selector().GetTransform().Find("SafeAreaPanel/BackButton")->GetGameObject());
+    ASSERT_TRUE(MenuShown());
+    Frames(30);
+    tap(Control("SkinSelectorButton"));
+    EXPECT_TRUE(Selector().ActiveSelf()) << "the Themes button answers";
+}
+
 TEST_F(SelectorFromMenuTest, PlayWhileSignedOutSignsInAndReturnsToItWithTheMenuSignedIn) {
     Open();
     ASSERT_TRUE(Press("SkinSelectorButton"));

@@ -186,8 +186,10 @@ ServerConfig ServerConfig::Load(const std::string& path) {
 }
 
 std::optional<std::string> ServerConfig::DefaultPath() {
+    // ZARVO_SERVER_INSTALLED_CONFIG: where the install rules put the service's settings.
     for (const fs::path& candidate :
-         {fs::path("config/server.json"), fs::path(ZARVO_SOURCE_DIR) / "config/server.json"}) {
+         {fs::path("config/server.json"), fs::path(ZARVO_SOURCE_DIR) / "config/server.json",
+          fs::path(ZARVO_SERVER_INSTALLED_CONFIG)}) {
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec)) {
             return candidate.string();

@@ -34,7 +34,8 @@ struct ServerConfig {
     // Reads a config file; relative paths in it are taken from the file's folder.
     static ServerConfig Load(const std::string& path);
     // The config file to use when none is named: config/server.json in the working folder,
-    // else the one of the source tree this binary was built from; none when neither exists.
+    // else the one of the source tree this binary was built from, else the installed one
+    // (/etc/zarvo-server/server.json); none when none exists.
     static std::optional<std::string> DefaultPath();
 
     // ZARVO_SERVER_LISTEN, _DB, _DB_POOL_SIZE, _DATA_DIR, _TLS_CERT, _TLS_KEY, _CLIENT_KEY,

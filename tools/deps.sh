@@ -17,6 +17,8 @@ packages=(
   postgresql
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # install and packages: icons rendered from SVG, Debian packages (dpkg-shlibdeps)
+  librsvg2-bin dpkg-dev
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(wrk nginx-light linux-perf curl sqlite3 postgresql-client xvfb)

@@ -1,5 +1,6 @@
-// Where the app keeps its files: a persistent data folder (records, preferences) and a
-// temporary cache folder (shared screenshots). Both can be redirected, e.g. by tests.
+// Where the app keeps its files, in the user's XDG folders: a persistent data folder
+// (records, preferences) in $XDG_DATA_HOME/zarvo and a cache folder (shared screenshots,
+// drawn placeholders) in $XDG_CACHE_HOME/zarvo. Both can be redirected, e.g. by tests.
 #pragma once
 
 #include <filesystem>
@@ -7,12 +8,20 @@
 namespace engine {
 
 class Paths {
-public:
-    // The user's data folder for this app (SDL's preference path), created on first use.
-    // ZARVO_DATA_DIR in the environment overrides it.
+  public:
+    // The user's data folder for this app, created on first use: ZARVO_DATA_DIR if set, else
+    // DataFolderIn($XDG_DATA_HOME, default ~/.local/share).
     static std::filesystem::path PersistentDataPath();
-    // A cache folder for files that may be lost, created on first use.
+    // A cache folder for files that may be lost, created on first use: $XDG_CACHE_HOME/zarvo
+    // (default ~/.cache/zarvo).
     static std::filesystem::path TemporaryCachePath();
+
+    // The data folder under `dataHome`: dataHome/zarvo. Earlier versions kept their files in
+    // dataHome/Zarvo/ZarvoCarJump; the first call moves that folder here, whole, and returns
+    // the new one. While it cannot be moved (the new name is taken by a file, or the copy to
+    // another file system fails) the earlier folder is returned and left as it was; when both
+    // folders exist the new one is used and the earlier one is never touched.
+    static std::filesystem::path DataFolderIn(const std::filesystem::path& dataHome);
 
     // Points both folders under `root` (data/ and cache/); an empty path restores the defaults.
     static void SetRoot(const std::filesystem::path& root);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
 
 namespace Utils {
 namespace {
@@ -173,6 +174,9 @@ bool ClientSettings::ParseSaltHex(std::string_view hex, std::array<std::uint8_t,
 std::filesystem::path ClientSettings::DefaultFile() {
     if (const char* env = std::getenv("ZARVO_CLIENT_CONFIG"); env != nullptr && *env != '\0') {
         return env;
+    }
+    if (const auto installed = engine::InstalledDataFolder()) {
+        return *installed / "client.json";
     }
     return std::filesystem::path(ZARVO_SOURCE_DIR) / "config" / "client.json";
 }

@@ -1,6 +1,7 @@
 // The client's build settings: server address, client key, record-file pass phrase and salt,
-// and the links the menus open. They are read once at start from config/client.json (or
-// the file named by ZARVO_CLIENT_CONFIG) and never change while the app runs.
+// and the links the menus open. They are read once at start from the installed client.json,
+// config/client.json in a build tree, or the file named by ZARVO_CLIENT_CONFIG, and never
+// change while the app runs.
 #pragma once
 
 #include <array>
@@ -34,7 +35,8 @@ class ClientSettings {
     // 32 hex digits into the 16 bytes of a salt; false when `hex` is not that.
     static bool ParseSaltHex(std::string_view hex, std::array<std::uint8_t, 16>& salt);
 
-    // ZARVO_CLIENT_CONFIG when set, else config/client.json of the source tree.
+    // ZARVO_CLIENT_CONFIG when set, else the installed client.json (<prefix>/share/zarvo/),
+    // else config/client.json of the source tree (a binary in its build tree).
     static std::filesystem::path DefaultFile();
 
     // The settings in use: those given to Use(), else DefaultFile() loaded on first call.

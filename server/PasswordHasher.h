@@ -18,8 +18,8 @@ namespace server {
 
 struct PasswordHashCost {
     std::uint64_t opsLimit = 2;            // passes
-    std::size_t memLimitBytes = 64u << 20; // 64 MiB
-    int parallel = 4;                      // hashes at once (at most the number of cores)
+    std::size_t memLimitBytes = 19u << 20; // 19 MiB: with 2 passes, OWASP's Argon2id minimum
+    int parallel = 3;                      // hashes at once (at most the number of cores)
     int queue = 8;                         // callers that may wait for one
 };
 

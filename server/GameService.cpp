@@ -30,7 +30,7 @@ beans::ResponseHead Refuse(std::string message) {
 beans::ResponseBean WithUser(beans::ResponseHead head, beans::UserInfoBean user) {
     beans::ResponseBean bean;
     static_cast<beans::ResponseHead&>(bean) = std::move(head);
-    bean.data = beans::DataBean{std::move(user), std::nullopt};
+    bean.data = beans::DataBean{std::move(user), std::nullopt, std::nullopt};
     return bean;
 }
 
@@ -241,7 +241,7 @@ void GameService::SignedIn(Account account, const CallThreads& threads,
     const std::int32_t appLives = account.appLives;
     m_Lives.Refresh(account, now);
     if (account.appLives == appLives) {
-        return reply({WithUser(Ok("Signed in"), ToBean(account)), nullptr});
+        return reply({WithAccount(Ok("Signed in"), account), nullptr});
     }
     auto written = std::make_shared<std::optional<Account>>();
     m_Writes.Submit(
@@ -258,9 +258,9 @@ void GameService::SignedIn(Account account, const CallThreads& threads,
                 if (failure) {
                     return reply({std::nullopt, failure});
                 }
-                reply({*written ? WithUser(Ok("Signed in"), ToBean(**written))
-                                : Refusal(WrongCredentials),
-                       nullptr});
+                reply(
+                    {*written ? WithAccount(Ok("Signed in"), **written) : Refusal(WrongCredentials),
+                     nullptr});
             });
         });
 }
@@ -722,12 +722,18 @@ beans::UserInfoBean GameService::ToBean(const Account& account) const {
     return user;
 }
 
+beans::ResponseBean GameService::WithAccount(beans::ResponseHead head,
+                                             const Account& account) const {
+    beans::ResponseBean bean = WithUser(std::move(head), ToBean(account));
+    bean.data->nextLifeSeconds = m_Lives.SecondsToNextLife(account, m_Clock.NowMs());
+    return bean;
+}
+
 beans::ResponseBean GameService::Answer(const Written& written) const {
     if (!written.account) {
         return Refusal(written.message);
     }
-    beans::ResponseBean bean =
-        WithUser(Head(written.status, written.message), ToBean(*written.account));
+    beans::ResponseBean bean = WithAccount(Head(written.status, written.message), *written.account);
     bean.data->points = written.scores;
     return bean;
 }

@@ -208,6 +208,8 @@ class GameService {
     LeaderboardCache::Board ReadLeaderboard(std::string_view platform, std::int64_t now,
                                             std::uint64_t version);
     beans::UserInfoBean ToBean(const Account& account) const;
+    // An answer with the account and when its next life comes.
+    beans::ResponseBean WithAccount(beans::ResponseHead head, const Account& account) const;
     beans::ResponseBean Answer(const Written& written) const;
     static bool KnownPlatform(std::string_view platform);
 

@@ -52,6 +52,18 @@ bool LivesPolicy::Spend(Account& account, std::int64_t nowMs) const {
     return true;
 }
 
+std::optional<std::int32_t> LivesPolicy::SecondsToNextLife(const Account& account,
+                                                           std::int64_t nowMs) const {
+    if (!account.wallet.empty() || account.appLives >= m_Rules.maxRegainedAppLives) {
+        return std::nullopt;
+    }
+    const std::int64_t intervalMs = std::max<std::int64_t>(1, m_Rules.lifeRegainSeconds * 1000);
+    const std::int64_t left =
+        std::clamp<std::int64_t>(account.appLivesSinceMs + intervalMs - nowMs, 0, intervalMs);
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>((left + 999) / 1000, std::numeric_limits<std::int32_t>::max()));
+}
+
 void LivesPolicy::Grant(Account& account, std::int32_t count) const {
     account.appLives = SaturatingAdd(account.appLives, count);
     account.sumAppLives = SaturatingAdd(account.sumAppLives, count);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "server/Account.h"
 #include "server/GameRules.h"
@@ -17,6 +18,9 @@ class LivesPolicy {
     void Refresh(Account& account, std::int64_t nowMs) const;
     // Spends one life of a refreshed account; false when it has none.
     bool Spend(Account& account, std::int64_t nowMs) const;
+    // Seconds until a refreshed account regains its next app life, rounded up; none when no
+    // life is coming (a wallet's lives, or app lives at the cap).
+    std::optional<std::int32_t> SecondsToNextLife(const Account& account, std::int64_t nowMs) const;
     // Grants extra app lives to a refreshed account.
     void Grant(Account& account, std::int32_t count) const;
 

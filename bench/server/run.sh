@@ -11,7 +11,12 @@
 # Set-ups: "sqlite" one instance on SQLite; "postgresql" one instance on a throw-away
 # PostgreSQL cluster; "nginx" two instances behind config/nginx/zarvo-server.conf on that
 # cluster. The servers (and nginx, and PostgreSQL) run on BENCH_CPUS (default "0,1": the
-# two cores the targets are set for), wrk on BENCH_CLIENT_CPUS (default "2,3").
+# two cores the targets are set for), wrk on BENCH_CLIENT_CPUS (default "2,3"), each instance
+# with one network thread per server CPU (BENCH_NETWORK_THREADS), nginx with one worker per
+# server CPU and wrk with one thread per wrk CPU (BENCH_CLIENT_THREADS).
+# BENCH_SERVERS="LABEL=BINARY ..." runs every set-up with each of those binaries in turn (rows
+# "SETUP:LABEL"), so builds are compared against one ceiling in one run; each starts from an
+# empty database. Without it the release build of this tree is built and used.
 # BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000"),
 # BENCH_CALLS (default all: "getLeaderboard authenticate startGame+endGame") picks the calls,
 # BENCH_PACED=no leaves out the paced rows. BENCH_PERF=DIR records a profile of everything on
@@ -108,11 +113,10 @@ server_config() { # LISTEN DATABASE TLS(yes|no) FILE
 {
   "listen": "$1", "database": "$2", "dataDir": "$work/data",
   "tlsCertificate": "$tls_cert", "tlsKey": "$tls_key",
-  "clientKey": "$BENCH_KEY", "maxConnections": 4000, "maxConnectionsPerAddress": 4000, "trustedProxies": ["127.0.0.1"],
+  "clientKey": "$BENCH_KEY", "maxConnections": 4000$address_cap, "trustedProxies": ["127.0.0.1"],
   "logRequests": ${BENCH_LOG_REQUESTS:-true}, "networkThreads": $network_threads,
-  "passwordHash": { "opsLimit": 1, "memLimitBytes": 8192, "queue": 1000 },
-  "rules": { "startAppLives": 100000000, "signInAttempts": 1000000000,
-             "registrationsPerMinute": 1000000000, "registrationsPerDay": 1000000000 }
+  "passwordHash": { "opsLimit": 1, "memLimitBytes": 8192$hash_queue },
+  "rules": { "startAppLives": 100000000, "signInAttempts": 1000000000$registration_caps }
 }
 JSON
 }
@@ -348,6 +352,14 @@ have_pg=no
 for variant in "${variants[@]}"; do
 label=${variant%%=*} server_binary=${variant#*=}
 [ -n "$label" ] && label=":$label"
+# The limits the binary knows get room for the load from one address; an older binary has none
+# of them (and refuses settings it does not know).
+hash_queue="" registration_caps="" address_cap=""
+if grep -aq registrationsPerDay "$server_binary"; then
+  hash_queue=', "queue": 1000'
+  registration_caps=', "registrationsPerMinute": 1000000000, "registrationsPerDay": 1000000000'
+fi
+grep -aq maxConnectionsPerAddress "$server_binary" && address_cap=', "maxConnectionsPerAddress": 4000'
 for setup_name in "${setups[@]}"; do
   setup=$setup_name
   case $setup in

@@ -8,10 +8,9 @@
 
 namespace engine {
 
-class Button : public Selectable, public ScriptTarget {
+class Button : public ComponentOf<Button, Selectable>, public ScriptTarget {
   public:
     Button() { SetPressedScale(0.95f); }
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Button>(*this); }
 
     Event<> onClick;
 

@@ -5,12 +5,9 @@
 
 namespace engine {
 
-class HorizontalLayoutGroup : public LayoutGroup {
+class HorizontalLayoutGroup : public ComponentOf<HorizontalLayoutGroup, LayoutGroup> {
   public:
-    HorizontalLayoutGroup() : LayoutGroup(true) {}
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<HorizontalLayoutGroup>(*this);
-    }
+    HorizontalLayoutGroup() : ComponentOf(true) {}
 };
 
 } // namespace engine

@@ -19,13 +19,11 @@
 
 namespace engine {
 
-class InputField : public Selectable, public ScriptTarget, public UiOverlay {
+class InputField : public ComponentOf<InputField, Selectable>,
+                   public ScriptTarget,
+                   public UiOverlay {
   public:
     enum class ContentType { Standard, Password };
-
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<InputField>(*this);
-    }
 
     // The label that shows the typed text, and the one shown while the field is empty.
     Text* TextComponent() const { return m_TextComponent.Get(); }

@@ -13,7 +13,7 @@
 namespace engine {
 
 Text::Text(const Text& other)
-    : Graphic(other), ScriptTarget(other), m_Text(other.m_Text), m_FontSize(other.m_FontSize),
+    : ComponentOf(other), ScriptTarget(other), m_Text(other.m_Text), m_FontSize(other.m_FontSize),
       m_Style(other.m_Style), m_Alignment(other.m_Alignment), m_Wrap(other.m_Wrap),
       m_LineSpacing(other.m_LineSpacing), m_BestFit(other.m_BestFit), m_MinSize(other.m_MinSize),
       m_ScrollX(other.m_ScrollX), m_Ellipsis(other.m_Ellipsis), m_ClipToRect(other.m_ClipToRect),

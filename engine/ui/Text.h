@@ -22,17 +22,16 @@ namespace engine {
 
 class Renderer;
 
-class Text : public Graphic, public ScriptTarget, public AnimationTarget {
+class Text : public ComponentOf<Text, Graphic>, public ScriptTarget, public AnimationTarget {
   public:
     static constexpr Color DefaultColor{0.196f, 0.196f, 0.196f, 1.0f};
 
-    Text() : Graphic(DefaultColor) {}
+    Text() : ComponentOf(DefaultColor) {}
     explicit Text(std::string text, float fontSize = 24.0f, Color color = DefaultColor)
-        : Graphic(color), m_Text(std::move(text)), m_FontSize(fontSize) {}
+        : ComponentOf(color), m_Text(std::move(text)), m_FontSize(fontSize) {}
     Text(const Text& other);
     Text& operator=(const Text&) = delete;
     ~Text() override;
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Text>(*this); }
 
     const std::string& GetText() const { return m_Text; }
     void SetText(std::string text) { m_Text = std::move(text); }

@@ -10,10 +10,8 @@
 
 namespace engine {
 
-class Toggle : public Selectable, public ScriptTarget {
+class Toggle : public ComponentOf<Toggle, Selectable>, public ScriptTarget {
   public:
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Toggle>(*this); }
-
     bool IsOn() const { return m_IsOn; }
     // Calls onValueChanged when the state changes.
     void SetIsOn(bool on);

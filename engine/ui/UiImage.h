@@ -11,12 +11,11 @@
 
 namespace engine {
 
-class UiImage : public Graphic, public AnimationTarget {
+class UiImage : public ComponentOf<UiImage, Graphic>, public AnimationTarget {
   public:
     UiImage() = default;
     explicit UiImage(std::shared_ptr<Sprite> sprite, Color color = Color::White())
-        : Graphic(color), m_Sprite(std::move(sprite)) {}
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<UiImage>(*this); }
+        : ComponentOf(color), m_Sprite(std::move(sprite)) {}
 
     const std::shared_ptr<Sprite>& GetSprite() const { return m_Sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { m_Sprite = std::move(sprite); }

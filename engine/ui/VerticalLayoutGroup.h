@@ -5,12 +5,9 @@
 
 namespace engine {
 
-class VerticalLayoutGroup : public LayoutGroup {
+class VerticalLayoutGroup : public ComponentOf<VerticalLayoutGroup, LayoutGroup> {
   public:
-    VerticalLayoutGroup() : LayoutGroup(false) {}
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<VerticalLayoutGroup>(*this);
-    }
+    VerticalLayoutGroup() : ComponentOf(false) {}
 };
 
 } // namespace engine

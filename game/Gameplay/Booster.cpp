@@ -16,6 +16,7 @@ void Booster::Awake() {
 }
 
 void Booster::AddBoost(engine::Rigidbody2D& rb) {
+    ++m_TimesBoosted;
     rb.SetVelocity({rb.Velocity().x, Player::CalculatorHelper::CalculateVerticalVelocity(
                                          static_cast<float>(m_HeightBoost))});
     if (m_ActivationClip && audioSource != nullptr && Utils::GameSettings::IsWithSounds()) {

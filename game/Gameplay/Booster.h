@@ -27,6 +27,8 @@ class Booster : public engine::Component {
 
     // Sets the body's vertical velocity to the one that lifts it by HeightBoost, whatever it was.
     void AddBoost(engine::Rigidbody2D& rb);
+    // How often this booster has thrown the car.
+    int TimesBoosted() const { return m_TimesBoosted; }
     void DestroyBooster();
 
     void Awake() override;
@@ -38,6 +40,7 @@ class Booster : public engine::Component {
 
   private:
     int m_HeightBoost = 10;
+    int m_TimesBoosted = 0;
     bool m_WithRandomXPos = false;
     std::shared_ptr<engine::AudioClip> m_ActivationClip;
 };

@@ -11,9 +11,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -124,7 +126,31 @@ bool GameController::MeasureView() {
     m_HalfHeight = std::fabs(c.y - hit.point.y);
     m_HalfWidth = std::fabs(c.x - hit.point.x);
     m_DistanceFromCamera = std::fabs(c.z);
+    m_MeasuredWidth = engine::Screen::Width();
+    m_MeasuredHeight = engine::Screen::Height();
     return true;
+}
+
+void GameController::Update() {
+    if (instance != this) {
+        return;
+    }
+    if (m_MeasuredWidth != 0 && (engine::Screen::Width() != m_MeasuredWidth ||
+                                 engine::Screen::Height() != m_MeasuredHeight)) {
+        if (!MeasureView()) {
+            engine::Log::Error("GameController: the view measurement hit no background collider");
+        }
+    }
+    // The desktop's keys: P pauses and resumes, Esc pauses.
+    if (engine::Input::KeyPressedThisFrame(SDLK_p)) {
+        if (m_IsGamePaused) {
+            ContinueGame();
+        } else {
+            PauseGame();
+        }
+    } else if (engine::Input::KeyPressedThisFrame(SDLK_ESCAPE) && !m_IsGamePaused) {
+        PauseGame();
+    }
 }
 
 void GameController::SetUpGame() {

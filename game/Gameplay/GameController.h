@@ -77,6 +77,10 @@ class GameController : public engine::ComponentOf<GameController> {
 
     void Awake() override;
     void FixedUpdate() override;
+    // A window resized during the game: the view is measured again, so the car wraps at the
+    // new edges and new platforms come inside them (the layout stays the game's). P pauses and
+    // resumes, Esc pauses.
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
@@ -88,6 +92,8 @@ class GameController : public engine::ComponentOf<GameController> {
     // The frame as the game ends, without the pause button: what a share sends.
     engine::Image FinalScene();
 
+    int m_MeasuredWidth = 0; // the screen size the view was measured at
+    int m_MeasuredHeight = 0;
     static inline float m_HalfWidth = 0;
     static inline float m_HalfHeight = 0;
     static inline float m_DistanceFromCamera = 0;

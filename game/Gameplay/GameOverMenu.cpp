@@ -106,6 +106,8 @@ void GameOverMenu::ReportAnswered(ResponseType type, const std::string& message,
         if (response->data && response->data->points) {
             SetText(m_GlobalHighScoreText, std::to_string(response->data->points->topResult));
             SetText(m_HighScoreText, std::to_string(response->data->points->bestResult));
+            Utils::UserPrefsManager::SaveBestResult(Utils::GameSettings::GetPlatformName(),
+                                                    response->data->points->bestResult);
         }
         if (response->data && response->data->user) {
             UserManager::StoreAnsweredUser(*response->data->user);
@@ -164,10 +166,10 @@ void GameOverMenu::ContinueAnswered(ResponseType type,
         engine::Log::Error("Can't start game...");
         return;
     }
-    ShowNoLifeCanvas();
+    ShowNoLifeCanvas(response->data->nextLifeSeconds);
 }
 
-void GameOverMenu::ShowNoLifeCanvas() {
+void GameOverMenu::ShowNoLifeCanvas(std::optional<std::int32_t> nextLifeSeconds) {
     if (!m_NoLifeCanvas) {
         const UI::GameAssets* assets = UI::GameAssets::Instance();
         const UI::NoLifeCanvas* templ =
@@ -182,6 +184,7 @@ void GameOverMenu::ShowNoLifeCanvas() {
     } else {
         m_NoLifeCanvas->GetGameObject().SetActive(true);
     }
+    m_NoLifeCanvas->ShowNextLife(nextLifeSeconds);
     m_NoLifeCanvas->closerDelegate.Add(this, &GameOverMenu::NoLifeCanvasClosed);
     if (m_GameOverUi) {
         m_GameOverUi->GetGameObject().SetActive(false);

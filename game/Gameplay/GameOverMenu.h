@@ -70,7 +70,7 @@ class GameOverMenu : public engine::ComponentOf<GameOverMenu> {
     void ReportAnswered(ResponseType type, const std::string& message,
                         const std::optional<ResponseBean>& response);
     void ContinueAnswered(ResponseType type, const std::optional<ResponseBean>& response);
-    void ShowNoLifeCanvas();
+    void ShowNoLifeCanvas(std::optional<std::int32_t> nextLifeSeconds);
     void NoLifeCanvasClosed();
     void ShowLives();
     engine::Routine Share();

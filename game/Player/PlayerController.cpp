@@ -95,6 +95,7 @@ void PlayerController::Update() {
 }
 
 void PlayerController::Shoot() {
+    ++m_ShotsFired;
     const float depth = GameController::DistanceFromCamera();
     const engine::Vector2 pointer = engine::Input::PointerPosition();
     const engine::Vector3 world =

@@ -54,6 +54,7 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
     engine::Rigidbody2D* Rb();
     const std::shared_ptr<engine::Sprite>& UserCarSprite() const { return m_FlyingUpSprite; }
     bool IsAlive() const { return m_IsAlive; }
+    int ShotsFired() const { return m_ShotsFired; }
     // The booster the car carries on its way up, or none.
     Gameplay::DynamicBoosts* CarriedBooster() const;
     float Movement() const { return m_Movement; }
@@ -98,6 +99,7 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
     engine::Rigidbody2D* m_Rigidbody = nullptr;
     engine::Ref<Gameplay::DynamicBoosts> m_DynamicBooster;
     bool m_IsAlive = true;
+    int m_ShotsFired = 0;
     float m_Movement = 0;
 };
 

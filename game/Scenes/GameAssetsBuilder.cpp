@@ -48,6 +48,9 @@ GameObject& GameAssetsBuilder::NoticeTemplate(engine::Scene& scene, GameObject& 
              "with friends to get more!",
              {{0, 0}, {1, 0}, {0.5f, 0}, {-80 * unit, 110 * unit}, {0, 90 * unit}}, 26 * unit,
              W::Muted);
+    W::Label(scene, panel, "NextLife", "",
+             {{0, 0}, {1, 0}, {0.5f, 0}, {-80 * unit, 40 * unit}, {0, 56 * unit}}, 30 * unit)
+        .SetStyle(engine::FontStyle::Bold);
     auto& close = W::TextButton(scene, notice, "CloseButton", "OK",
                                 W::At({0.5f, 0.5f}, {300 * unit, 92 * unit},
                                       {0, (mobile ? 40.0f : 0.0f) - size.y * 0.5f - 70 * unit}));

@@ -21,6 +21,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/Gameplay/BackdropScroll.h"
 #include "game/Gameplay/CameraFollow.h"
+#include "game/Gameplay/FirstPlayHints.h"
 #include "game/Gameplay/GameController.h"
 #include "game/Gameplay/LevelGenerator.h"
 #include "game/Scenes/GameOverCanvasBuilder.h"
@@ -54,6 +55,7 @@ constexpr float StartPlatformSpacing = 0.5f;
 
 const engine::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
 const engine::Color LabelColor{0.15f, 0.12f, 0.1f, 1.0f};
+const engine::Color HintCard{1.0f, 0.98f, 0.93f, 0.88f};
 
 // A row of `TileCount` tiles centred on `parent`; the first is on the parent itself.
 engine::SpriteRenderer& TileRow(engine::Scene& scene, GameObject& parent, Vector2 tile, int order) {
@@ -151,6 +153,24 @@ GameObject& Content(engine::Scene& scene, GameObject& canvas, bool mobile) {
     return safe;
 }
 
+// The first-play hints: a light card low over the play area that lets the pointer through.
+void Hints(engine::Scene& scene, GameObject& parent, bool mobile) {
+    GameObject& hints = UiObject(scene, "Hints", parent, Fill());
+    // Across most of the width, so it fits every screen shape.
+    const float side = mobile ? 0.05f : 0.25f, height = mobile ? 72.0f : 96.0f;
+    GameObject& panel = UiObject(
+        scene, "Panel", hints,
+        {{side, 0}, {1 - side, 0}, {0.5f, 0.5f}, {0, height}, {0, mobile ? 250.0f : 200.0f}});
+    auto& card = panel.AddComponent<engine::UiImage>();
+    card.SetColor(HintCard);
+    card.SetCornerRadius(height * 0.5f);
+    card.SetRaycastTarget(false);
+    auto& text = Label(scene, panel, "Text", "", Fill(), mobile ? 26.0f : 40.0f, LabelColor);
+    text.SetStyle(engine::FontStyle::Bold);
+    text.SetBestFit(true, 12);
+    hints.AddComponent<Gameplay::FirstPlayHints>(&card, &text);
+}
+
 GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     const Vector2 reference = mobile ? Vector2{540, 960} : Vector2{1920, 1080};
     GameObject& root = scene.CreateObject(name);
@@ -165,6 +185,7 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
         UiObject(scene, "PauseButton", gameContent, Corner({1, 1}, {90, 90}, {-65, -60}));
     pause.AddComponent<engine::UiImage>().SetPreserveAspect(true);
     pause.AddComponent<engine::Button>().onClick += OnController(&GameController::PauseGame);
+    Hints(scene, gameContent, mobile);
 
     GameObject& paused = LayoutCanvas(scene, "PauseCanvas", root, reference, 10);
     UiObject(scene, "Shade", paused, Fill()).AddComponent<engine::UiImage>().SetColor(Shade);

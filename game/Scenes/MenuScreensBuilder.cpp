@@ -1,5 +1,7 @@
 #include "game/Scenes/MenuScreensBuilder.h"
 
+#include "engine/scene/Transform.h"
+
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -121,9 +123,16 @@ UI::LeaderboardResult& ResultTemplate(engine::Scene& scene, GameObject& owner, f
 
 UI::LeaderboardMenu& MenuScreensBuilder::Leaderboard(engine::Scene& scene, GameObject& root,
                                                      bool mobile) {
-    const Form form = MakeForm(scene, root, "LeaderboardCanvas", mobile, 860, "Leaderboard");
+    // Each layout has its own board: the title says which.
+    const Form form = MakeForm(scene, root, "LeaderboardCanvas", mobile, 860,
+                               mobile ? "Phone leaderboard" : "Web leaderboard");
+    if (engine::Transform* title = form.panel.GetTransform().Find("Title")) {
+        auto& text = *title->GetGameObject().GetComponent<engine::Text>();
+        text.SetWrap(false);
+        text.SetBestFit(true, 24 * form.scale);
+    }
     UI::LeaderboardMenu::Authored authored;
-    GameObject& view = W::Object(scene, "ScrollView", form.panel, form.Row(140, 440, 580));
+    GameObject& view = W::Object(scene, "ScrollView", form.panel, form.Row(140, 440, 530));
     view.AddComponent<engine::UiImage>().SetColor({0, 0, 0, 0});
     view.AddComponent<engine::RectMask>();
     auto& scroll = view.AddComponent<engine::ScrollRect>();
@@ -145,6 +154,9 @@ UI::LeaderboardMenu& MenuScreensBuilder::Leaderboard(engine::Scene& scene, GameO
         &W::Label(scene, form.panel, "CantLoadLeaderboardText",
                   "Couldn't load the leaderboard.\nCheck your connection and try again.",
                   form.Row(300, 420, 120), 26 * form.scale, W::ErrorInk);
+    authored.yourBestText =
+        &W::Label(scene, form.panel, "YourBestText", "", form.Row(676, 420, 50), 28 * form.scale);
+    authored.yourBestText->SetStyle(engine::FontStyle::Bold);
     authored.backButton =
         &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(740, 220, 84), true);
     authored.loader = &W::Spinner(scene, form.panel, form.canvas, 110 * form.scale);

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Scenes/ScreenWidgets.h"
+#include "game/UI/MenuScripts/SensitivityStepper.h"
 #include "game/UI/MenuScripts/SettingsMenu.h"
 #include "game/UI/MenuScripts/SettingsSwitcher.h"
 #include "game/UI/MenuScripts/Switch.h"
@@ -72,6 +73,29 @@ UI::SettingsSwitcher& Row(engine::Scene& scene, GameObject& panel, const char* n
     return row.AddComponent<UI::SettingsSwitcher>(&switchGraphic, &button);
 }
 
+// The steering row: its caption left, then minus, the value and plus.
+void Steering(engine::Scene& scene, GameObject& panel, float top, float scale) {
+    GameObject& row = W::Object(scene, "SteeringRow", panel,
+                                W::At({0.5f, 1}, {420 * scale, 96 * scale}, {0, -top * scale}));
+    auto& back = row.AddComponent<engine::UiImage>();
+    back.SetColor(RowTint);
+    back.SetCornerRadius(20 * scale);
+    W::Label(scene, row, "Text", "Steering",
+             {{0, 0}, {1, 1}, {0, 0.5f}, {-236 * scale, 0}, {26 * scale, 0}}, 30 * scale, W::Ink,
+             engine::TextAnchor::MiddleLeft)
+        .SetStyle(engine::FontStyle::Bold);
+    auto& less = W::TextButton(scene, row, "LessButton", "-",
+                               W::At({1, 0.5f}, {64 * scale, 64 * scale}, {-172 * scale, 0}), true);
+    auto& value =
+        W::Label(scene, row, "Value", "100%",
+                 W::At({1, 0.5f}, {84 * scale, 64 * scale}, {-92 * scale, 0}), 30 * scale);
+    value.SetStyle(engine::FontStyle::Bold);
+    value.SetBestFit(true, 16 * scale);
+    auto& more = W::TextButton(scene, row, "MoreButton", "+",
+                               W::At({1, 0.5f}, {64 * scale, 64 * scale}, {-16 * scale, 0}), true);
+    row.AddComponent<UI::SensitivityStepper>(&less, &more, &value);
+}
+
 } // namespace
 
 std::shared_ptr<const AnimatorController> SettingsCanvasBuilder::SwitchController() {
@@ -116,15 +140,17 @@ UI::SettingsMenu& SettingsCanvasBuilder::Build(engine::Scene& scene, GameObject&
         W::ShadeBackdrop(scene, canvas);
     }
     const float scale = mobile ? 1.0f : 1.1f;
-    GameObject& panel = W::Panel(scene, *content, {500 * scale, 560 * scale});
+    GameObject& panel = W::Panel(scene, *content, {500 * scale, 800 * scale});
     W::Title(scene, panel, "Settings",
              W::At({0.5f, 1}, {440 * scale, 64 * scale}, {0, -20 * scale}), 44 * scale);
     auto& sounds = Row(scene, panel, "SoundsSwitcher", "Sounds", 140, scale);
     auto& music = Row(scene, panel, "MusicSwitcher", "Music", 260, scale);
+    auto& hints = Row(scene, panel, "HintsSwitcher", "Hints", 380, scale);
+    Steering(scene, panel, 500, scale);
     auto& back =
         W::TextButton(scene, panel, "BackButton", "Back",
-                      W::At({0.5f, 1}, {220 * scale, 84 * scale}, {0, -430 * scale}), true);
-    auto& menu = canvas.AddComponent<UI::SettingsMenu>(&sounds, &music, &back);
+                      W::At({0.5f, 1}, {220 * scale, 84 * scale}, {0, -670 * scale}), true);
+    auto& menu = canvas.AddComponent<UI::SettingsMenu>(&sounds, &music, &back, &hints);
     canvas.SetActive(false);
     return menu;
 }

@@ -42,6 +42,14 @@ void UserPrefsManager::SaveUserName(const std::string& name) {
     PlayerPrefs::SetString(UserNameKey, name);
 }
 
+int UserPrefsManager::GetBestResult(const std::string& platform) {
+    return PlayerPrefs::GetInt(std::string(BestResultKey) + platform, -1);
+}
+
+void UserPrefsManager::SaveBestResult(const std::string& platform, int points) {
+    PlayerPrefs::SetInt(std::string(BestResultKey) + platform, points);
+}
+
 int UserPrefsManager::GetSteeringSensitivity() {
     return std::clamp(PlayerPrefs::GetInt(SteeringSensitivityKey, DefaultSensitivity),
                       MinSensitivity, MaxSensitivity);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Utils {
 
@@ -15,6 +16,8 @@ class UserPrefsManager {
     static constexpr const char* SteeringSensitivityKey = "steering_sensitivity";
     static constexpr const char* HasShotKey = "has_shot";
     static constexpr const char* HasUsedSpringKey = "has_used_spring";
+    // Followed by the board's name.
+    static constexpr std::string_view BestResultKey = "best_result_";
 
     // Steering sensitivity in percent of the normal one, for the keys and the stick.
     static constexpr int MinSensitivity = 50, MaxSensitivity = 200, DefaultSensitivity = 100;
@@ -31,6 +34,11 @@ class UserPrefsManager {
 
     static std::string GetUserName();
     static void SaveUserName(const std::string& name);
+
+    // The account's best result on a board ("mobile" or "web") as the server last reported it;
+    // -1 when none is known.
+    static int GetBestResult(const std::string& platform);
+    static void SaveBestResult(const std::string& platform, int points);
 
     // The stored sensitivity, kept within its bounds; the default when absent.
     static int GetSteeringSensitivity();

@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Objects.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -52,6 +55,24 @@ TEST_F(Game, SetUpMeasuresTheViewAndThrowsTheCarUp) {
     EXPECT_TRUE(Active("GameUICanvas"));
     EXPECT_FALSE(Active("PauseCanvas"));
     EXPECT_EQ(Find("WebCanvas"), nullptr) << "the unused layout is removed";
+}
+
+// A window resized during the game: the view is measured again at once, and the game keeps
+// the layout it started with until the next scene.
+TEST_F(Game, AResizedWindowIsMeasuredAgainAndKeepsTheLayout) {
+    StartGame();
+    const float height = GameController::ScreenHeight();
+    engine::Screen::SetSize(1280, 720);
+    Frames(2);
+    EXPECT_NEAR(GameController::ScreenHeight(), height, 1e-3);
+    EXPECT_NEAR(GameController::ScreenWidth(), height * 1280 / 720, 1e-2);
+    EXPECT_NEAR(GameController::TopRightCorner().x - GameController::BottomLeftCorner().x,
+                GameController::ScreenWidth(), 1e-3);
+    EXPECT_NE(Find("MobileCanvas"), nullptr) << "the running game keeps its layout";
+    EXPECT_TRUE(Active("GameUICanvas"));
+    engine::Screen::SetSize(540, 960);
+    Frames(2);
+    EXPECT_NEAR(GameController::ScreenWidth(), height * 540 / 960, 1e-3);
 }
 
 TEST_F(Game, LandscapeWindowUsesTheWebLayout) {
@@ -129,6 +150,14 @@ TEST_F(Game, CameraOnlyRisesAndStopsFollowingAfterTheEnd) {
 
 class Pausing : public GameTest {
   protected:
+    Pausing() { engine::Input::SetSource(&input); }
+    ~Pausing() override { engine::Input::SetSource(nullptr); }
+    void Press(SDL_Keycode key) {
+        input.PressKey(key);
+        Frames(2);
+    }
+
+    engine::InputSource input;
     engine::Vector2 FlyForAWhile() {
         Frames(20);
         return CarBody().Velocity();
@@ -202,6 +231,24 @@ TEST_F(Pausing, ThePauseButtonsLookLikeEveryOtherButton) {
             object->GetTransform().Find("Text")->GetGameObject().GetComponent<engine::Text>();
         EXPECT_EQ(caption->Style(), engine::FontStyle::Bold) << name;
     }
+}
+
+// The desktop's keys: P pauses and resumes, Esc pauses (and, on the pause screen, stays).
+TEST_F(Pausing, PAndEscapePauseAsThePauseButtonDoes) {
+    StartGame();
+    FlyForAWhile();
+    Press(SDLK_p);
+    EXPECT_TRUE(GameController::IsGamePaused());
+    EXPECT_TRUE(engine::FindObject("PauseCanvas")->ActiveInHierarchy());
+    Press(SDLK_p);
+    EXPECT_FALSE(GameController::IsGamePaused());
+    EXPECT_TRUE(engine::FindObject("GameUICanvas")->ActiveInHierarchy());
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(GameController::IsGamePaused());
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(GameController::IsGamePaused());
+    Press(SDLK_p);
+    EXPECT_FALSE(GameController::IsGamePaused());
 }
 
 TEST_F(Pausing, PauseBeforeTheCarsFirstFrameIsConsistent) {

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/Gameplay/Bullet.h"
 #include "game/Player/CalculatorHelper.h"
+#include "game/Player/KeySteering.h"
 #include "tests/game/GameFixture.h"
 
 namespace gametest {
@@ -44,6 +45,26 @@ TEST(CalculatorHelper, LaunchSpeedLiftsByTheJumpHeight) {
     EXPECT_NEAR(CalculatorHelper::CalculateVerticalVelocity(4), 8.86f, 0.005f);
     engine::Physics2D::SetGravity({0, -4});
     EXPECT_FLOAT_EQ(CalculatorHelper::CalculateVerticalVelocity(2), 4);
+}
+
+// The keys fitted to a view: held for a second they take the car across it, in the phone's
+// narrow view and the web's wide one alike; a tap of a tenth of a second moves it a little.
+TEST(KeySteering, AHoldCrossesTheViewInASecondAndATapNudges) {
+    constexpr float UnitsPerG = 30, Step = 1.0f / 120;
+    for (const float width : {5.85f, 18.5f}) {
+        const float scale = Player::KeySteering::FitScale(width, UnitsPerG, 100);
+        auto travel = [&](float seconds) {
+            float moved = 0;
+            for (float t = 0; t < seconds - 1e-4f; t += Step) {
+                moved +=
+                    engine::Input::KeyShare(t) * engine::Input::KeyTilt * scale * UnitsPerG * Step;
+            }
+            return moved;
+        };
+        EXPECT_NEAR(travel(1), width, width * 0.03f);
+        EXPECT_LT(travel(0.1f), width * 0.05f);
+        EXPECT_GT(travel(0.1f), width * 0.02f);
+    }
 }
 
 TEST_F(Driving, TiltSteersAndSmallReadingsKeepTheFacing) {

@@ -7,6 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/Player/KeySteering.h"
 #include "game/Scenes/SettingsCanvasBuilder.h"
 #include "game/UI/MenuScripts/SettingsMenu.h"
 #include "game/UI/MenuScripts/SettingsSwitcher.h"
@@ -130,6 +132,56 @@ TEST_F(SettingsScreen, MusicSwitchedOffSilencesTheNextGameAndLastsIntoTheNextRun
         engine::FindObject("GameController")->GetComponent<engine::AudioSource>()->IsPlaying());
     EXPECT_FALSE(Car().GetGameObject().GetComponent<engine::AudioSource>()->IsPlaying())
         << "the engine sound is an effect";
+}
+
+// The hints row starts on while the hints have something left to teach; switching it on again
+// after they were learnt brings them back, switching it off takes them as learnt.
+TEST_F(SettingsScreen, TheHintsRowBringsTheHintsBackOrPutsThemAway) {
+    UserPrefsManager::SaveHasShot();
+    Open(true, true);
+    EXPECT_TRUE(Switcher("HintsSwitcher").IsOn()) << "the spring is still to learn";
+    Click("HintsSwitcher");
+    EXPECT_TRUE(UserPrefsManager::HasShot());
+    EXPECT_TRUE(UserPrefsManager::HasUsedSpring());
+    Click("HintsSwitcher");
+    EXPECT_FALSE(UserPrefsManager::HasShot());
+    EXPECT_FALSE(UserPrefsManager::HasUsedSpring());
+}
+
+// The steering row steps the stored sensitivity within its bounds, and the next game's keys
+// follow it: twice the sensitivity, twice the key tilt.
+TEST_F(SettingsScreen, SteeringStepsTheSensitivityWithinItsBounds) {
+    Open(true, true);
+    auto press = [&](const char* button) {
+        return Row("SteeringRow")
+            .GetTransform()
+            .Find(button)
+            ->GetGameObject()
+            .GetComponent<engine::Button>()
+            ->ScriptClick();
+    };
+    auto shown = [&] {
+        return Row("SteeringRow")
+            .GetTransform()
+            .Find("Value")
+            ->GetGameObject()
+            .GetComponent<engine::Text>()
+            ->GetText();
+    };
+    EXPECT_EQ(shown(), "100%");
+    for (int i = 0; i < 4; ++i) {
+        press("MoreButton");
+    }
+    EXPECT_EQ(shown(), "200%");
+    EXPECT_FALSE(press("MoreButton")) << "at the top the plus button is off";
+    EXPECT_EQ(UserPrefsManager::GetSteeringSensitivity(), 200);
+    EXPECT_FLOAT_EQ(Player::KeySteering::FitScale(6, 30, 200),
+                    2 * Player::KeySteering::FitScale(6, 30, 100));
+    for (int i = 0; i < 8; ++i) {
+        press("LessButton");
+    }
+    EXPECT_EQ(shown(), "50%");
+    EXPECT_EQ(UserPrefsManager::GetSteeringSensitivity(), UserPrefsManager::MinSensitivity);
 }
 
 } // namespace

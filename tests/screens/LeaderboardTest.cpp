@@ -8,6 +8,8 @@
 #include "game/Scenes/MenuScreensBuilder.h"
 #include "game/UI/MenuScripts/LeaderboardMenu.h"
 #include "game/UI/MenuScripts/LeaderboardResult.h"
+#include "game/Utils/UserManager.h"
+#include "game/Utils/UserPrefsManager.h"
 #include "tests/screens/ServerFixture.h"
 
 namespace {
@@ -69,6 +71,56 @@ TEST_F(LeaderboardTest, RowsArePlacedInTheServersOrderFromOneRequest) {
     EXPECT_EQ(Requests().front().target, "/api/zarvocar/getLeaderboard?platform=mobile");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"1. carl | 50", "2. bob | 900", "3. anna | 900"}));
     EXPECT_FALSE(NoticeShown());
+}
+
+// The board is named after the layout's platform. The signed-in player's row is marked (the
+// login matched without regard to case); a player who is not among the rows sees their best on
+// this board under the list, as the last report gave it, and nothing when none is known.
+TEST_F(LeaderboardTest, MarksThePlayersOwnRowOrShowsTheirBestUnderTheList) {
+    const struct {
+        const char* login;
+        int best;
+        const char* marked;
+        const char* under;
+    } cases[] = {
+        {"erik", -1, "", ""},
+        {"BOB", 900, "2. bob", ""},
+        {"dora", 120, "", "Your best: 120"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login);
+        Utils::UserManager::UserInfoBean user;
+        user.login = c.login;
+        ASSERT_TRUE(Utils::UserManager::SaveUserData(user));
+        if (c.best >= 0) {
+            Utils::UserPrefsManager::SaveBestResult("mobile", c.best);
+        }
+        engine::GameObject& root = Scene().CreateObject(std::string("Root") + c.login);
+        UI::LeaderboardMenu& board = Scenes::MenuScreensBuilder::Leaderboard(Scene(), root, true);
+        Frame();
+        Answer("getLeaderboard", Ok(R"({"platform":"mobile","leaderboard":[)"
+                                    R"({"sLogin":"carl","iPoints":1000},)"
+                                    R"({"sLogin":"bob","iPoints":900}]})"));
+        board.GetGameObject().SetActive(true);
+        Answered();
+        engine::Transform& panel = *board.GetTransform().Find("SafeAreaPanel/Panel");
+        EXPECT_EQ(Text(panel, "Title"), "Phone leaderboard");
+        std::string marked;
+        engine::Transform& list = *panel.Find("ScrollView/Content");
+        for (int i = 0; i < list.ChildCount(); ++i) {
+            if (list.GetChild(i)
+                    ->GetGameObject()
+                    .GetComponent<UI::LeaderboardResult>()
+                    ->IsMarked()) {
+                marked += Text(*list.GetChild(i), "PlaceAndNameText");
+            }
+        }
+        EXPECT_EQ(marked, c.marked);
+        engine::Transform& under = *panel.Find("YourBestText");
+        EXPECT_EQ(under.GetGameObject().ActiveSelf() ? Text(panel, "YourBestText") : "", c.under);
+        engine::Destroy(root);
+        Frame();
+    }
 }
 
 // A login of the server's greatest length (32 characters) stays readable and ends in "…"

@@ -156,13 +156,24 @@ TEST_F(MainMenuTest, PlayingWithoutLivesShowsOneNoticeAndOtherRefusalsOnlyLog) {
     Answer("authenticate", Refused("offline"));
     Open();
     Answered();
-    Answer("startGame",
-           Refused("You have no lives left", R"({"user":{"login":"anna","lives":0}})"));
-    for (int refusal = 1; refusal <= 2; ++refusal) {
+    // The notice says when the next life comes, as the answer has it.
+    const struct {
+        const char* data;
+        const char* nextLife;
+    } refusals[] = {
+        {R"({"user":{"login":"anna","lives":0},"nextLifeSeconds":841})", "Next life in 15 min"},
+        {R"({"user":{"login":"anna","lives":0},"nextLifeSeconds":45})", "Next life in 45 s"},
+        {R"({"user":{"login":"anna","lives":0}})", ""},
+    };
+    for (const auto& refusal : refusals) {
+        Answer("startGame", Refused("You have no lives left", refusal.data));
         ASSERT_TRUE(Press("PlayButton"));
         Answered();
         const auto notices = engine::FindObjectsOfType<UI::NoLifeCanvas>();
-        ASSERT_EQ(notices.size(), 1u) << refusal;
+        ASSERT_EQ(notices.size(), 1u) << refusal.data;
+        const engine::Transform* label = notices.front()->GetTransform().Find("Panel/NextLife");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetGameObject().GetComponent<engine::Text>()->GetText(), refusal.nextLife);
         EXPECT_FALSE(MenuShown());
         notices.front()->OnBackPressed();
         EXPECT_TRUE(MenuShown());

@@ -150,6 +150,8 @@ TEST_P(ServerScenario, GamesSpendLivesUntilNoneAreLeft) {
     EXPECT_EQ(refused.Message(), GameService::NoLivesLeft);
     EXPECT_EQ(refused.User()["appLives"], 0);
     EXPECT_EQ(refused.User()["lives"], 0);
+    // The first life spent started the twenty minutes; five have passed.
+    EXPECT_EQ(refused.json["data"]["nextLifeSeconds"], 15 * 60);
 
     // A report needs a start of its own, and one start takes one report.
     const HttpResult unstarted = End("carla", "mobile", 50);
@@ -176,16 +178,26 @@ TEST_P(ServerScenario, AppLivesComeBackOneEveryTwentyMinutesUpToFive) {
         ASSERT_EQ(Start("erin").Status(), "ok");
     }
     const auto lives = [&] { return client->Authenticate("erin", "secret-erin").User(); };
+    // Every account answer says when the next life comes, rounded up to a whole second.
+    const auto next = [&] {
+        return client->Authenticate("erin", "secret-erin").json["data"]["nextLifeSeconds"];
+    };
     EXPECT_EQ(lives()["appLives"], 0);
+    EXPECT_EQ(next(), 20 * 60);
     clock.AdvanceMinutes(19);
+    clock.Advance(500);
     EXPECT_EQ(lives()["appLives"], 0);
-    clock.AdvanceMinutes(1);
+    EXPECT_EQ(next(), 60);
+    clock.Advance(59'500);
     EXPECT_EQ(lives()["appLives"], 1);
+    EXPECT_EQ(next(), 20 * 60);
     clock.AdvanceMinutes(45);
     EXPECT_EQ(lives()["appLives"], 3);
+    EXPECT_EQ(next(), 15 * 60);
     clock.AdvanceMinutes(600);
     EXPECT_EQ(lives()["appLives"], 5);
     EXPECT_EQ(lives()["sumAppLives"], 10);
+    EXPECT_TRUE(next().is_null()) << "no life is coming at the cap";
 }
 
 TEST_P(ServerScenario, WalletAccountsSpendWalletLives) {
@@ -196,6 +208,7 @@ TEST_P(ServerScenario, WalletAccountsSpendWalletLives) {
     EXPECT_EQ(first.User()["wallet"], "0xfa7");
     EXPECT_EQ(first.User()["lives"], 1);
     EXPECT_EQ(first.User()["appLives"], 5);
+    EXPECT_FALSE(first.json["data"].contains("nextLifeSeconds")) << "wallet lives never come back";
     EXPECT_EQ(Start("fay").Status(), "ok");
     const HttpResult refused = Start("fay");
     EXPECT_EQ(refused.Message(), GameService::NoLivesLeft);

@@ -1,7 +1,8 @@
 // The leaderboard screen of the menu: the first time it is shown it fetches the current
-// platform's leaderboard and lists one row per entry, in the server's order. A loaded list
-// stays for the rest of the scene; a failed load shows a notice and is retried the next time
-// the screen is shown.
+// platform's leaderboard and lists one row per entry, in the server's order, the signed-in
+// player's own row marked, and the player's best under the list when they are not among the
+// rows. A loaded list stays for the rest of the scene (and is kept for the game's rival
+// marks); a failed load shows a notice and is retried the next time the screen is shown.
 #pragma once
 
 #include <optional>
@@ -35,6 +36,7 @@ class LeaderboardMenu : public engine::ComponentOf<LeaderboardMenu> {
         LeaderboardResult* resultTemplate = nullptr;
         LoaderWithSpinner* loader = nullptr;
         engine::Text* cantLoadLeaderboardText = nullptr;
+        engine::Text* yourBestText = nullptr; // "Your best: 1200", hidden unless needed
         engine::Button* backButton = nullptr;
     };
 
@@ -54,11 +56,14 @@ class LeaderboardMenu : public engine::ComponentOf<LeaderboardMenu> {
     void LeaderboardAnswered(Utils::NetworkinManager::ResponseType type, const std::string& message,
                              const std::optional<LeaderboardResponse>& response);
     void FillList(const LeaderboardResponse& response);
+    // Logins are the same account without regard to (ASCII) case.
+    static bool SameLogin(const std::string& a, const std::string& b);
 
     engine::Ref<engine::VerticalLayoutGroup> m_Content;
     engine::Ref<LeaderboardResult> m_ResultTemplate;
     engine::Ref<LoaderWithSpinner> m_Loader;
     engine::Ref<engine::Text> m_CantLoadLeaderboardText;
+    engine::Ref<engine::Text> m_YourBestText;
     engine::Ref<engine::Button> m_BackButton;
     bool m_IsLoadingData = false;
     bool m_IsLeaderBoardLoader = false;

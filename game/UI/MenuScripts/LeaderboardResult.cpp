@@ -1,6 +1,8 @@
 #include "game/UI/MenuScripts/LeaderboardResult.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace UI {
 
@@ -13,6 +15,16 @@ void LeaderboardResult::SetupLabels(int place, const std::string& userName, std:
     }
     if (m_ScoreText) {
         m_ScoreText->SetText(std::to_string(score));
+    }
+}
+
+void LeaderboardResult::MarkAsOwn() {
+    m_IsMarked = true;
+    if (auto* back = GetGameObject().GetComponent<engine::UiImage>()) {
+        back->SetColor(OwnRowColor);
+    }
+    if (m_PlaceAndNameText) {
+        m_PlaceAndNameText->SetStyle(engine::FontStyle::Bold);
     }
 }
 

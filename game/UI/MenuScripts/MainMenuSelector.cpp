@@ -215,14 +215,15 @@ void MainMenuSelector::PlayAnswered(ResponseType type, const std::optional<Respo
         return;
     }
     if (hasUser && response->data->user->lives == 0) {
-        ShowNoLifeCanvas(isFromMainMenu);
+        ShowNoLifeCanvas(isFromMainMenu, response->data->nextLifeSeconds);
         engine::Log::Error("Don't have enough lifes");
         return;
     }
     engine::Log::Error("Can't start game...");
 }
 
-void MainMenuSelector::ShowNoLifeCanvas(bool isFromMainMenu) {
+void MainMenuSelector::ShowNoLifeCanvas(bool isFromMainMenu,
+                                        std::optional<std::int32_t> nextLifeSeconds) {
     if (!m_NoLifeCanvas) {
         const GameAssets* assets = GameAssets::Instance();
         const NoLifeCanvas* templ = assets != nullptr
@@ -237,6 +238,7 @@ void MainMenuSelector::ShowNoLifeCanvas(bool isFromMainMenu) {
     } else {
         m_NoLifeCanvas->GetGameObject().SetActive(true);
     }
+    m_NoLifeCanvas->ShowNextLife(nextLifeSeconds);
     if (isFromMainMenu) {
         m_NoLifeCanvas->closerDelegate.Add(this, &MainMenuSelector::NoLifesCanvasClosed);
         SetMainMenuShown(false);

@@ -4,6 +4,7 @@
 // when the server grants it (the no-lives notice when it refuses for lack of lives).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -58,7 +59,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void AttemptToPlayGameFromSkinManager() { AttemptToPlayGame(false); }
     void PlayAnswered(Utils::NetworkinManager::ResponseType type,
                       const std::optional<ResponseBean>& response, bool isFromMainMenu);
-    void ShowNoLifeCanvas(bool isFromMainMenu);
+    void ShowNoLifeCanvas(bool isFromMainMenu, std::optional<std::int32_t> nextLifeSeconds);
     void NoLifesCanvasClosed();
     void NoLifesCanvasFromSkinManagerClosed();
     void AuthorizationMenuClosed(bool isAuthorized);

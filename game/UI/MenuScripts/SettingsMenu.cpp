@@ -4,12 +4,14 @@
 #include "engine/ui/Button.h"
 #include "game/UI/MenuScripts/SettingsSwitcher.h"
 #include "game/Utils/GameSettings.h"
+#include "game/Utils/UserPrefsManager.h"
 
 namespace UI {
 
 SettingsMenu::SettingsMenu(SettingsSwitcher* soundsSwitcher, SettingsSwitcher* musicSwitcher,
-                           engine::Button* backButton)
-    : m_SoundsSwitcher(soundsSwitcher), m_MusicSwitcher(musicSwitcher), m_BackButton(backButton) {}
+                           engine::Button* backButton, SettingsSwitcher* hintsSwitcher)
+    : m_SoundsSwitcher(soundsSwitcher), m_MusicSwitcher(musicSwitcher), m_BackButton(backButton),
+      m_HintsSwitcher(hintsSwitcher) {}
 
 void SettingsMenu::Awake() {
     if (m_SoundsSwitcher) {
@@ -17,6 +19,9 @@ void SettingsMenu::Awake() {
     }
     if (m_MusicSwitcher) {
         m_MusicSwitcher->switcherDelegate.Add(this, &SettingsMenu::ChangeMusicSettings);
+    }
+    if (m_HintsSwitcher) {
+        m_HintsSwitcher->switcherDelegate.Add(this, &SettingsMenu::ChangeHintsSettings);
     }
     if (m_BackButton) {
         m_BackButton->onClick.Add(this, &SettingsMenu::OnBackButtonPressed);
@@ -29,6 +34,10 @@ void SettingsMenu::Start() {
     }
     if (m_MusicSwitcher) {
         m_MusicSwitcher->InitializeSwitcher(Utils::GameSettings::IsWithMusic());
+    }
+    if (m_HintsSwitcher) {
+        m_HintsSwitcher->InitializeSwitcher(!Utils::UserPrefsManager::HasShot() ||
+                                            !Utils::UserPrefsManager::HasUsedSpring());
     }
 }
 
@@ -45,6 +54,15 @@ void SettingsMenu::ChangeSoundsSettings(bool isOn) {
 
 void SettingsMenu::ChangeMusicSettings(bool isOn) {
     Utils::GameSettings::SetMusicSettings(isOn);
+}
+
+void SettingsMenu::ChangeHintsSettings(bool isOn) {
+    if (isOn) {
+        Utils::UserPrefsManager::ShowHintsAgain();
+    } else {
+        Utils::UserPrefsManager::SaveHasShot();
+        Utils::UserPrefsManager::SaveHasUsedSpring();
+    }
 }
 
 } // namespace UI

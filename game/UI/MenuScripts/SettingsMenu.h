@@ -1,5 +1,6 @@
 // The settings screen of the menu: a sound-effects row and a music row, each written through
-// GameSettings (and so stored) at the moment it is clicked, and a back button. Whoever opened
+// GameSettings (and so stored) at the moment it is clicked, a row that turns the first-play
+// hints back on (or off), the steering sensitivity, and a back button. Whoever opened
 // the screen hears that it closed through closerDelegate.
 #pragma once
 
@@ -18,7 +19,8 @@ class SettingsSwitcher;
 class SettingsMenu : public engine::ComponentOf<SettingsMenu> {
   public:
     SettingsMenu(SettingsSwitcher* soundsSwitcher = nullptr,
-                 SettingsSwitcher* musicSwitcher = nullptr, engine::Button* backButton = nullptr);
+                 SettingsSwitcher* musicSwitcher = nullptr, engine::Button* backButton = nullptr,
+                 SettingsSwitcher* hintsSwitcher = nullptr);
 
     engine::Event<> closerDelegate;
 
@@ -26,6 +28,8 @@ class SettingsMenu : public engine::ComponentOf<SettingsMenu> {
     void OnBackButtonPressed();
     void ChangeSoundsSettings(bool isOn);
     void ChangeMusicSettings(bool isOn);
+    // On: the hints show again from the next game; off: they are taken as learnt.
+    void ChangeHintsSettings(bool isOn);
 
     void Awake() override;
     void Start() override;
@@ -34,6 +38,7 @@ class SettingsMenu : public engine::ComponentOf<SettingsMenu> {
     engine::Ref<SettingsSwitcher> m_SoundsSwitcher;
     engine::Ref<SettingsSwitcher> m_MusicSwitcher;
     engine::Ref<engine::Button> m_BackButton;
+    engine::Ref<SettingsSwitcher> m_HintsSwitcher;
 };
 
 } // namespace UI

@@ -29,6 +29,12 @@ struct Writer {
 
     void operator()(const char* key, std::int32_t value) { object[key] = value; }
     void operator()(const char* key, bool value) { object[key] = value; }
+    // An optional number is left out while absent.
+    void operator()(const char* key, const std::optional<std::int32_t>& number) {
+        if (number) {
+            object[key] = *number;
+        }
+    }
     void operator()(const char* key, const std::optional<std::string>& text) {
         object[key] = text.value_or("");
     }
@@ -101,6 +107,16 @@ struct Reader {
             }
         }
         Fail(key, "a whole number in the 32-bit range");
+    }
+    void operator()(const char* key, std::optional<std::int32_t>& number) {
+        if (Find(key) == nullptr) {
+            return;
+        }
+        std::int32_t value = 0;
+        (*this)(key, value);
+        if (error.empty()) {
+            number = value;
+        }
     }
     void operator()(const char* key, bool& value) {
         const Json* found = Find(key);

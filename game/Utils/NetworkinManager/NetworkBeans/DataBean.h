@@ -15,11 +15,15 @@ struct DataBean {
 
     std::optional<UserInfoBean> user;
     std::optional<ScoresBean> points;
+    // Seconds until the account regains its next life; absent when none is coming (lives at
+    // the cap, or a wallet's lives).
+    std::optional<std::int32_t> nextLifeSeconds;
 
     // Walks the fields in declaration order: visit(jsonKey, field).
     template <class Self, class Visitor> static void VisitFields(Self& self, Visitor&& visit) {
         visit("user", self.user);
         visit("points", self.points);
+        visit("nextLifeSeconds", self.nextLifeSeconds);
     }
 
     bool operator==(const DataBean&) const = default;

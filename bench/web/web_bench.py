@@ -96,7 +96,7 @@ def main():
     shutil.copytree(args.site, site)
     os.makedirs(os.path.join(site, "scripts"))
     server = Server(os.path.realpath(args.server), os.path.realpath(args.source), work, site,
-                    rules={"startAppLives": 100000})
+                    rules={"startAppLives": 100000, "registrationsPerMinute": 1000})
     try:
         runs = Runs(server, os.path.realpath(args.tool), os.path.realpath(args.source), work,
                     site, None)

@@ -50,7 +50,8 @@ def layout_script(source, layout, name, player, champ):
         if layout == "web":
             line = line.replace("MobileCanvases/", "WebCanvases/")
             line = line.replace("MobileCanvas/", "WebCanvas/")
-            line = line.replace("/SafeAreaPanel", "").replace("/LifeCounterCanvas", "")
+            line = line.replace("/SafeAreaPanel", "").replace("/SafeArea/", "/")
+            line = line.replace("/LifeCounterCanvas", "")
             line = line.replace("-mobile.png", "-web.png")
         if line.startswith("drag "):
             # A page's frames follow the clock: let the long frame after a screenshot pass
@@ -66,7 +67,7 @@ class Server:
         config = os.path.join(work, "server.json")
         with open(config, "w") as f:
             json.dump({"clientKey": key, "passwordHash": {"opsLimit": 1, "memLimitBytes": 8192},
-                       "rules": rules or {"startAppLives": 3}}, f)
+                       "rules": rules or {"startAppLives": 3, "registrationsPerMinute": 1000}}, f)
         ready = os.path.join(work, "ready.json")
         self.log = open(os.path.join(work, "server.log"), "w")
         self.process = subprocess.Popen(

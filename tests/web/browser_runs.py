@@ -21,8 +21,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(os.path.dirname(HERE), "screens")]
 from chromium import Chromium  # noqa: E402
+from layout_script import for_layout  # noqa: E402
 
 SHAPES = (("mobile", 540, 960), ("web", 1280, 720))
 # Real time in a browser: a whole-app run plays several games.
@@ -36,29 +38,10 @@ def fail(text):
 
 def layout_script(source, layout, name, player, champ):
     """A script of tests/screens/scripts (or tests/web/scripts) for the layout, as the desktop
-    runs use them: the web layout has other object paths and its own @web lines."""
+    runs use them."""
     folder = "tests/web/scripts" if name == "signed-in" else "tests/screens/scripts"
     with open(os.path.join(source, folder, name + ".txt")) as f:
-        lines = f.read().split("\n")
-    keep, drop = ("@mobile ", "@web ") if layout == "mobile" else ("@web ", "@mobile ")
-    out = []
-    for line in lines:
-        if line.startswith(drop):
-            continue
-        if line.startswith(keep):
-            line = line[len(keep):]
-        if layout == "web":
-            line = line.replace("MobileCanvases/", "WebCanvases/")
-            line = line.replace("MobileCanvas/", "WebCanvas/")
-            line = line.replace("/SafeAreaPanel", "").replace("/SafeArea/", "/")
-            line = line.replace("/LifeCounterCanvas", "")
-            line = line.replace("-mobile.png", "-web.png")
-        if line.startswith("drag "):
-            # A page's frames follow the clock: let the long frame after a screenshot pass
-            # first, so the gesture is spread over frames as the player's would be.
-            out.append("wait 0.2")
-        out.append(line.replace("PLAYER", player).replace("CHAMP", champ))
-    return "\n".join(out)
+        return for_layout(f.read(), layout, player, champ, wait_before_drags=True)
 
 
 class Server:

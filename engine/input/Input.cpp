@@ -16,6 +16,7 @@ struct State {
     InputSource* source = nullptr;
     int screenWidth = 540;
     int screenHeight = 960;
+    float pixelsPerUnit = 1.0f;
     Vector2 pointer;
     bool pointerDown = false;
     bool pressedThisFrame = false;
@@ -82,13 +83,18 @@ void Apply(const InputSource::Action& action) {
         action);
 }
 
-Vector2 FromWindow(float x, float y) {
+// Screen pixels from the top left to screen pixels from the bottom left.
+Vector2 FromScreenTop(float x, float y) {
     return {x, static_cast<float>(S().screenHeight) - y};
 }
 
+Vector2 FromWindow(float x, float y) {
+    return FromScreenTop(x * S().pixelsPerUnit, y * S().pixelsPerUnit);
+}
+
 Vector2 FromTouch(float x, float y) {
-    return FromWindow(x * static_cast<float>(S().screenWidth),
-                      y * static_cast<float>(S().screenHeight));
+    return FromScreenTop(x * static_cast<float>(S().screenWidth),
+                         y * static_cast<float>(S().screenHeight));
 }
 
 // The first accelerometer the platform offers, opened once; none on most desktops.
@@ -218,9 +224,14 @@ InputSource* Input::Source() {
     return S().source;
 }
 
-void Input::SetScreenSize(int width, int height) {
+void Input::SetScreenSize(int width, int height, float pixelsPerUnit) {
     S().screenWidth = width;
     S().screenHeight = height;
+    S().pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
+}
+
+float Input::PixelsPerUnit() {
+    return S().pixelsPerUnit;
 }
 
 void Input::ConsumePress() {

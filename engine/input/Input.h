@@ -53,8 +53,10 @@ class Input {
     static void SetSource(InputSource* source);
     static InputSource* Source();
 
-    // Engine side: pointer positions are flipped using the screen height.
-    static void SetScreenSize(int width, int height);
+    // Engine side: pointer positions are flipped using the screen height. Mouse events come
+    // in window units; on a high-density display one unit covers `pixelsPerUnit` screen pixels.
+    static void SetScreenSize(int width, int height, float pixelsPerUnit = 1.0f);
+    static float PixelsPerUnit();
     // Start of a frame: plays the source's next frame and ramps the tilt. Device events
     // handled since the last EndFrame belong to this frame.
     static void BeginFrame(float deltaTime);

@@ -110,6 +110,22 @@ TEST_F(InputTest, MousePressIsSeenForOneFrameWithBottomLeftPosition) {
     EXPECT_FALSE(Input::PointerReleasedThisFrame());
 }
 
+// On a high-density display the mouse reports window units, each several screen pixels wide;
+// touches are shares of the screen either way.
+TEST_F(InputTest, HighDensityScreensMapTheMouseToScreenPixels) {
+    Input::SetScreenSize(1080, 1920, 2.0f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{20.0f, 1880.0f}));
+    Mouse(SDL_MOUSEBUTTONUP, 540, 960);
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{1080.0f, 0.0f}));
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.x = 0.5f;
+    touch.tfinger.y = 0.25f;
+    Input::HandleEvent(touch);
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{540.0f, 1440.0f}));
+}
+
 TEST_F(InputTest, FirstFingerIsThePrimaryPointerUntilItLifts) {
     auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event event{};

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const bool needsPath = command.kind != Kind::Wait && command.kind != Kind::Tilt &&
                                command.kind != Kind::Tap && command.kind != Kind::Drag &&
+                               command.kind != Kind::Focus && command.kind != Kind::ExpectLayout &&
                                command.kind != Kind::Quit;
         if (needsPath && command.path.empty()) {
             std::abort();

@@ -41,7 +41,7 @@ std::string Quoted(const std::string& text) {
 // A script's point (window units from the top left, as the mouse gives them) in screen
 // pixels from the bottom left.
 Vector2 ScreenPoint(Vector2 point) {
-    const float scale = Input::PixelsPerUnit();
+    const float scale = Screen::PixelsPerUnit();
     return {point.x * scale, static_cast<float>(Screen::Height()) - point.y * scale};
 }
 

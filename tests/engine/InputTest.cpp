@@ -1,22 +1,22 @@
 #include "engine/input/Input.h"
+#include "engine/core/Engine.h"
 #include "engine/input/InputSource.h"
+#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using engine::Input;
+using engine::Screen;
 using engine::Vector2;
 
 constexpr float Frame = 1.0f / 60.0f;
 
 class InputTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Input::Reset();
-        Input::SetScreenSize(540, 960);
-    }
-    void TearDown() override { Input::Reset(); }
+    // Input belongs to a run; each test has a fresh one (540x960).
+    engine::Engine m_Run;
 
     static void Key(SDL_Keycode key, bool down) {
         SDL_Event event{};
@@ -113,7 +113,7 @@ TEST_F(InputTest, MousePressIsSeenForOneFrameWithBottomLeftPosition) {
 // On a high-density display the mouse reports window units, each several screen pixels wide;
 // touches are shares of the screen either way.
 TEST_F(InputTest, HighDensityScreensMapTheMouseToScreenPixels) {
-    Input::SetScreenSize(1080, 1920, 2.0f);
+    Screen::SetSize(1080, 1920, 2.0f);
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
     EXPECT_EQ(Input::PointerPosition(), (Vector2{20.0f, 1880.0f}));
     Mouse(SDL_MOUSEBUTTONUP, 540, 960);

@@ -71,9 +71,9 @@ class ApiRouter {
     // The answer to a request that needs neither the database nor any waiting (a
     // getLeaderboard whose board is kept), or none: then Handle() it on a worker. Cheap and
     // never blocks, for the threads that serve connections.
+    std::optional<ApiAnswer> QuickAnswer(std::string_view method, std::string_view target);
     // Waits until every call handed to the database has replied.
     void Settle() { m_Service.Settle(); }
-    std::optional<ApiAnswer> QuickAnswer(std::string_view method, std::string_view target);
     // The JSON error body of a request that failed before it could be routed.
     static ApiAnswer Failure(int httpStatus, const std::string& message);
 

@@ -82,7 +82,8 @@ class ApiRouter {
     ApiAnswer Guarded(const ApiRequest& request) noexcept;
     ApiAnswer Route(const ApiRequest& request, const std::string& path, const std::string& query);
     // Decodes the body as the game call's record and starts the call; false when `name` is
-    // not one of the calls that start this way.
+    // not one of the calls that start this way. An address blocked for its wrong guesses is
+    // refused before its body is decoded.
     bool StartGameCall(const std::string& name, ApiRequest& request, const CallThreads& threads,
                        const std::function<void(ApiAnswer)>& done);
     ApiAnswer Call(const std::string& name, const ApiRequest& request, const std::string& query);

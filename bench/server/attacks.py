@@ -5,11 +5,11 @@ Run by bench/server/attacks.sh, which builds the server; see there for the setti
 attack the attacker runs from 127.0.0.2 (the guessing run from 127.0.1.1 to 127.0.1.16) while
 a probe on 127.0.0.3 reads the leaderboard every 20 ms, each time on a new connection (as a
 player who arrives then would), and an honest player on 127.0.0.4, signed in before the
-attack, starts a game at its beginning and reports it at its end. Printed per attack: the probe's p50 / p99 / max latency and failed calls, whether
-the player's game ended with its result stored, the server's peak memory (RSS), and what the
-attacker got. Every loop is bounded in time, and the trailer flood stops early once the
-server's memory passes ATTACK_RSS_STOP_MB (1024), so a server without limits cannot take the
-machine's memory.
+attack, starts a game at its beginning and reports it at its end. Printed per attack: the
+probe's p50 / p99 / max latency and failed calls, whether the player's game ended with its
+result stored, the server's peak memory (RSS) and CPU time, and what the attacker got. Every
+loop is bounded in time, and the trailer flood stops early once the server's memory passes
+ATTACK_RSS_STOP_MB (1024), so a server without limits cannot take the machine's memory.
 """
 
 import asyncio
@@ -309,6 +309,16 @@ def cpu_list(text):
     return cpus
 
 
+def cpu_seconds(pid):
+    """The CPU time a process has used so far (user and system)."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
 def rss_mb(pid):
     try:
         with open(f"/proc/{pid}/status") as status:
@@ -387,6 +397,7 @@ def measure(binary, work, tls, name, seconds, rss_stop_mb, round_number):
             multiprocessing.Process(target=run_in_process,
                                     args=(player, target, seconds, login, out)),
         ]
+        cpu_before = cpu_seconds(process.pid)
         for worker in workers:
             worker.start()
         peak = rss_mb(process.pid)
@@ -402,7 +413,8 @@ def measure(binary, work, tls, name, seconds, rss_stop_mb, round_number):
             if worker.is_alive():
                 worker.kill()
         alive = process.poll() is None
-        results["server"] = {"peak RSS MB": round(peak, 1), "alive after": alive}
+        results["server"] = {"peak RSS MB": round(peak, 1), "alive after": alive,
+                             "CPU s": round(cpu_seconds(process.pid) - cpu_before, 2)}
         results["player"]["result stored"] = alive and stored_result(target, login)
         return results
     finally:

@@ -281,7 +281,7 @@ void EventSystem::SetFocus(Selectable* selectable) {
     }
 }
 
-void EventSystem::FocusNext() {
+void EventSystem::FocusNext(bool backwards) {
     Selectable* focused = Focused();
     if (focused == nullptr) {
         return;
@@ -298,7 +298,12 @@ void EventSystem::FocusNext() {
         }
     }
     const auto at = std::find(order.begin(), order.end(), focused);
-    if (at != order.end() && order.size() > 1) {
+    if (at == order.end() || order.size() < 2) {
+        return;
+    }
+    if (backwards) {
+        SetFocus(at != order.begin() ? *std::prev(at) : order.back());
+    } else {
         SetFocus(std::next(at) != order.end() ? *std::next(at) : order.front());
     }
 }

@@ -55,8 +55,9 @@ class EventSystem {
     Selectable* Focused() const;
     // Moves the keyboard focus; the field losing it ends its edit.
     void SetFocus(Selectable* selectable);
-    // Focus to the next focusable widget after the focused one on its canvas (Tab).
-    void FocusNext();
+    // Focus to the next focusable widget after the focused one on its canvas (Tab), or the one
+    // before it (Shift+Tab); either wraps round.
+    void FocusNext(bool backwards = false);
 
     bool IsDragging() const { return m_Dragging; }
 

@@ -43,6 +43,7 @@ class DesktopHost : public Host {
     Image Capture() override;
     void ShowNotice(const std::string& text) override;
     bool OpenUrl(const std::string& url) override;
+    bool CanQuit() const override { return true; }
 
     // The colour behind the world when there is no main camera (which has its own).
     void SetBackground(Color color) { m_Background = color; }

@@ -261,6 +261,10 @@ void Input::ConsumeRelease() {
     S().releaseConsumed = true;
 }
 
+void Input::ConsumeKey(SDL_Keycode key) {
+    std::erase_if(S().keys, [key](const KeyPress& press) { return press.key == key; });
+}
+
 void Input::EndFrame() {
     State& s = S();
     s.pressedThisFrame = false;

@@ -68,6 +68,8 @@ class Input {
     // The UI took this frame's press or release: gameplay does not see it.
     static void ConsumePress();
     static void ConsumeRelease();
+    // The UI took this frame's presses of the key: nobody sees them after this.
+    static void ConsumeKey(SDL_Keycode key);
     // End of a frame: forgets what happened in it (presses, releases, text, keys, wheel).
     static void EndFrame();
     // Forgets all state (tests).

@@ -61,6 +61,10 @@ class EventSystem {
 
     bool IsDragging() const { return m_Dragging; }
 
+    // Escape's back step: clicks the cancel button (Button::SetCancel) shown on the front-most
+    // canvas that has one. Returns whether there was one.
+    bool GoBack();
+
   private:
     struct Handlers {
         Ref<Component> press;

@@ -32,9 +32,9 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
     if (options.headless) {
         renderer = Renderer::CreateOffscreen(options.width, options.height);
     } else {
-        window =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, SDL_WINDOW_RESIZABLE);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window == nullptr) {
             Log::Error(std::string("Display: cannot open a window: ") + SDL_GetError());
             return nullptr;
@@ -133,6 +133,11 @@ bool DesktopHost::PollEvents() {
             m_InBackground = false;
             UpdatePause();
             break;
+        case SDL_KEYDOWN:
+            if (!HandleFullscreenKey(event.key)) {
+                Input::HandleEvent(event);
+            }
+            break;
         default:
             Input::HandleEvent(event);
             break;
@@ -184,6 +189,24 @@ void DesktopHost::HandleWindowEvent(const SDL_WindowEvent& event) {
     UpdatePause();
 }
 
+bool DesktopHost::HandleFullscreenKey(const SDL_KeyboardEvent& key) {
+    const bool altEnter = (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
+                          (key.keysym.mod & KMOD_ALT) != 0;
+    if (key.keysym.sym != SDLK_F11 && !altEnter) {
+        return false;
+    }
+    if (key.repeat != 0) {
+        return true;
+    }
+    m_Fullscreen = !m_Fullscreen;
+    if (m_Window != nullptr &&
+        SDL_SetWindowFullscreen(m_Window, m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("Display: cannot change to or from fullscreen: ") + SDL_GetError());
+        m_Fullscreen = !m_Fullscreen;
+    }
+    return true;
+}
+
 // Losing focus, being minimised or going to the background pauses; coming back resumes.
 void DesktopHost::UpdatePause() {
     SetPaused(!m_Focused || m_Minimized || m_InBackground);
@@ -191,7 +214,12 @@ void DesktopHost::UpdatePause() {
 
 void DesktopHost::Resize(int width, int height) {
     Screen::SetSize(width, height);
-    Input::SetScreenSize(width, height);
+    int points = width;
+    if (m_Window != nullptr) {
+        SDL_GetWindowSize(m_Window, &points, nullptr);
+    }
+    Input::SetScreenSize(
+        width, height, points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f);
 }
 
 Color DesktopHost::Background() const {

@@ -21,6 +21,7 @@ struct State {
     InputSource* source = nullptr;
     int screenWidth = 540;
     int screenHeight = 960;
+    float pixelsPerPoint = 1.0f;
     Vector2 pointer;
     bool pointerDown = false;
     bool pressedThisFrame = false;
@@ -100,13 +101,19 @@ void Apply(const InputSource::Action& action) {
         action);
 }
 
-Vector2 FromWindow(float x, float y) {
+// Screen pixels from the bottom left of a point in screen pixels from the top left.
+Vector2 FromTop(float x, float y) {
     return {x, static_cast<float>(S().screenHeight) - y};
 }
 
+// A mouse position: window points, which a high-density display draws with more pixels.
+Vector2 FromWindow(float x, float y) {
+    return FromTop(x * S().pixelsPerPoint, y * S().pixelsPerPoint);
+}
+
 Vector2 FromTouch(float x, float y) {
-    return FromWindow(x * static_cast<float>(S().screenWidth),
-                      y * static_cast<float>(S().screenHeight));
+    return FromTop(x * static_cast<float>(S().screenWidth),
+                   y * static_cast<float>(S().screenHeight));
 }
 
 // The first accelerometer the platform offers, opened once; none on most desktops.
@@ -248,9 +255,10 @@ InputSource* Input::Source() {
     return S().source;
 }
 
-void Input::SetScreenSize(int width, int height) {
+void Input::SetScreenSize(int width, int height, float pixelsPerPoint) {
     S().screenWidth = width;
     S().screenHeight = height;
+    S().pixelsPerPoint = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f;
 }
 
 void Input::ConsumePress() {

@@ -59,8 +59,9 @@ class Input {
     static void SetSource(InputSource* source);
     static InputSource* Source();
 
-    // Engine side: pointer positions are flipped using the screen height.
-    static void SetScreenSize(int width, int height);
+    // Engine side: pointer positions are flipped using the screen height, and mouse positions
+    // (window points) scaled by `pixelsPerPoint` (above 1 on a high-density display).
+    static void SetScreenSize(int width, int height, float pixelsPerPoint = 1.0f);
     // Start of a frame: plays the source's next frame and ramps the tilt. Device events
     // handled since the last EndFrame belong to this frame.
     static void BeginFrame(float deltaTime);

@@ -72,6 +72,32 @@ TEST_F(DisplayTest, SoundIsHeldWhileTheAppIsPaused) {
     EXPECT_EQ(Mix_Paused(voice.channel), 0);
 }
 
+TEST_F(DisplayTest, F11AndAltEnterToggleFullscreenOncePerPress) {
+    const struct {
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        bool fullscreen;
+    } presses[] = {
+        {SDLK_F11, KMOD_NONE, 0, true},
+        {SDLK_F11, KMOD_NONE, 1, true}, // held: no flicker
+        {SDLK_RETURN, KMOD_LALT, 0, false},
+        {SDLK_RETURN, KMOD_NONE, 0, false}, // Enter alone is the UI's
+        {SDLK_KP_ENTER, KMOD_RALT, 0, true},
+    };
+    for (const auto& press : presses) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = press.key;
+        event.key.keysym.mod = press.mod;
+        event.key.repeat = press.repeat;
+        SDL_PushEvent(&event);
+        TheEngine().RunFrame();
+        EXPECT_EQ(display->IsFullscreen(), press.fullscreen)
+            << SDL_GetKeyName(press.key) << " mod " << press.mod << " repeat " << int(press.repeat);
+    }
+}
+
 TEST_F(DisplayTest, QuitEventEndsTheLoop) {
     Push(SDL_QUIT);
     TheEngine().RunFrame();

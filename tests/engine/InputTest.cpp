@@ -229,4 +229,19 @@ TEST_F(InputTest, HeldEditingKeysRepeatWithTheirModifiers) {
     }
 }
 
+// On a high-density display the window has fewer points than the screen has pixels: a click
+// lands on the pixel under it, a touch (a share of the screen) needs no scaling.
+TEST_F(InputTest, MousePointsAreScaledToScreenPixels) {
+    Input::SetScreenSize(1080, 1920, 2.0f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{200.0f, 1820.0f}));
+    Mouse(SDL_MOUSEBUTTONUP, 100, 50);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    Input::HandleEvent(finger);
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{540.0f, 1440.0f}));
+}
+
 } // namespace

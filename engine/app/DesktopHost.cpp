@@ -1,6 +1,5 @@
 #include "engine/app/DesktopHost.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -8,8 +7,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WorldPass.h"
+#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
+
+#include <cmath>
 
 namespace engine {
 
@@ -49,10 +51,8 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
     }
     std::unique_ptr<DesktopHost> display(new DesktopHost(window, std::move(renderer)));
     if (options.audio) {
-        AudioSystem::Open(options.headless);
-        display->m_OpenedAudio = true;
+        display->UseAudio(options.headless);
     }
-    display->Resize(display->m_Renderer->Width(), display->m_Renderer->Height());
     return display;
 }
 
@@ -64,13 +64,15 @@ DesktopHost::DesktopHost(SDL_Window* window, std::unique_ptr<Renderer> renderer)
             WorldPass::Draw(target, engine->Scenes());
         }
     });
+    m_Renderer->AddPass(Renderer::UiOrder, [this](Renderer& target) {
+        if (Engine* engine = AttachedEngine()) {
+            engine->Ui().DrawAll(target);
+        }
+    });
 }
 
 DesktopHost::~DesktopHost() {
     Detach();
-    if (m_OpenedAudio) {
-        AudioSystem::Close();
-    }
     m_Notice.reset();
     m_Renderer.reset();
     if (m_Window != nullptr) {
@@ -139,6 +141,7 @@ bool DesktopHost::PollEvents() {
             }
             break;
         default:
+            PointsToPixels(event, PixelsPerPoint());
             Input::HandleEvent(event);
             break;
         }
@@ -207,6 +210,35 @@ bool DesktopHost::HandleFullscreenKey(const SDL_KeyboardEvent& key) {
     return true;
 }
 
+float DesktopHost::PixelsPerPoint() const {
+    int points = 0;
+    if (m_Window != nullptr) {
+        SDL_GetWindowSize(m_Window, &points, nullptr);
+    }
+    return points > 0 ? static_cast<float>(m_Renderer->Width()) / static_cast<float>(points) : 1.0f;
+}
+
+void DesktopHost::PointsToPixels(SDL_Event& event, float pixelsPerPoint) {
+    const auto scale = [pixelsPerPoint](Sint32& value) {
+        value = static_cast<Sint32>(std::lround(static_cast<float>(value) * pixelsPerPoint));
+    };
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        scale(event.button.x);
+        scale(event.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        scale(event.motion.x);
+        scale(event.motion.y);
+        scale(event.motion.xrel);
+        scale(event.motion.yrel);
+        break;
+    default:
+        break;
+    }
+}
+
 // Losing focus, being minimised or going to the background pauses; coming back resumes.
 void DesktopHost::UpdatePause() {
     SetPaused(!m_Focused || m_Minimized || m_InBackground);
@@ -214,12 +246,6 @@ void DesktopHost::UpdatePause() {
 
 void DesktopHost::Resize(int width, int height) {
     Screen::SetSize(width, height);
-    int points = width;
-    if (m_Window != nullptr) {
-        SDL_GetWindowSize(m_Window, &points, nullptr);
-    }
-    Input::SetScreenSize(
-        width, height, points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f);
 }
 
 Color DesktopHost::Background() const {

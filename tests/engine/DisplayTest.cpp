@@ -98,6 +98,30 @@ TEST_F(DisplayTest, F11AndAltEnterToggleFullscreenOncePerPress) {
     }
 }
 
+// On a high-density display the window has fewer points than the drawing has pixels: a click
+// must land on the pixel under it.
+TEST(DesktopHostPixels, MousePositionsBecomePixelsAndNothingElseChanges) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.x = 100;
+    press.button.y = 51;
+    engine::DesktopHost::PointsToPixels(press, 2.0f);
+    EXPECT_EQ(press.button.x, 200);
+    EXPECT_EQ(press.button.y, 102);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 3;
+    engine::DesktopHost::PointsToPixels(motion, 1.5f);
+    EXPECT_EQ(motion.motion.x, 15);
+    EXPECT_EQ(motion.motion.y, 5) << "4.5 rounds up";
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.5f; // a share of the screen already
+    engine::DesktopHost::PointsToPixels(finger, 2.0f);
+    EXPECT_FLOAT_EQ(finger.tfinger.x, 0.5f);
+}
+
 TEST_F(DisplayTest, QuitEventEndsTheLoop) {
     Push(SDL_QUIT);
     TheEngine().RunFrame();

@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/core/Engine.h"
 #include "engine/input/InputSource.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,8 @@ constexpr float Frame = 1.0f / 60.0f;
 
 class InputTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Input::Reset();
-        Input::SetScreenSize(540, 960);
-    }
-    void TearDown() override { Input::Reset(); }
+    // Input belongs to a run; each test has a fresh one (540x960).
+    engine::Engine m_Run;
 
     static void Key(SDL_Keycode key, bool down) {
         SDL_Event event{};
@@ -227,21 +225,6 @@ TEST_F(InputTest, HeldEditingKeysRepeatWithTheirModifiers) {
         EXPECT_FALSE(Input::KeyPressedThisFrame(c.key, Input::Alt)) << SDL_GetKeyName(c.key);
         Frames(1);
     }
-}
-
-// On a high-density display the window has fewer points than the screen has pixels: a click
-// lands on the pixel under it, a touch (a share of the screen) needs no scaling.
-TEST_F(InputTest, MousePointsAreScaledToScreenPixels) {
-    Input::SetScreenSize(1080, 1920, 2.0f);
-    Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
-    EXPECT_EQ(Input::PointerPosition(), (Vector2{200.0f, 1820.0f}));
-    Mouse(SDL_MOUSEBUTTONUP, 100, 50);
-    SDL_Event finger{};
-    finger.type = SDL_FINGERDOWN;
-    finger.tfinger.x = 0.5f;
-    finger.tfinger.y = 0.25f;
-    Input::HandleEvent(finger);
-    EXPECT_EQ(Input::PointerPosition(), (Vector2{540.0f, 1440.0f}));
 }
 
 } // namespace

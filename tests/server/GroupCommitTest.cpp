@@ -236,6 +236,7 @@ TEST_P(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
         {"UpdateAccount", [&](StorageTransaction& tx) { tx.UpdateAccount(changed); }},
         {"UpdatePasswordHash",
          [&](StorageTransaction& tx) { tx.UpdatePasswordHash(owner.id, "changed"); }},
+        {"SetReferrer", [&](StorageTransaction& tx) { tx.SetReferrer(owner.id, owner.id); }},
         {"StartGame", [&](StorageTransaction& tx) { tx.StartGame(changed, 7); }},
         {"FinishGame",
          [&](StorageTransaction& tx) { ASSERT_TRUE(tx.FinishGame(changed, game, "web", 9, 8)); }},
@@ -261,6 +262,7 @@ TEST_P(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
         EXPECT_EQ(inPlay->account.appLives, 3);
         EXPECT_EQ(inPlay->account.totalPoints, 0);
         EXPECT_EQ(inPlay->account.passwordHash, owner.passwordHash);
+        EXPECT_FALSE(inPlay->account.referredBy);
     }
 }
 

@@ -35,8 +35,8 @@ Account ReadAccount(const SqliteStatement& row) {
 } // namespace
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& connection, const char* begin,
-                                     std::function<void()> release)
-    : m_Connection(connection), m_Release(std::move(release)) {
+                                     std::function<void()> release, std::function<void()> flush)
+    : m_Connection(connection), m_Release(std::move(release)), m_Flush(std::move(flush)) {
     try {
         m_Connection.Exec(begin);
     } catch (...) {
@@ -211,6 +211,13 @@ void SqliteTransaction::RollbackToSavepoint() {
 }
 
 void SqliteTransaction::Commit() {
+    CommitUnflushed();
+    if (m_Flush) {
+        m_Flush();
+    }
+}
+
+void SqliteTransaction::CommitUnflushed() {
     m_Connection.Exec("COMMIT");
     m_Done = true;
 }

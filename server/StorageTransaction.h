@@ -83,6 +83,10 @@ class StorageTransaction {
     virtual void RollbackToSavepoint() = 0;
 
     virtual void Commit() = 0;
+    // Commits, but may leave the change off the disk until Storage::Flush() returns, when
+    // Storage::FlushesApart() says so (else it is Commit()). Other transactions may see the
+    // change before then.
+    virtual void CommitUnflushed() { Commit(); }
 };
 
 } // namespace server

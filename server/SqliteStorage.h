@@ -1,5 +1,5 @@
-// The embedded SQLite backend: one database file in WAL mode with full synchronous commits,
-// so a committed change is on disk (a group commit may flush its commits apart, see Flush). Writers
+// The embedded SQLite backend: one database file in WAL mode whose log is synced after every
+// commit, so a committed change is on disk (a group commit syncs apart, see Flush). Writers
 // take turns on one connection; readers take a read-only connection from a pool, and WAL lets them
 // read while a writer commits.
 #pragma once

@@ -81,7 +81,7 @@ PY
 }
 
 echo "server CPUs $server_cpus, wrk CPUs $client_cpus, $connections connections, ${seconds} s per run"
-for run in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   for variant in "${variants[@]}"; do
     run_one "${variant%%=*}" "${variant#*=}"
   done

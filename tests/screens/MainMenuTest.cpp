@@ -156,6 +156,23 @@ TEST_F(MainMenuTest, AResizeAcrossTheShapesRebuildsTheMenuWithTheSameScreenInFro
     }
 }
 
+// The stored account is refreshed from the server as the menu opens: the menu waits for that
+// answer before it is rebuilt, so no answer is lost.
+TEST_F(MainMenuTest, AResizeWaitsForTheOutstandingCall) {
+    SignIn(2);
+    HoldAnswers("authenticate");
+    Open();
+    WaitForCalls(1);
+    engine::Screen::SetSize(1280, 720);
+    Frames(3);
+    EXPECT_NE(engine::FindObject("MobileCanvases"), nullptr) << "rebuilt while a call was out";
+    ReleaseAnswers();
+    Answered();
+    Frames(3);
+    EXPECT_EQ(engine::FindObject("MobileCanvases"), nullptr);
+    EXPECT_NE(engine::FindObject("WebCanvases/MenuCanvas"), nullptr);
+}
+
 TEST_F(MainMenuTest, QuitOnTheDesktopEndsTheRun) {
     Open();
     ASSERT_TRUE(Control("QuitButton").ActiveSelf()) << "a desktop window can close";

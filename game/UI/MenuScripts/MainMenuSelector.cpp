@@ -14,6 +14,7 @@
 #include "game/UI/MenuScripts/GameAssets.h"
 #include "game/UI/MenuScripts/LeaderboardMenu.h"
 #include "game/UI/MenuScripts/Loader.h"
+#include "game/UI/MenuScripts/LoaderWithSpinner.h"
 #include "game/UI/MenuScripts/NoLifeCanvas.h"
 #include "game/UI/MenuScripts/SettingsMenu.h"
 #include "game/UI/MenuScripts/SkinSelectorMenu.h"
@@ -85,9 +86,22 @@ void MainMenuSelector::Awake() {
 }
 
 void MainMenuSelector::Update() {
-    if (!m_Relayouting && m_Layout && Utils::GameSettings::ShapeIsWeb() != m_IsWeb) {
+    if (!m_Relayouting && m_Layout && Utils::GameSettings::ShapeIsWeb() != m_IsWeb &&
+        !CallOutstanding()) {
         Relayout();
     }
+}
+
+// A spinner shows while a server call is out: its answer (a granted start, a new account)
+// must reach this menu before it is rebuilt.
+bool MainMenuSelector::CallOutstanding() const {
+    for (const LoaderWithSpinner* spinner :
+         m_Layout->GetGameObject().GetComponentsInChildren<LoaderWithSpinner>()) {
+        if (spinner->IsUp()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The menu scene is built again in the layout of the new shape; what was in front opens there.

@@ -3,7 +3,7 @@
 // sign-in form, the leaderboard, the settings and the theme selector, signs out, and starts a game
 // when the server grants it (the no-lives notice when it refuses for lack of lives). When a
 // resize turns the window from portrait to landscape or back, it opens the menu again in the
-// other layout, with the same screen in front.
+// other layout, with the same screen in front (once no server call is outstanding).
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     Front ScreenInFront() const;
     void Open(Front screen);
     void Relayout();
+    bool CallOutstanding() const;
 
     void SetUpFields(engine::Transform& root, bool isWeb);
     void ShowLives();

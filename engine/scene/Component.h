@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/core/Routine.h"
-#include "engine/scene/Trackable.h"
+#include "engine/core/Trackable.h"
 
 #include <cstdint>
 #include <memory>

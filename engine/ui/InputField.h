@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Color.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/ScriptTarget.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/animation/AnimationTarget.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiAffine.h"

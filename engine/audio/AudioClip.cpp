@@ -95,8 +95,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path
         if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str()); chunk != nullptr) {
             clip.reset(new AudioClip(name, chunk, ChunkLength(*chunk), path));
         }
-    } else if (double length = 0.0; WavLength(path, length)) {
-        clip.reset(new AudioClip(name, nullptr, length, path));
+    } else if (double measured = 0.0; WavLength(path, measured)) {
+        clip.reset(new AudioClip(name, nullptr, measured, path));
     }
     if (!clip) {
         Log::Error("AudioClip: cannot load " + path.string() + ": " + SDL_GetError());

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, LateAnswerTest,
                          testing::Values(LateAnswer{"RefreshAfterSignOut", false, nullptr},
                                          LateAnswer{"RefreshAfterAnotherSignIn", false, "bob"},
                                          LateAnswer{"PlayAfterSignOut", true, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 

@@ -43,6 +43,7 @@ class BrowserHost : public Host {
     Image Capture() override;
     void ShowNotice(const std::string& text) override;
     bool OpenUrl(const std::string& url) override;
+    bool CanQuit() const override { return false; }
 
     bool PollEvents() override;
     void Draw() override;

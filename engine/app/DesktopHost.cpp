@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace engine {
 
 std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
@@ -32,9 +34,9 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
     if (options.headless) {
         renderer = Renderer::CreateOffscreen(options.width, options.height);
     } else {
-        window =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, SDL_WINDOW_RESIZABLE);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window == nullptr) {
             Log::Error(std::string("Display: cannot open a window: ") + SDL_GetError());
             return nullptr;
@@ -133,7 +135,13 @@ bool DesktopHost::PollEvents() {
             m_InBackground = false;
             UpdatePause();
             break;
+        case SDL_KEYDOWN:
+            if (!HandleFullscreenKey(event.key)) {
+                Input::HandleEvent(event);
+            }
+            break;
         default:
+            PointsToPixels(event, PixelsPerPoint());
             Input::HandleEvent(event);
             break;
         }
@@ -182,6 +190,53 @@ void DesktopHost::HandleWindowEvent(const SDL_WindowEvent& event) {
         return;
     }
     UpdatePause();
+}
+
+bool DesktopHost::HandleFullscreenKey(const SDL_KeyboardEvent& key) {
+    const bool altEnter = (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
+                          (key.keysym.mod & KMOD_ALT) != 0;
+    if (key.keysym.sym != SDLK_F11 && !altEnter) {
+        return false;
+    }
+    if (key.repeat != 0) {
+        return true;
+    }
+    m_Fullscreen = !m_Fullscreen;
+    if (m_Window != nullptr &&
+        SDL_SetWindowFullscreen(m_Window, m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("Display: cannot change to or from fullscreen: ") + SDL_GetError());
+        m_Fullscreen = !m_Fullscreen;
+    }
+    return true;
+}
+
+float DesktopHost::PixelsPerPoint() const {
+    int points = 0;
+    if (m_Window != nullptr) {
+        SDL_GetWindowSize(m_Window, &points, nullptr);
+    }
+    return points > 0 ? static_cast<float>(m_Renderer->Width()) / static_cast<float>(points) : 1.0f;
+}
+
+void DesktopHost::PointsToPixels(SDL_Event& event, float pixelsPerPoint) {
+    const auto scale = [pixelsPerPoint](Sint32& value) {
+        value = static_cast<Sint32>(std::lround(static_cast<float>(value) * pixelsPerPoint));
+    };
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        scale(event.button.x);
+        scale(event.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        scale(event.motion.x);
+        scale(event.motion.y);
+        scale(event.motion.xrel);
+        scale(event.motion.yrel);
+        break;
+    default:
+        break;
+    }
 }
 
 // Losing focus, being minimised or going to the background pauses; coming back resumes.

@@ -48,6 +48,8 @@ class Host : public FramePresenter {
     virtual void ShowNotice(const std::string& text) = 0;
     // Opens an address already checked to be http or https; false when the system could not.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Whether the app may end itself (a desktop window; a browser page cannot close).
+    virtual bool CanQuit() const = 0;
 
     // Called at the start of every frame after the events are read (e.g. a script runner).
     void AddFrameStartHook(Hook hook) { m_FrameStartHooks.push_back(std::move(hook)); }

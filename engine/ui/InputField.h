@@ -35,7 +35,6 @@ class InputField : public ComponentOf<InputField, Selectable>,
     const std::string& GetText() const { return m_Model.Text(); }
     // Replaces the text; onValueChanged when it changed.
     void SetText(std::string_view text);
-    void SetTextWithoutNotify(std::string_view text);
 
     ContentType GetContentType() const { return m_ContentType; }
     void SetContentType(ContentType type) { m_ContentType = type; }

@@ -137,10 +137,10 @@ TEST_F(MainMenuTest, AResizeAcrossTheShapesRebuildsTheMenuWithTheSameScreenInFro
     };
     // The shown field of that name (the other layout is gone).
     const auto typed = [](const char* field) {
-        for (const auto* input : engine::FindObjectsOfType<engine::InputField>()) {
-            if (input->GetGameObject().Name() == field &&
-                input->GetGameObject().ActiveInHierarchy()) {
-                return input->GetText();
+        for (const auto* shown : engine::FindObjectsOfType<engine::InputField>()) {
+            if (shown->GetGameObject().Name() == field &&
+                shown->GetGameObject().ActiveInHierarchy()) {
+                return shown->GetText();
             }
         }
         return std::string("(no field)");
@@ -151,9 +151,9 @@ TEST_F(MainMenuTest, AResizeAcrossTheShapesRebuildsTheMenuWithTheSameScreenInFro
         }
         Frame();
         if (c.field != nullptr) {
-            for (auto* input : engine::FindObjectsOfType<engine::InputField>()) {
-                if (input->GetGameObject().Name() == c.field) {
-                    input->SetText("anna");
+            for (auto* field : engine::FindObjectsOfType<engine::InputField>()) {
+                if (field->GetGameObject().Name() == c.field) {
+                    field->SetText("anna");
                 }
             }
         }
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, LateAnswerTest,
                          testing::Values(LateAnswer{"RefreshAfterSignOut", false, nullptr},
                                          LateAnswer{"RefreshAfterAnotherSignIn", false, "bob"},
                                          LateAnswer{"PlayAfterSignOut", true, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
 #include "game/Utils/NetworkinManager/ResponseType.h"
 

@@ -71,7 +71,6 @@ class BrowserHost : public Host {
     Color m_Background = Color::Black();
     bool m_Focused = true;
     bool m_Hidden = false;
-    bool m_OpenedAudio = false;
 };
 
 } // namespace engine

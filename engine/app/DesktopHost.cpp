@@ -1,6 +1,5 @@
 #include "engine/app/DesktopHost.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -8,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WorldPass.h"
+#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
 
@@ -49,10 +49,8 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
     }
     std::unique_ptr<DesktopHost> display(new DesktopHost(window, std::move(renderer)));
     if (options.audio) {
-        AudioSystem::Open(options.headless);
-        display->m_OpenedAudio = true;
+        display->UseAudio(options.headless);
     }
-    display->Resize(display->m_Renderer->Width(), display->m_Renderer->Height());
     return display;
 }
 
@@ -64,13 +62,15 @@ DesktopHost::DesktopHost(SDL_Window* window, std::unique_ptr<Renderer> renderer)
             WorldPass::Draw(target, engine->Scenes());
         }
     });
+    m_Renderer->AddPass(Renderer::UiOrder, [this](Renderer& target) {
+        if (Engine* engine = AttachedEngine()) {
+            engine->Ui().DrawAll(target);
+        }
+    });
 }
 
 DesktopHost::~DesktopHost() {
     Detach();
-    if (m_OpenedAudio) {
-        AudioSystem::Close();
-    }
     m_Notice.reset();
     m_Renderer.reset();
     if (m_Window != nullptr) {
@@ -191,7 +191,6 @@ void DesktopHost::UpdatePause() {
 
 void DesktopHost::Resize(int width, int height) {
     Screen::SetSize(width, height);
-    Input::SetScreenSize(width, height);
 }
 
 Color DesktopHost::Background() const {

@@ -67,7 +67,6 @@ class DesktopHost : public Host {
     bool m_Focused = true;
     bool m_Minimized = false;
     bool m_InBackground = false;
-    bool m_OpenedAudio = false;
     static constexpr Uint64 HeadlessPumpMs = 50;
     Uint64 m_LastPump = 0;
 };

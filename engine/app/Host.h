@@ -29,8 +29,9 @@ class Host : public FramePresenter {
     // The host of the run, or nullptr (plain engine tests without one).
     static Host* Current();
 
-    // Connects the run's engine: its frames poll, draw and present through this host, and
-    // focus and background changes pause it. Detach before the engine goes.
+    // Connects the run's engine: its frames poll, draw and present through this host, focus
+    // and background changes pause it, and the run's sound plays on the audio device (opened
+    // here when the host has one, closed by Detach). Detach before the engine goes.
     void Attach(Engine& engine);
     void Detach();
     Engine* AttachedEngine() const { return m_Engine; }
@@ -52,6 +53,12 @@ class Host : public FramePresenter {
     void AddFrameStartHook(Hook hook) { m_FrameStartHooks.push_back(std::move(hook)); }
 
   protected:
+    // The run attached from now on plays its sound on a device (`dummyDriver`: SDL's silent
+    // one, for headless runs).
+    void UseAudio(bool dummyDriver) {
+        m_Audio = true;
+        m_DummyAudio = dummyDriver;
+    }
     // For PollEvents of a derived host: the hooks, once the frame's events are in.
     void RunFrameStartHooks();
     // The app went to the background or came back: pauses the engine and its sound.
@@ -59,6 +66,8 @@ class Host : public FramePresenter {
 
   private:
     Engine* m_Engine = nullptr;
+    bool m_Audio = false;
+    bool m_DummyAudio = false;
     std::vector<Hook> m_FrameStartHooks;
 };
 

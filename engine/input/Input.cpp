@@ -1,49 +1,20 @@
 #include "engine/input/Input.h"
 
 #include "engine/input/InputSource.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <type_traits>
 
 namespace engine {
 namespace {
 
-struct State {
-    InputSource* source = nullptr;
-    int screenWidth = 540;
-    int screenHeight = 960;
-    Vector2 pointer;
-    bool pointerDown = false;
-    bool pressedThisFrame = false;
-    bool releasedThisFrame = false;
-    bool pressConsumed = false;
-    bool releaseConsumed = false;
-    std::string typed;
-    std::vector<SDL_Keycode> keys;
-    bool paste = false;
-    std::string composition;
-    Vector2 scroll;
-    bool leftHeld = false;
-    bool rightHeld = false;
-    float stick = 0.0f;
-    float keyHeld = 0.0f; // seconds the keys' direction has been held
-    float keyDirection = 0.0f;
-    float keyTiltScale = 1.0f;
-    float rampedTilt = 0.0f;
-    bool hasSensorTilt = false;
-    float sensorTilt = 0.0f;
-    SDL_Sensor* sensor = nullptr;
-    SDL_GameController* pad = nullptr;
-    std::optional<SDL_FingerID> finger;
-};
-
-State& S() {
-    static State state;
-    return state;
+InputState& S() {
+    return CurrentInput();
 }
 
 void Press(Vector2 position) {
@@ -83,28 +54,12 @@ void Apply(const InputSource::Action& action) {
 }
 
 Vector2 FromWindow(float x, float y) {
-    return {x, static_cast<float>(S().screenHeight) - y};
+    return {x, static_cast<float>(Screen::Height()) - y};
 }
 
 Vector2 FromTouch(float x, float y) {
-    return FromWindow(x * static_cast<float>(S().screenWidth),
-                      y * static_cast<float>(S().screenHeight));
-}
-
-// The first accelerometer the platform offers, opened once; none on most desktops.
-void OpenDevices() {
-    static bool opened = false;
-    if (opened) {
-        return;
-    }
-    opened = true;
-    SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER);
-    for (int i = 0; i < SDL_NumSensors(); ++i) {
-        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
-            S().sensor = SDL_SensorOpen(i);
-            break;
-        }
-    }
+    return FromWindow(x * static_cast<float>(Screen::Width()),
+                      y * static_cast<float>(Screen::Height()));
 }
 
 void OnKey(const SDL_KeyboardEvent& key, bool down) {
@@ -218,11 +173,6 @@ InputSource* Input::Source() {
     return S().source;
 }
 
-void Input::SetScreenSize(int width, int height) {
-    S().screenWidth = width;
-    S().screenHeight = height;
-}
-
 void Input::ConsumePress() {
     S().pressConsumed = true;
 }
@@ -232,7 +182,7 @@ void Input::ConsumeRelease() {
 }
 
 void Input::EndFrame() {
-    State& s = S();
+    InputState& s = S();
     s.pressedThisFrame = false;
     s.releasedThisFrame = false;
     s.pressConsumed = false;
@@ -244,7 +194,7 @@ void Input::EndFrame() {
 }
 
 void Input::BeginFrame(float deltaTime) {
-    State& s = S();
+    InputState& s = S();
     if (s.source != nullptr) {
         for (const InputSource::Action& action : s.source->TakeFrame()) {
             Apply(action);
@@ -258,7 +208,7 @@ void Input::HandleEvent(const SDL_Event& event) {
     if (S().source != nullptr) {
         return;
     }
-    OpenDevices();
+    S().OpenDevices();
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
@@ -340,14 +290,6 @@ void Input::HandleEvent(const SDL_Event& event) {
     default:
         break;
     }
-}
-
-void Input::Reset() {
-    SDL_Sensor* sensor = S().sensor;
-    SDL_GameController* pad = S().pad;
-    S() = State{};
-    S().sensor = sensor;
-    S().pad = pad;
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 // What the player does this frame: the tilt reading (accelerometer x in g; on a desktop the
 // arrow keys, A/D or a gamepad stick ramp a tilt reading smoothly), the primary pointer (touch
-// or left mouse button), and typed text and keys for text fields. The engine feeds it device
-// events; a scripted InputSource, when set, replaces the devices entirely.
+// or left mouse button), and typed text and keys for text fields, of the current run. The host
+// feeds it device events; a scripted InputSource, when set, replaces the devices entirely.
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -53,8 +53,6 @@ class Input {
     static void SetSource(InputSource* source);
     static InputSource* Source();
 
-    // Engine side: pointer positions are flipped using the screen height.
-    static void SetScreenSize(int width, int height);
     // Start of a frame: plays the source's next frame and ramps the tilt. Device events
     // handled since the last EndFrame belong to this frame.
     static void BeginFrame(float deltaTime);
@@ -64,8 +62,6 @@ class Input {
     static void ConsumeRelease();
     // End of a frame: forgets what happened in it (presses, releases, text, keys, wheel).
     static void EndFrame();
-    // Forgets all state (tests).
-    static void Reset();
 };
 
 } // namespace engine

@@ -126,15 +126,6 @@ EventSystem::Handlers EventSystem::HandlersFor(GameObject* object) {
     return found;
 }
 
-void EventSystem::EnsureDrawPass() {
-    Renderer* renderer = Renderer::Current();
-    if (renderer == nullptr || renderer->Id() == m_PassRenderer) {
-        return;
-    }
-    m_PassRenderer = renderer->Id();
-    renderer->AddPass(Renderer::UiOrder, [this](Renderer& target) { DrawAll(target); });
-}
-
 void EventSystem::DrawAll(Renderer& renderer) {
     for (Canvas* canvas : CanvasesInDrawOrder()) {
         canvas->Draw(renderer);
@@ -153,7 +144,6 @@ PointerEvent EventSystem::MakeEvent(Vector2 screen) const {
 }
 
 void EventSystem::Tick() {
-    EnsureDrawPass();
     for (Canvas* canvas : CanvasesInDrawOrder()) {
         UiLayout::Rebuild(canvas->GetGameObject());
     }

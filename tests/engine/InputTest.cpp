@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/core/Engine.h"
 #include "engine/input/InputSource.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,8 @@ constexpr float Frame = 1.0f / 60.0f;
 
 class InputTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Input::Reset();
-        Input::SetScreenSize(540, 960);
-    }
-    void TearDown() override { Input::Reset(); }
+    // Input belongs to a run; each test has a fresh one (540x960).
+    engine::Engine m_Run;
 
     static void Key(SDL_Keycode key, bool down) {
         SDL_Event event{};

@@ -150,8 +150,7 @@ TEST_F(Game, CameraOnlyRisesAndStopsFollowingAfterTheEnd) {
 
 class Pausing : public GameTest {
   protected:
-    Pausing() { engine::Input::SetSource(&input); }
-    ~Pausing() override { engine::Input::SetSource(nullptr); }
+    Pausing() { DriveInput(input); }
     void Press(SDL_Keycode key) {
         input.PressKey(key);
         Frames(2);

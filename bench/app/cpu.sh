@@ -72,4 +72,7 @@ measure() {
 echo "CPU over ${seconds} s in a $window window (Xvfb, software renderer): $zarvo"
 measure menu MenuScene "wait 3"
 measure playing Game "wait 2"
-measure gameover Game "tilt 1" "wait-active MobileCanvas/GameOverCanvas true 60" "wait 2"
+# A window wider than tall shows the web layout.
+layout=MobileCanvas
+(( ${window%x*} > ${window#*x} )) && layout=WebCanvas
+measure gameover Game "tilt 1" "wait-active $layout/GameOverCanvas true 60" "wait 2"

@@ -2,13 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
-#include "engine/render/WorldPass.h"
-#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -86,34 +80,11 @@ std::unique_ptr<BrowserHost> BrowserHost::Open(const Options& options) {
     return host;
 }
 
-BrowserHost::BrowserHost(SDL_Window* window, std::unique_ptr<Renderer> renderer)
-    : m_Window(window), m_Renderer(std::move(renderer)),
-      m_Notice(std::make_unique<Notice>(*m_Renderer)) {
-    m_Renderer->AddPass(Renderer::WorldOrder, [this](Renderer& target) {
-        if (Engine* engine = AttachedEngine()) {
-            WorldPass::Draw(target, engine->Scenes());
-        }
-    });
-    m_Renderer->AddPass(Renderer::UiOrder, [this](Renderer& target) {
-        if (Engine* engine = AttachedEngine()) {
-            engine->Ui().DrawAll(target);
-        }
-    });
-}
-
-BrowserHost::~BrowserHost() {
-    Detach();
-    m_Notice.reset();
-    m_Renderer.reset();
-    SDL_DestroyWindow(m_Window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
 void BrowserHost::Run() {
     if (AttachedEngine() == nullptr) {
         return;
     }
-    m_Clock.Restart();
+    Clock().Restart();
     // 0 frames per second: the browser's animation frames set the pace.
     emscripten_set_main_loop_arg(Frame, this, 0, 1);
 }
@@ -125,7 +96,7 @@ void BrowserHost::Frame(void* self) {
         emscripten_cancel_main_loop();
         return;
     }
-    engine->Frame(host.m_Clock.Tick(Time::TargetFrameRate(), Engine::MaxFrameSeconds));
+    host.RunFrame();
 }
 
 bool BrowserHost::OpenUrl(const std::string& url) {
@@ -133,88 +104,41 @@ bool BrowserHost::OpenUrl(const std::string& url) {
     return true;
 }
 
-void BrowserHost::ShowNotice(const std::string& text) {
-    m_Notice->Show(text);
-}
-
-bool BrowserHost::PollEvents() {
-    Input::BeginFrame(Time::DeltaTime());
-    FollowPageSize();
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_WINDOWEVENT) {
-            HandleWindowEvent(event.window);
-        } else if (event.type != SDL_QUIT) { // a page is closed by the browser, not the app
-            Input::HandleEvent(event);
-        }
-    }
-    RunFrameStartHooks();
-    return true;
-}
-
 // The canvas takes the page's size whenever the page changes it (a resized window, a phone
 // turned): SDL then reports the new size like a resized desktop window.
-void BrowserHost::FollowPageSize() {
+void BrowserHost::BeforeEvents() {
     const int width = PageWidth();
     const int height = PageHeight();
     int current = 0;
     int currentHeight = 0;
-    SDL_GetWindowSize(m_Window, &current, &currentHeight);
+    SDL_GetWindowSize(Window(), &current, &currentHeight);
     if (width > 0 && height > 0 && (width != current || height != currentHeight)) {
-        SDL_SetWindowSize(m_Window, width, height);
+        SDL_SetWindowSize(Window(), width, height);
     }
 }
 
-void BrowserHost::HandleWindowEvent(const SDL_WindowEvent& event) {
+// A page is closed by the browser, not the app: a request to quit is not taken.
+bool BrowserHost::NextEvent(SDL_Event& event) {
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type != SDL_QUIT) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A hidden page (another tab, a minimised window) pauses like a page without focus.
+bool BrowserHost::TakeWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        m_Focused = false;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        m_Focused = true;
-        break;
     case SDL_WINDOWEVENT_HIDDEN:
         m_Hidden = true;
-        break;
+        return true;
     case SDL_WINDOWEVENT_SHOWN:
         m_Hidden = false;
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        Resize(m_Renderer->Width(), m_Renderer->Height());
-        m_Renderer->Invalidate();
-        return;
+        return true;
     default:
-        return;
+        return false;
     }
-    UpdatePause();
-}
-
-// A hidden page (another tab, a minimised window) or a page without focus pauses; coming
-// back resumes.
-void BrowserHost::UpdatePause() {
-    SetPaused(!m_Focused || m_Hidden);
-}
-
-void BrowserHost::Resize(int width, int height) {
-    Screen::SetSize(width, height);
-}
-
-Color BrowserHost::Background() const {
-    const Camera* camera = AttachedEngine() != nullptr ? Camera::Main() : nullptr;
-    return camera != nullptr ? camera->BackgroundColor() : m_Background;
-}
-
-void BrowserHost::Draw() {
-    m_Renderer->DrawFrame(Background());
-}
-
-void BrowserHost::Present() {
-    m_Renderer->Present();
-}
-
-Image BrowserHost::Capture() {
-    m_Renderer->DrawFrame(Background(), true);
-    return m_Renderer->ReadPixels();
 }
 
 bool BrowserHost::ShareFile(const std::filesystem::path& attachment, std::string_view subject,

@@ -31,6 +31,7 @@ class BrowserHost : public Host {
     // whatever the frames use must live on the heap; objects there are never destroyed.
     void Run() override;
     bool OpenUrl(const std::string& url) override;
+    bool CanQuit() const override { return false; }
 
     // Offers `attachment` and `text` to the browser's share sheet, or else downloads the
     // attachment and copies the text to the clipboard; false when the file cannot be read.

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace engine {
 
 std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
@@ -27,9 +29,9 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
     if (options.headless) {
         renderer = Renderer::CreateOffscreen(options.width, options.height);
     } else {
-        window =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, SDL_WINDOW_RESIZABLE);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window == nullptr) {
             Log::Error(std::string("Display: cannot open a window: ") + SDL_GetError());
             return nullptr;
@@ -90,6 +92,62 @@ bool DesktopHost::NextEvent(SDL_Event& event) {
         SDL_PumpEvents();
     }
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+}
+
+bool DesktopHost::TakeEvent(SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) {
+        return HandleFullscreenKey(event.key);
+    }
+    PointsToPixels(event, PixelsPerPoint());
+    return false;
+}
+
+bool DesktopHost::HandleFullscreenKey(const SDL_KeyboardEvent& key) {
+    const bool altEnter = (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
+                          (key.keysym.mod & KMOD_ALT) != 0;
+    if (key.keysym.sym != SDLK_F11 && !altEnter) {
+        return false;
+    }
+    if (key.repeat != 0) {
+        return true;
+    }
+    m_Fullscreen = !m_Fullscreen;
+    if (Window() != nullptr &&
+        SDL_SetWindowFullscreen(Window(), m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("Display: cannot change to or from fullscreen: ") + SDL_GetError());
+        m_Fullscreen = !m_Fullscreen;
+    }
+    return true;
+}
+
+float DesktopHost::PixelsPerPoint() const {
+    int points = 0;
+    if (Window() != nullptr) {
+        SDL_GetWindowSize(Window(), &points, nullptr);
+    }
+    return points > 0 ? static_cast<float>(GetRenderer().Width()) / static_cast<float>(points)
+                      : 1.0f;
+}
+
+void DesktopHost::PointsToPixels(SDL_Event& event, float pixelsPerPoint) {
+    const auto scale = [pixelsPerPoint](Sint32& value) {
+        value = static_cast<Sint32>(std::lround(static_cast<float>(value) * pixelsPerPoint));
+    };
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        scale(event.button.x);
+        scale(event.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        scale(event.motion.x);
+        scale(event.motion.y);
+        scale(event.motion.xrel);
+        scale(event.motion.yrel);
+        break;
+    default:
+        break;
+    }
 }
 
 bool DesktopHost::TakeWindowEvent(const SDL_WindowEvent& event) {

@@ -111,7 +111,9 @@ bool Host::PollEvents() {
             UpdatePause();
             break;
         default:
-            Input::HandleEvent(event);
+            if (!TakeEvent(event)) {
+                Input::HandleEvent(event);
+            }
             break;
         }
     }

@@ -60,9 +60,11 @@ class Host : public FramePresenter {
     virtual void Run() = 0;
     // Opens an address already checked to be http or https; false when the system could not.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Whether the app may end itself (a desktop window; a browser page cannot close).
+    virtual bool CanQuit() const = 0;
 
     bool IsHeadless() const { return m_Window == nullptr; }
-    Renderer& GetRenderer() { return *m_Renderer; }
+    Renderer& GetRenderer() const { return *m_Renderer; }
     // Draws the frame as it stands and returns its pixels.
     Image Capture();
     // A short notice shown over the game for a few seconds (headless: logged).
@@ -100,6 +102,8 @@ class Host : public FramePresenter {
     virtual void BeforeEvents() {}
     // The next event of the frame; false when there is none left.
     virtual bool NextEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
+    // An input event the host takes for itself (true) or adjusts before Input gets it.
+    virtual bool TakeEvent(SDL_Event& /*event*/) { return false; }
     // A window event only this host knows; true when it changed whether the app is away.
     virtual bool TakeWindowEvent(const SDL_WindowEvent& event) = 0;
     // Away for a reason of this host's own (a minimised window, a hidden page).

@@ -30,8 +30,22 @@ void Release() {
     S().pointerDown = false;
 }
 
-void PressKey(SDL_Keycode key) {
-    S().keys.push_back(key);
+void PressKey(SDL_Keycode key, unsigned modifiers) {
+    S().keys.push_back({key, modifiers});
+}
+
+bool Repeats(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_BACKSPACE:
+    case SDLK_DELETE:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+    case SDLK_HOME:
+    case SDLK_END:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Apply(const InputSource::Action& action) {
@@ -47,7 +61,7 @@ void Apply(const InputSource::Action& action) {
             } else if constexpr (std::is_same_v<A, InputSource::TextTyped>) {
                 S().typed += a.text;
             } else {
-                PressKey(a.key);
+                PressKey(a.key, a.modifiers);
             }
         },
         action);
@@ -70,10 +84,7 @@ void OnKey(const SDL_KeyboardEvent& key, bool down) {
         S().rightHeld = down;
     }
     if (down) {
-        PressKey(code);
-        if (code == SDLK_v && (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
-            S().paste = true;
-        }
+        PressKey(code, Input::ModifiersOf(key.keysym.mod));
     }
 }
 
@@ -151,7 +162,20 @@ const std::string& Input::TextTypedThisFrame() {
 }
 
 bool Input::KeyPressedThisFrame(SDL_Keycode key) {
-    return std::find(S().keys.begin(), S().keys.end(), key) != S().keys.end();
+    return std::any_of(S().keys.begin(), S().keys.end(),
+                       [key](const KeyPress& press) { return press.key == key; });
+}
+
+bool Input::KeyPressedThisFrame(SDL_Keycode key, unsigned modifiers) {
+    return std::any_of(S().keys.begin(), S().keys.end(), [key, modifiers](const KeyPress& press) {
+        return press.key == key && press.modifiers == modifiers;
+    });
+}
+
+unsigned Input::ModifiersOf(Uint16 sdlModifiers) {
+    return ((sdlModifiers & KMOD_SHIFT) != 0 ? Shift : NoModifier) |
+           ((sdlModifiers & (KMOD_CTRL | KMOD_GUI)) != 0 ? Command : NoModifier) |
+           ((sdlModifiers & KMOD_ALT) != 0 ? Alt : NoModifier);
 }
 
 const std::string& Input::CompositionText() {
@@ -163,7 +187,9 @@ Vector2 Input::ScrollDeltaThisFrame() {
 }
 
 bool Input::PasteRequestedThisFrame() {
-    return S().paste;
+    return std::any_of(S().keys.begin(), S().keys.end(), [](const KeyPress& press) {
+        return press.key == SDLK_v && (press.modifiers & Command) != 0;
+    });
 }
 
 void Input::SetSource(InputSource* source) {
@@ -181,6 +207,10 @@ void Input::ConsumeRelease() {
     S().releaseConsumed = true;
 }
 
+void Input::ConsumeKey(SDL_Keycode key) {
+    std::erase_if(S().keys, [key](const KeyPress& press) { return press.key == key; });
+}
+
 void Input::EndFrame() {
     InputState& s = S();
     s.pressedThisFrame = false;
@@ -189,7 +219,6 @@ void Input::EndFrame() {
     s.releaseConsumed = false;
     s.typed.clear();
     s.keys.clear();
-    s.paste = false;
     s.scroll = {};
 }
 
@@ -252,8 +281,8 @@ void Input::HandleEvent(const SDL_Event& event) {
     case SDL_KEYUP:
         if (event.key.repeat == 0 || event.type == SDL_KEYUP) {
             OnKey(event.key, event.type == SDL_KEYDOWN);
-        } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
-            PressKey(SDLK_BACKSPACE);
+        } else if (Repeats(event.key.keysym.sym)) {
+            PressKey(event.key.keysym.sym, ModifiersOf(event.key.keysym.mod));
         }
         break;
     case SDL_TEXTINPUT:

@@ -39,9 +39,15 @@ class Input {
     static bool PointerDown();
     // Screen pixels, origin at the bottom left.
     static Vector2 PointerPosition();
-    // UTF-8 text typed this frame, and keys pressed this frame (for editing: backspace, enter).
+    // UTF-8 text typed this frame, and keys pressed this frame (for editing: backspace, enter),
+    // with any modifiers or with exactly these. Held editing keys (Backspace, Delete, the
+    // arrows, Home, End) repeat at the system's rate.
+    enum Modifier : unsigned { NoModifier = 0, Shift = 1, Command = 2 /* Ctrl, or Cmd */, Alt = 4 };
     static const std::string& TextTypedThisFrame();
     static bool KeyPressedThisFrame(SDL_Keycode key);
+    static bool KeyPressedThisFrame(SDL_Keycode key, unsigned modifiers);
+    // The Input::Modifier bits of SDL's modifier state.
+    static unsigned ModifiersOf(Uint16 sdlModifiers);
     // Text being composed by an input method (not yet typed), as it stands now.
     static const std::string& CompositionText();
     // Mouse wheel movement this frame: + for up and right.
@@ -60,6 +66,8 @@ class Input {
     // The UI took this frame's press or release: gameplay does not see it.
     static void ConsumePress();
     static void ConsumeRelease();
+    // The UI took this frame's presses of the key: nobody sees them after this.
+    static void ConsumeKey(SDL_Keycode key);
     // End of a frame: forgets what happened in it (presses, releases, text, keys, wheel).
     static void EndFrame();
 };

@@ -17,6 +17,12 @@ namespace engine {
 
 class InputSource;
 
+// A key pressed this frame with the Input::Modifier bits held.
+struct KeyPress {
+    SDL_Keycode key;
+    unsigned modifiers;
+};
+
 class InputState {
   public:
     InputState() = default;
@@ -35,8 +41,7 @@ class InputState {
     bool pressConsumed = false;
     bool releaseConsumed = false;
     std::string typed;
-    std::vector<SDL_Keycode> keys;
-    bool paste = false;
+    std::vector<KeyPress> keys;
     std::string composition;
     Vector2 scroll;
     bool leftHeld = false;

@@ -58,10 +58,15 @@ class EventSystem {
     Selectable* Focused() const;
     // Moves the keyboard focus; the field losing it ends its edit.
     void SetFocus(Selectable* selectable);
-    // Focus to the next focusable widget after the focused one on its canvas (Tab).
-    void FocusNext();
+    // Focus to the next focusable widget after the focused one on its canvas (Tab), or the one
+    // before it (Shift+Tab); either wraps round.
+    void FocusNext(bool backwards = false);
 
     bool IsDragging() const { return m_Dragging; }
+
+    // Escape's back step: clicks the cancel button (Button::SetCancel) shown on the front-most
+    // canvas that has one. Returns whether there was one.
+    bool GoBack();
 
     // Every click on an interactable widget that gives click feedback (Selectable::AnyClick).
     Event<>& AnyClick() { return m_AnyClick; }

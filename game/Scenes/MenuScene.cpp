@@ -22,7 +22,8 @@ namespace {
 
 // The main menu screen: the title art behind (the launch art's last frame without the platform
 // beside Play), the lives counter and the sign-in / sign-out
-// button at the top, play and the leaderboard below, the themes and settings in the corners.
+// button at the top (Quit under it on a desktop), play and the leaderboard below, the themes and
+// settings in the corners.
 void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     GameObject& canvas = W::LayoutCanvas(scene, "MenuCanvas", root, mobile, 0);
     auto& backdrop = W::Object(scene, "Background", canvas, W::Fill())
@@ -56,6 +57,11 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     W::TextButton(scene, *controls, "SkinSelectorButton", "Themes",
                   W::At({0, 0}, {200 * k, 76 * k}, {20 * k, 24 * k}), true);
     W::TextButton(scene, *controls, "LogoutButton", "Sign out", account, true)
+        .GetGameObject()
+        .SetActive(false);
+    // Under the account button; shown only where the app can end itself (a desktop window).
+    W::TextButton(scene, *controls, "QuitButton", "Quit",
+                  W::At({1, 1}, {140 * k, 64 * k}, {-20 * k, -112 * k}), true)
         .GetGameObject()
         .SetActive(false);
     // Play at a share of the height, below the title art on a low screen too; the leaderboard

@@ -13,7 +13,8 @@ namespace {
 // The JavaScript below is the page's side; clang-format does not know JavaScript.
 // clang-format off
 
-// The page's size in CSS pixels: the canvas is drawn at that size.
+// The page's size in CSS pixels: the canvas takes that size on the page, and that size times
+// the display's pixel ratio in pixels drawn.
 EM_JS(int, PageWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, PageHeight, (), { return window.innerHeight | 0; });
 
@@ -61,9 +62,9 @@ std::unique_ptr<BrowserHost> BrowserHost::Open(const Options& options) {
         Log::Error(std::string("BrowserHost: cannot start SDL: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         PageWidth(), PageHeight(), SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, PageWidth(), PageHeight(),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         Log::Error(std::string("BrowserHost: cannot open the canvas: ") + SDL_GetError());
         return nullptr;
@@ -125,6 +126,14 @@ bool BrowserHost::NextEvent(SDL_Event& event) {
         }
     }
     return false;
+}
+
+// The window's size is in CSS pixels, the mouse's too; the screen is the canvas's pixels.
+float BrowserHost::PixelsPerUnit() const {
+    int cssWidth = 0;
+    SDL_GetWindowSize(Window(), &cssWidth, nullptr);
+    return cssWidth > 0 ? static_cast<float>(GetRenderer().Width()) / static_cast<float>(cssWidth)
+                        : 1.0f;
 }
 
 // A hidden page (another tab, a minimised window) pauses like a page without focus.

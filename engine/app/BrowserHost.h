@@ -49,6 +49,7 @@ class BrowserHost : public Host {
     bool NextEvent(SDL_Event& event) override;
     bool TakeWindowEvent(const SDL_WindowEvent& event) override;
     bool IsAway() const override { return m_Hidden; }
+    float PixelsPerUnit() const override;
 
     bool m_Hidden = false;
 };

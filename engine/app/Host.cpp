@@ -60,7 +60,7 @@ void Host::Attach(Engine& engine) {
     Detach();
     m_Engine = &engine;
     engine.SetPresenter(this);
-    Screen::SetSize(m_Renderer->Width(), m_Renderer->Height());
+    Screen::SetSize(m_Renderer->Width(), m_Renderer->Height(), PixelsPerUnit());
     if (m_Audio) {
         AudioSystem::Open(m_DummyAudio);
     }
@@ -134,7 +134,7 @@ void Host::HandleWindowEvent(const SDL_WindowEvent& event) {
         m_Focused = true;
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        Screen::SetSize(m_Renderer->Width(), m_Renderer->Height());
+        Screen::SetSize(m_Renderer->Width(), m_Renderer->Height(), PixelsPerUnit());
         m_Renderer->Invalidate();
         return;
     case SDL_WINDOWEVENT_EXPOSED:

@@ -108,6 +108,9 @@ class Host : public FramePresenter {
     virtual bool TakeWindowEvent(const SDL_WindowEvent& event) = 0;
     // Away for a reason of this host's own (a minimised window, a hidden page).
     virtual bool IsAway() const = 0;
+    // Screen pixels per unit of the positions Input is handed (see Screen::PixelsPerUnit); 1
+    // where the host turns them into pixels itself.
+    virtual float PixelsPerUnit() const { return 1.0f; }
 
     void HandleWindowEvent(const SDL_WindowEvent& event);
     // Losing focus, being away or going to the background pauses the engine and its sound;

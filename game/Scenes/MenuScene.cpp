@@ -22,7 +22,8 @@ namespace {
 
 // The main menu screen: the title art behind (the launch art's last frame without the platform
 // beside Play), the lives counter and the sign-in / sign-out
-// button at the top, play and the leaderboard below, the themes and settings in the corners.
+// button at the top with the signed-in login (the account screen's button) under it, play and the
+// leaderboard below, the themes and settings in the corners.
 void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     GameObject& canvas = W::LayoutCanvas(scene, "MenuCanvas", root, mobile, 0);
     auto& backdrop = W::Object(scene, "Background", canvas, W::Fill())
@@ -58,6 +59,13 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     W::TextButton(scene, *controls, "LogoutButton", "Sign out", account, true)
         .GetGameObject()
         .SetActive(false);
+    // Signed in: the login under Sign out, opening the account screen; a long one ends in "…".
+    GameObject& login = W::TextButton(scene, *controls, "AccountButton", "",
+                                      W::At({1, 1}, {260 * k, 64 * k}, {-20 * k, -110 * k}))
+                            .GetGameObject();
+    login.GetTransform().Find("Text")->GetGameObject().GetComponent<engine::Text>()->SetEllipsis(
+        true);
+    login.SetActive(false);
     // Play at a share of the height, below the title art on a low screen too; the leaderboard
     // under it.
     const engine::Vector2 playAnchor{0.5f, mobile ? 0.28f : 0.2f};
@@ -72,6 +80,7 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     MenuCanvas(scene, root, mobile);
     MenuScreensBuilder::Authorization(scene, root, mobile);
     MenuScreensBuilder::Leaderboard(scene, root, mobile);
+    MenuScreensBuilder::Account(scene, root, mobile);
     SettingsCanvasBuilder::Build(scene, root, mobile);
     SkinSelectorCanvasBuilder::Build(scene, root, mobile);
     MenuScreensBuilder::LoaderCanvas(scene, root, "LoaderCanvas", mobile);

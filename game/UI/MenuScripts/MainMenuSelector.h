@@ -1,6 +1,7 @@
 // The controller of the menu scene: keeps the canvases of the current layout, shows whether a
-// user is signed in and the account's lives, refreshes the account from the server, opens the
-// sign-in form, the leaderboard, the settings and the theme selector, signs out, and starts a game
+// user is signed in (their login) and the account's lives, refreshes the account from the
+// server, opens the sign-in form, the account screen, the leaderboard, the settings and the
+// theme selector, signs out, and starts a game
 // when the server grants it (the no-lives notice when it refuses for lack of lives).
 #pragma once
 
@@ -23,6 +24,7 @@ class Transform;
 
 namespace UI {
 
+class AccountMenu;
 class AuthorizationMenu;
 class LeaderboardMenu;
 class Loader;
@@ -41,6 +43,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void AttemptToPlayGame(bool isFromMainMenu);
     void Authorize(bool isFromMainMenu);
     void Logout();
+    void OpenAccount();
     void OpenLeaderboard();
     void OpenSettings();
     void OpenSkinSelector();
@@ -68,6 +71,9 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void SkinSelectorClosed();
     void SetSkinSelectorShown(bool shown);
     void LeaderboardMenuClosed();
+    void AccountMenuClosed();
+    // An answer about the account: its next life for the account screen.
+    void AccountAnswered(const std::optional<ResponseBean>& response);
     void SettingsMenuClosed();
     void SetMainMenuShown(bool shown);
 
@@ -83,6 +89,8 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     bool m_IsWeb = false;
     engine::Ref<engine::GameObject> m_AuthorizationButton;
     engine::Ref<engine::Button> m_LogoutButton;
+    engine::Ref<engine::Button> m_AccountButton;
+    engine::Ref<AccountMenu> m_AccountMenu;
     engine::Ref<NoLifeCanvas> m_NoLifeCanvas;
 };
 

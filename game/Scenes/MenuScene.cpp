@@ -61,7 +61,7 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
         .SetActive(false);
     // Signed in: the login under Sign out, opening the account screen; a long one ends in "…".
     GameObject& login = W::TextButton(scene, *controls, "AccountButton", "",
-                                      W::At({1, 1}, {260 * k, 64 * k}, {-20 * k, -110 * k}))
+                                      W::At({1, 1}, {190 * k, 62 * k}, {-25 * k, -108 * k}), true)
                             .GetGameObject();
     login.GetTransform().Find("Text")->GetGameObject().GetComponent<engine::Text>()->SetEllipsis(
         true);

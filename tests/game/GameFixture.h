@@ -27,6 +27,7 @@
 #include "game/Themes/SkinManager.h"
 #include "game/Themes/ThemeBuilder.h"
 #include "game/Utils/GameSettings.h"
+#include "game/Utils/LeaderboardCache.h"
 
 namespace gametest {
 
@@ -46,11 +47,13 @@ class GameTest : public testing::Test {
         engine::Paths::SetRoot(m_Folder);
         engine::PlayerPrefs::Reload();
         Utils::GameSettings::Reset();
+        Utils::LeaderboardCache::Reset();
     }
 
     ~GameTest() override {
         m_App.reset();
         Utils::GameSettings::Reset();
+        Utils::LeaderboardCache::Reset();
         engine::Paths::SetRoot({});
         engine::PlayerPrefs::Reload();
         std::filesystem::remove_all(m_Folder);

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/Gameplay/GameController.h"
 #include "game/Gameplay/GameOverMenu.h"
+#include "game/Gameplay/RivalMarks.h"
 #include "game/Scenes/GameAssetsBuilder.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Themes/ThemeBuilder.h"
@@ -91,6 +92,27 @@ class GameOverTest : public screenstest::ServerFixture {
   private:
     std::string m_Layout;
 };
+
+// A signed-in player's first game fetches the board for its rival marks (the player's own
+// row gives their best, over the one another account left on the device, and is no rival);
+// the next game reuses it.
+TEST_F(GameOverTest, TheRivalMarksFetchTheBoardOnceAndTellTheOwnRowApart) {
+    SignIn(3);
+    Utils::UserPrefsManager::SaveBestResult("mobile", 1000);
+    Answer("getLeaderboard", Ok(R"({"platform":"mobile","leaderboard":[)"
+                                R"({"sLogin":"Anna","iPoints":6},{"sLogin":"bo","iPoints":3}]})"));
+    const std::vector<Gameplay::RivalMarks::Mark> expected{
+        {"bo", 3, false}, {Gameplay::RivalMarks::OwnBestText, 6, true}};
+    Start();
+    Answered();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"getLeaderboard"});
+    EXPECT_EQ(engine::FindObjectsOfType<Gameplay::RivalMarks>().front()->Shown(), expected);
+    GameController::instance->RestartGame();
+    Frames(2);
+    Answered();
+    EXPECT_EQ(Calls().size(), 1u) << "the board was fetched once";
+    EXPECT_EQ(engine::FindObjectsOfType<Gameplay::RivalMarks>().front()->Shown(), expected);
+}
 
 TEST_F(GameOverTest, TheReportCarriesThePointsAndThePlatformAndItsAnswerFillsTheLabels) {
     for (const bool web : {false, true}) {

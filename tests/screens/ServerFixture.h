@@ -20,6 +20,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/Utils/ClientSettings.h"
 #include "game/Utils/GameSettings.h"
+#include "game/Utils/LeaderboardCache.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/screens/ScreenFixture.h"
 
@@ -38,6 +39,7 @@ class ServerFixture : public ScreenFixture {
         engine::Paths::SetRoot(m_Root);
         engine::PlayerPrefs::Reload();
         Utils::GameSettings::Reset();
+        Utils::LeaderboardCache::Reset();
         ::setenv("ZARVO_SHARE_DIR", (m_Root / "shared").c_str(), 1);
         Utils::ClientSettings settings;
         settings.serverBaseUrl = m_Server.Url(ApiPath);
@@ -55,6 +57,7 @@ class ServerFixture : public ScreenFixture {
         ReleaseAnswers();
         Utils::ClientSettings::Use(std::nullopt);
         Utils::GameSettings::Reset();
+        Utils::LeaderboardCache::Reset();
         ::unsetenv("ZARVO_SHARE_DIR");
         engine::Paths::SetRoot({});
         engine::PlayerPrefs::Reload();

@@ -332,6 +332,9 @@ void MainMenuSelector::SignInFormClosed(bool isAuthorized) {
     if (m_SkinSelectorCanvas) {
         m_SkinSelectorCanvas->NumberOfLifesUpdated(UserManager::GetNumberOfLifes());
     }
+    if (m_AccountMenu && m_AuthorizationMenu && isAuthorized) {
+        m_AccountMenu->SetNextLife(m_AuthorizationMenu->NextLifeSeconds());
+    }
     if (leftSignedIn || (m_AuthorizationMenu && m_AuthorizationMenu->ClosedByRegistration())) {
         LoadUserInfo();
     }

@@ -34,8 +34,8 @@ void ForwardingTransaction::UpdatePasswordHash(std::int64_t accountId, const std
     m_Inner.UpdatePasswordHash(accountId, hash);
 }
 
-std::int64_t ForwardingTransaction::StartGame(const Account& account, std::int64_t startedMs) {
-    return m_Inner.StartGame(account, startedMs);
+void ForwardingTransaction::StartGame(const Account& account, std::int64_t startedMs) {
+    m_Inner.StartGame(account, startedMs);
 }
 
 std::optional<AccountInPlay> ForwardingTransaction::FindAccountInPlay(std::string_view loginKey) {

@@ -19,9 +19,9 @@ void ItemTransaction::UpdatePasswordHash(std::int64_t accountId, const std::stri
     ForwardingTransaction::UpdatePasswordHash(accountId, hash);
 }
 
-std::int64_t ItemTransaction::StartGame(const Account& account, std::int64_t startedMs) {
+void ItemTransaction::StartGame(const Account& account, std::int64_t startedMs) {
     m_Wrote = true;
-    return ForwardingTransaction::StartGame(account, startedMs);
+    ForwardingTransaction::StartGame(account, startedMs);
 }
 
 std::optional<ResultScores> ItemTransaction::FinishGame(const Account& account, std::int64_t gameId,

@@ -19,7 +19,7 @@ class ItemTransaction final : public ForwardingTransaction {
     std::int64_t InsertAccount(const Account& account) override;
     void UpdateAccount(const Account& account) override;
     void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) override;
-    std::int64_t StartGame(const Account& account, std::int64_t startedMs) override;
+    void StartGame(const Account& account, std::int64_t startedMs) override;
     std::optional<ResultScores> FinishGame(const Account& account, std::int64_t gameId,
                                            std::string_view platform, std::int32_t points,
                                            std::int64_t endedMs) override;

@@ -1,12 +1,16 @@
 #include "server/PgTransaction.h"
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 
+#include <pqxx/array>
 #include <pqxx/except>
 #include <pqxx/nontransaction>
 #include <pqxx/result>
 #include <pqxx/transaction>
 
+#include "server/PgArray.h"
 #include "server/Storage.h"
 
 namespace server {
@@ -20,10 +24,14 @@ namespace {
 #define ZARVO_ACCOUNT_CHANGES                                                                      \
     "wallet = $2, lives = $3, app_lives = $4, app_lives_since_ms = $5, sum_app_lives = $6, "       \
     "total_points = $7, referred_by = $8"
-// Accounts with the game each has open, if any.
+// Accounts with the game each has open, if any, and their best results (platforms and points in
+// the same order).
 #define ZARVO_ACCOUNTS_IN_PLAY                                                                     \
-    "SELECT " ZARVO_ACCOUNT_COLUMNS ", g.game_id, g.game_started_ms FROM accounts "                \
-    "LEFT JOIN LATERAL (SELECT id AS game_id, started_ms AS game_started_ms FROM games "           \
+    "SELECT " ZARVO_ACCOUNT_COLUMNS ", g.game_id, g.game_started_ms, "                             \
+    "ARRAY(SELECT platform FROM best_results WHERE account_id = accounts.id ORDER BY platform), "  \
+    "ARRAY(SELECT points FROM best_results WHERE account_id = accounts.id ORDER BY platform) "     \
+    "FROM accounts LEFT JOIN LATERAL (SELECT id AS game_id, started_ms AS game_started_ms FROM "   \
+    "games "                                                                                       \
     "WHERE account_id = accounts.id AND state = 'open' ORDER BY id DESC LIMIT 1) g ON true "
 #define ZARVO_ACCOUNT_IN_PLAY ZARVO_ACCOUNTS_IN_PLAY "WHERE login_key = $1"
 
@@ -51,10 +59,9 @@ const std::pair<const char*, const char*> Statements[] = {
     {"update_account", "UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES " WHERE id = $1"},
     {"update_hash", "UPDATE accounts SET password_hash = $2 WHERE id = $1"},
     // Writes the account, abandons its open games and opens a new one.
-    {"start_game",
-     "WITH account AS (UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES " WHERE id = $1), "
-     "abandoned AS (UPDATE games SET state = 'abandoned' WHERE account_id = $1 AND "
-     "state = 'open') INSERT INTO games (account_id, started_ms) VALUES ($1, $9) RETURNING id"},
+    {"start_game", "WITH account AS (UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES " WHERE id = $1), "
+                   "abandoned AS (UPDATE games SET state = 'abandoned' WHERE account_id = $1 AND "
+                   "state = 'open') INSERT INTO games (account_id, started_ms) VALUES ($1, $9)"},
     {"account_in_play", ZARVO_ACCOUNT_IN_PLAY},
     {"account_in_play_locked", ZARVO_ACCOUNT_IN_PLAY " FOR UPDATE OF accounts"},
     // Locks a batch's accounts in one statement, in the order of their ids, so that writers
@@ -78,6 +85,7 @@ const std::pair<const char*, const char*> Statements[] = {
      "SELECT EXISTS (SELECT 1 FROM closed), "
      "GREATEST($10, (SELECT points FROM best_results WHERE account_id = $1 AND platform = $9)), "
      "GREATEST($10, (SELECT MAX(points) FROM best_results WHERE platform = $9))"},
+    {"platform_top", "SELECT MAX(points) FROM best_results WHERE platform = $1"},
     {"leaderboard",
      "SELECT a.login, b.points FROM best_results b JOIN accounts a ON a.id = b.account_id "
      "WHERE b.platform = $1 ORDER BY b.points DESC, b.reached_ms, b.game_id LIMIT $2"},
@@ -117,6 +125,30 @@ AccountInPlay ReadInPlay(const pqxx::row& row) {
     return found;
 }
 
+// The elements of a one-dimensional array field.
+std::vector<std::string> ReadArray(const pqxx::field& field) {
+    std::vector<std::string> elements;
+    pqxx::array_parser parser = field.as_array();
+    for (auto [juncture, text] = parser.get_next(); juncture != pqxx::array_parser::done;
+         std::tie(juncture, text) = parser.get_next()) {
+        if (juncture == pqxx::array_parser::string_value) {
+            elements.push_back(std::move(text));
+        }
+    }
+    return elements;
+}
+
+// The best results that ReadInPlay's row holds.
+std::vector<std::pair<std::string, std::int32_t>> ReadBests(const pqxx::row& row) {
+    const std::vector<std::string> platforms = ReadArray(row[17]);
+    const std::vector<std::string> points = ReadArray(row[18]);
+    std::vector<std::pair<std::string, std::int32_t>> bests;
+    for (std::size_t i = 0; i < platforms.size() && i < points.size(); ++i) {
+        bests.emplace_back(platforms[i], static_cast<std::int32_t>(std::stol(points[i])));
+    }
+    return bests;
+}
+
 // A nullable number as a statement parameter: its text, or a null pointer for NULL.
 class NullableNumber {
   public:
@@ -129,23 +161,13 @@ class NullableNumber {
     bool m_Null;
 };
 
-// A text[] literal of the values: each quoted, with its quotes and backslashes escaped.
+// A text[] parameter of the values.
 std::string TextArray(const std::vector<std::string>& values) {
-    std::string literal = "{";
+    PgArray array;
     for (const std::string& value : values) {
-        if (literal.size() > 1) {
-            literal += ',';
-        }
-        literal += '"';
-        for (const char c : value) {
-            if (c == '"' || c == '\\') {
-                literal += '\\';
-            }
-            literal += c;
-        }
-        literal += '"';
+        array.Add(value);
     }
-    return literal + "}";
+    return array.Literal();
 }
 
 // Reads run each statement on its own: under READ COMMITTED a read transaction would see
@@ -164,10 +186,11 @@ void PgTransaction::Prepare(pqxx::connection& connection) {
     for (const auto& [name, sql] : Statements) {
         connection.prepare(name, sql);
     }
+    PgPendingWrites::Prepare(connection);
 }
 
 PgTransaction::PgTransaction(PgConnectionPool::Lease lease, Kind kind)
-    : m_Lease(std::move(lease)), m_Kind(kind) {
+    : m_Lease(std::move(lease)), m_Kind(kind), m_Deferring(kind == Kind::Write) {
     try {
         m_Tx = BeginOn(m_Lease.Connection(), kind);
     } catch (const pqxx::broken_connection&) {
@@ -212,11 +235,29 @@ template <typename Step> auto PgTransaction::Guarded(Step&& step) -> decltype(st
     }
 }
 
+template <typename Step> auto PgTransaction::Sent(Step&& step) -> decltype(step()) {
+    SendPending();
+    return Guarded(std::forward<Step>(step));
+}
+
+// What fails to be sent is dropped with the transaction, which a failed statement spoils.
+void PgTransaction::SendPending() {
+    if (m_Pending.Empty()) {
+        return;
+    }
+    try {
+        Guarded([&] { m_Pending.Send(*m_Tx); });
+    } catch (...) {
+        m_Pending.Clear();
+        throw;
+    }
+}
+
 // Writing transactions lock the account rows they read.
 std::optional<Account> PgTransaction::FindAccountWhere(const char* statement,
                                                        std::string_view value) {
     const std::string name = m_Kind == Kind::Write ? std::string(statement) + "_locked" : statement;
-    return Guarded([&]() -> std::optional<Account> {
+    return Sent([&]() -> std::optional<Account> {
         const pqxx::result rows = m_Tx->exec_prepared(name, std::string(value));
         if (rows.empty()) {
             return std::nullopt;
@@ -235,7 +276,7 @@ std::optional<Account> PgTransaction::FindAccountByLoginKey(std::string_view log
 std::vector<Account>
 PgTransaction::FindAccountsByLoginKeys(const std::vector<std::string>& loginKeys) {
     const char* name = m_Kind == Kind::Write ? "accounts_by_logins_locked" : "accounts_by_logins";
-    return Guarded([&] {
+    return Sent([&] {
         const pqxx::result rows = m_Tx->exec_prepared(name, TextArray(loginKeys));
         std::vector<Account> accounts;
         accounts.reserve(rows.size());
@@ -251,22 +292,21 @@ std::optional<Account> PgTransaction::FindAccountByReferralCode(std::string_view
 }
 
 bool PgTransaction::EmailKeyTaken(std::string_view emailKey) {
-    return Guarded(
-        [&] { return !m_Tx->exec_prepared("email_taken", std::string(emailKey)).empty(); });
+    return Sent([&] { return !m_Tx->exec_prepared("email_taken", std::string(emailKey)).empty(); });
 }
 
 bool PgTransaction::LoginSkeletonTaken(std::string_view skeleton) {
-    return Guarded(
+    return Sent(
         [&] { return !m_Tx->exec_prepared("skeleton_taken", std::string(skeleton)).empty(); });
 }
 
 bool PgTransaction::ReferralCodeTaken(std::string_view code) {
-    return Guarded([&] { return !m_Tx->exec_prepared("code_taken", std::string(code)).empty(); });
+    return Sent([&] { return !m_Tx->exec_prepared("code_taken", std::string(code)).empty(); });
 }
 
 std::int64_t PgTransaction::InsertAccount(const Account& account) {
     const NullableNumber referredBy(account.referredBy);
-    return Guarded([&] {
+    return Sent([&] {
         return m_Tx
             ->exec_prepared1("insert_account", account.login, account.loginKey, account.email,
                              account.emailKey, account.passwordHash, account.wallet, account.lives,
@@ -280,7 +320,7 @@ std::int64_t PgTransaction::InsertAccount(const Account& account) {
 void PgTransaction::UpdateAccount(const Account& account) {
     Forget(account.id);
     const NullableNumber referredBy(account.referredBy);
-    Guarded([&] {
+    Sent([&] {
         m_Tx->exec_prepared0("update_account", account.id, account.wallet, account.lives,
                              account.appLives, account.appLivesSinceMs, account.sumAppLives,
                              account.totalPoints, referredBy.Parameter());
@@ -289,18 +329,22 @@ void PgTransaction::UpdateAccount(const Account& account) {
 
 void PgTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string& hash) {
     Forget(accountId);
-    Guarded([&] { m_Tx->exec_prepared0("update_hash", accountId, hash); });
+    Sent([&] { m_Tx->exec_prepared0("update_hash", accountId, hash); });
 }
 
-std::int64_t PgTransaction::StartGame(const Account& account, std::int64_t startedMs) {
+void PgTransaction::StartGame(const Account& account, std::int64_t startedMs) {
     Forget(account.id);
+    if (m_Deferring) {
+        if (m_Pending.Holds(account.id)) {
+            SendPending();
+        }
+        return m_Pending.AddStart(account, startedMs);
+    }
     const NullableNumber referredBy(account.referredBy);
-    return Guarded([&] {
-        return m_Tx
-            ->exec_prepared1("start_game", account.id, account.wallet, account.lives,
+    Sent([&] {
+        m_Tx->exec_prepared0("start_game", account.id, account.wallet, account.lives,
                              account.appLives, account.appLivesSinceMs, account.sumAppLives,
-                             account.totalPoints, referredBy.Parameter(), startedMs)[0]
-            .as<std::int64_t>();
+                             account.totalPoints, referredBy.Parameter(), startedMs);
     });
 }
 
@@ -309,12 +353,14 @@ std::optional<AccountInPlay> PgTransaction::FindAccountInPlay(std::string_view l
         return locked;
     }
     const char* name = m_Kind == Kind::Write ? "account_in_play_locked" : "account_in_play";
-    return Guarded([&]() -> std::optional<AccountInPlay> {
+    return Sent([&]() -> std::optional<AccountInPlay> {
         const pqxx::result rows = m_Tx->exec_prepared(name, std::string(loginKey));
         if (rows.empty()) {
             return std::nullopt;
         }
-        return ReadInPlay(rows[0]);
+        AccountInPlay found = ReadInPlay(rows[0]);
+        Hold(rows[0], found);
+        return found;
     });
 }
 
@@ -322,11 +368,12 @@ void PgTransaction::LockAccounts(const std::vector<std::string>& loginKeys) {
     if (m_Kind != Kind::Write || loginKeys.empty()) {
         return;
     }
-    Guarded([&] {
+    Sent([&] {
         const pqxx::result rows =
             m_Tx->exec_prepared("accounts_in_play_locked", TextArray(loginKeys));
         for (pqxx::result::size_type i = 0; i < rows.size(); ++i) {
             AccountInPlay found = ReadInPlay(rows[i]);
+            Hold(rows[i], found);
             std::string key = found.account.loginKey;
             m_Locked.insert_or_assign(std::move(key), std::move(found));
         }
@@ -348,15 +395,60 @@ std::optional<AccountInPlay> PgTransaction::TakeLocked(std::string_view loginKey
 void PgTransaction::Forget(std::int64_t accountId) {
     std::erase_if(m_Locked,
                   [&](const auto& entry) { return entry.second.account.id == accountId; });
+    m_Held.erase(accountId);
+}
+
+// Only a writing transaction holds what it reads: its read locked the row.
+void PgTransaction::Hold(const pqxx::row& row, const AccountInPlay& found) {
+    if (m_Kind != Kind::Write || !found.game) {
+        m_Held.erase(found.account.id);
+        return;
+    }
+    m_Held.insert_or_assign(found.account.id, HeldGame{found.game->id, ReadBests(row)});
+}
+
+// The best takes this game's points into account, and so does the top: the platform's best
+// read once, then raised by every report of this transaction.
+ResultScores PgTransaction::HeldScores(const HeldGame& held, const std::string& platform,
+                                       std::int32_t points) {
+    ResultScores scores{points, points};
+    for (const auto& [bestPlatform, best] : held.bests) {
+        if (bestPlatform == platform) {
+            scores.best = std::max(points, best);
+        }
+    }
+    auto top = m_Tops.find(platform);
+    if (top == m_Tops.end()) {
+        // No report on this platform waits to be sent, so nothing needs sending first.
+        const pqxx::row row =
+            Guarded([&] { return m_Tx->exec_prepared1("platform_top", platform); });
+        top = m_Tops
+                  .emplace(platform, row[0].is_null() ? std::nullopt
+                                                      : std::optional(row[0].as<std::int32_t>()))
+                  .first;
+    }
+    scores.top = std::max(points, top->second.value_or(points));
+    top->second = scores.top;
+    return scores;
 }
 
 std::optional<ResultScores> PgTransaction::FinishGame(const Account& account, std::int64_t gameId,
                                                       std::string_view platform,
                                                       std::int32_t points, std::int64_t endedMs) {
+    const std::string platformText(platform);
+    const auto held = m_Held.find(account.id);
+    if (m_Deferring && held != m_Held.end() && held->second.gameId == gameId) {
+        const ResultScores scores = HeldScores(held->second, platformText, points);
+        Forget(account.id);
+        if (m_Pending.Holds(account.id)) {
+            SendPending();
+        }
+        m_Pending.AddFinish(account, gameId, platform, points, endedMs);
+        return scores;
+    }
     Forget(account.id);
     const NullableNumber referredBy(account.referredBy);
-    const std::string platformText(platform);
-    return Guarded([&]() -> std::optional<ResultScores> {
+    return Sent([&]() -> std::optional<ResultScores> {
         const pqxx::row row = m_Tx->exec_prepared1(
             "finish_game", account.id, account.wallet, account.lives, account.appLives,
             account.appLivesSinceMs, account.sumAppLives, account.totalPoints,
@@ -364,12 +456,14 @@ std::optional<ResultScores> PgTransaction::FinishGame(const Account& account, st
         if (!row[0].as<bool>()) {
             return std::nullopt;
         }
-        return ResultScores{row[1].as<std::int32_t>(), row[2].as<std::int32_t>()};
+        const ResultScores scores{row[1].as<std::int32_t>(), row[2].as<std::int32_t>()};
+        m_Tops.insert_or_assign(platformText, scores.top);
+        return scores;
     });
 }
 
 std::vector<LeaderboardEntry> PgTransaction::Leaderboard(std::string_view platform, int limit) {
-    return Guarded([&] {
+    return Sent([&] {
         const pqxx::result rows = m_Tx->exec_prepared("leaderboard", std::string(platform), limit);
         std::vector<LeaderboardEntry> entries;
         entries.reserve(rows.size());
@@ -380,21 +474,23 @@ std::vector<LeaderboardEntry> PgTransaction::Leaderboard(std::string_view platfo
     });
 }
 
+// Writes stop waiting from here on: a rollback to the savepoint must find them sent.
 void PgTransaction::Savepoint() {
-    Guarded([&] { m_Tx->exec0("SAVEPOINT item"); });
+    Sent([&] { m_Tx->exec0("SAVEPOINT item"); });
+    m_Deferring = false;
 }
 
 void PgTransaction::ReleaseSavepoint() {
-    Guarded([&] { m_Tx->exec0("RELEASE SAVEPOINT item"); });
+    Sent([&] { m_Tx->exec0("RELEASE SAVEPOINT item"); });
 }
 
 // Also after a failed statement: PostgreSQL accepts a rollback to a savepoint then.
 void PgTransaction::RollbackToSavepoint() {
-    Guarded([&] { m_Tx->exec0("ROLLBACK TO SAVEPOINT item; RELEASE SAVEPOINT item"); });
+    Sent([&] { m_Tx->exec0("ROLLBACK TO SAVEPOINT item; RELEASE SAVEPOINT item"); });
 }
 
 void PgTransaction::Commit() {
-    Guarded([&] { m_Tx->commit(); });
+    Sent([&] { m_Tx->commit(); });
     m_Tx.reset();
 }
 

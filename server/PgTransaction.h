@@ -1,17 +1,22 @@
 // A transaction on the PostgreSQL backend (READ COMMITTED) on one pooled connection. A
 // writing transaction locks every account row it reads until it ends, so two instances
 // working on one account take turns; a reading one takes no locks. Rolled back unless
-// committed.
+// committed. Game starts, and reports of games it read open, wait to be sent together with
+// the next statement or the commit (PgPendingWrites), so a batch's calls share round trips.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <pqxx/transaction_base>
 
 #include "server/PgConnectionPool.h"
+#include "server/PgPendingWrites.h"
 #include "server/StorageTransaction.h"
 
 namespace server {
@@ -38,7 +43,7 @@ class PgTransaction final : public StorageTransaction {
     void UpdateAccount(const Account& account) override;
     void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) override;
 
-    std::int64_t StartGame(const Account& account, std::int64_t startedMs) override;
+    void StartGame(const Account& account, std::int64_t startedMs) override;
     std::optional<AccountInPlay> FindAccountInPlay(std::string_view loginKey) override;
     // One statement for the batch: the rows are kept for the reads of the calls that follow.
     void LockAccounts(const std::vector<std::string>& loginKeys) override;
@@ -57,6 +62,17 @@ class PgTransaction final : public StorageTransaction {
   private:
     // Runs a database step, turning pqxx failures into StorageConflict / StorageError.
     template <typename Step> auto Guarded(Step&& step) -> decltype(step());
+    // Sends the writes that wait, then runs the step as Guarded() does.
+    template <typename Step> auto Sent(Step&& step) -> decltype(step());
+    void SendPending();
+    // The open game a locking read found for the account, and the account's best results.
+    struct HeldGame {
+        std::int64_t gameId = 0;
+        std::vector<std::pair<std::string, std::int32_t>> bests;
+    };
+    void Hold(const pqxx::row& row, const AccountInPlay& found);
+    // What a report of `points` answers when it closes a held game.
+    ResultScores HeldScores(const HeldGame& held, const std::string& platform, std::int32_t points);
     std::optional<Account> FindAccountWhere(const char* statement, std::string_view value);
     std::optional<AccountInPlay> TakeLocked(std::string_view loginKey);
     void Forget(std::int64_t accountId); // its account was written: its kept row is stale
@@ -67,6 +83,14 @@ class PgTransaction final : public StorageTransaction {
     // Rows locked by LockAccounts() that no read has taken and nothing has written since. A
     // write drops its account's row, so a rollback to a savepoint never leaves one stale.
     std::unordered_map<std::string, AccountInPlay> m_Locked;
+    // Accounts whose open game a locking read found, with nothing written to them since: a
+    // report of that game is sure to close it, so it waits with the other writes.
+    std::unordered_map<std::int64_t, HeldGame> m_Held;
+    // The best of all accounts on each platform, as this transaction wrote it, once read.
+    std::unordered_map<std::string, std::optional<std::int32_t>> m_Tops;
+    PgPendingWrites m_Pending;
+    // Writes wait while set: in a writing transaction until it takes a savepoint.
+    bool m_Deferring;
 };
 
 } // namespace server

@@ -126,7 +126,7 @@ void SqliteTransaction::UpdatePasswordHash(std::int64_t accountId, const std::st
     statement.Bind(1, accountId).Bind(2, hash).Run();
 }
 
-std::int64_t SqliteTransaction::StartGame(const Account& account, std::int64_t startedMs) {
+void SqliteTransaction::StartGame(const Account& account, std::int64_t startedMs) {
     UpdateAccount(account);
     auto abandon = m_Connection.Prepare(
         "UPDATE games SET state = 'abandoned' WHERE account_id = ?1 AND state = 'open'");
@@ -134,7 +134,6 @@ std::int64_t SqliteTransaction::StartGame(const Account& account, std::int64_t s
     auto insert =
         m_Connection.Prepare("INSERT INTO games (account_id, started_ms) VALUES (?1, ?2)");
     insert.Bind(1, account.id).Bind(2, startedMs).Run();
-    return LastInsertId();
 }
 
 std::optional<AccountInPlay> SqliteTransaction::FindAccountInPlay(std::string_view loginKey) {

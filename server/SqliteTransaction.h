@@ -26,7 +26,7 @@ class SqliteTransaction final : public StorageTransaction {
     void UpdateAccount(const Account& account) override;
     void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) override;
 
-    std::int64_t StartGame(const Account& account, std::int64_t startedMs) override;
+    void StartGame(const Account& account, std::int64_t startedMs) override;
     std::optional<AccountInPlay> FindAccountInPlay(std::string_view loginKey) override;
     std::optional<ResultScores> FinishGame(const Account& account, std::int64_t gameId,
                                            std::string_view platform, std::int32_t points,

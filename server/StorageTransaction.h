@@ -54,8 +54,9 @@ class StorageTransaction {
     virtual void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) = 0;
 
     // Writes the account (as UpdateAccount does) and opens a game for it; earlier games of
-    // the account left open are abandoned. Returns the new game's id.
-    virtual std::int64_t StartGame(const Account& account, std::int64_t startedMs) = 0;
+    // the account left open are abandoned. FindAccountInPlay() then answers the new game. A
+    // backend may send the write together with the transaction's other writes.
+    virtual void StartGame(const Account& account, std::int64_t startedMs) = 0;
     // The account and its open game, if it has one.
     virtual std::optional<AccountInPlay> FindAccountInPlay(std::string_view loginKey) = 0;
     // Closes the account's open game `gameId` with its result, keeps the account's best on

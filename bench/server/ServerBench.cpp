@@ -208,7 +208,9 @@ void BM_LeaderboardOf1000(benchmark::State& state) {
             account.email = account.emailKey = std::string(login) + "@b";
             account.passwordHash = account.login; // not a hash: these players never sign in
             account.id = tx->InsertAccount(account);
-            tx->FinishGame(account, tx->StartGame(account, 0), "mobile", i * 7 % 1000, 1);
+            tx->StartGame(account, 0);
+            tx->FinishGame(account, tx->FindAccountInPlay(login)->game->id, "mobile", i * 7 % 1000,
+                           1);
         }
         tx->Commit();
         return true;

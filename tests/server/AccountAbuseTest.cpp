@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -75,17 +76,21 @@ TEST(AttemptLimiter, AdmitsUpToTheLimitAtOnce) {
     EXPECT_TRUE(limiter.Admit("address:a", Minute));
 }
 
-// Hashes slow enough that every caller arrives while the first ones still run.
+// Hashes slow enough (a few tenths of a second) that every caller arrives while the first
+// ones still run, even on a busy machine.
 PasswordHashCost SlowCost(int parallel, int queue) {
-    return {4, 32u << 20, parallel, queue};
+    return {8, 64u << 20, parallel, queue};
 }
 
-// Runs `count` hashes at once and answers how many were refused as busy.
+// Runs `count` hashes at once and answers how many were refused as busy. The callers start
+// together, so none arrives after the first hashes are done.
 int BusyOf(const PasswordHasher& hasher, int count, HashPriority priority) {
     std::atomic<int> busy = 0;
+    std::latch ready(count);
     std::vector<std::thread> callers;
     for (int i = 0; i < count; ++i) {
         callers.emplace_back([&] {
+            ready.arrive_and_wait();
             try {
                 hasher.Hash("secret1", priority);
             } catch (const PasswordHasherBusy&) {

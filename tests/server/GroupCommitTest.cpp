@@ -224,9 +224,9 @@ TEST_P(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
     owner.appLives = 3;
     const std::int64_t game = writes->Run([&](StorageTransaction& tx) {
         owner.id = tx.InsertAccount(owner);
-        const std::int64_t id = tx.StartGame(owner, 5);
+        tx.StartGame(owner, 5);
         tx.Commit();
-        return id;
+        return tx.FindAccountInPlay("owner")->game->id;
     });
     Account changed = owner;
     changed.appLives = 99;

@@ -61,7 +61,8 @@ std::vector<std::unique_ptr<RawConnection>> Slow(const std::string& origin, int 
         EXPECT_TRUE(slow.back()->connected);
         slow.back()->Send("GET /healthz HTTP/1.1\r\n");
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // until the server has read
+    // Until the server has read them: a connection it has not read from yet counts as idle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return slow;
 }
 

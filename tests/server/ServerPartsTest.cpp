@@ -196,28 +196,35 @@ TEST_P(GameServiceOnStorage, HashesOfAnOlderCostAreReplacedAtTheNextSignIn) {
     EXPECT_EQ(before.Authenticate(right, "b").status, "ok");
 }
 
-class GamesOnStorage : public BackendTest {};
+class GamesOnStorage : public BackendTest {
+  protected:
+    static Account NewAccount(StorageTransaction& tx, const std::string& login) {
+        Account account;
+        account.login = account.loginKey = account.referralCode = login;
+        account.email = account.emailKey = login + "@b";
+        account.appLives = 3;
+        account.id = tx.InsertAccount(account);
+        return account;
+    }
+};
 ZARVO_ON_EVERY_BACKEND(GamesOnStorage);
 
 // A report closes only the account's open game, once, and writes nothing otherwise.
 TEST_P(GamesOnStorage, AGameIsReportedOnceAndOnlyWhileItIsOpen) {
     auto storage = Storage::Open(database->Address());
     auto tx = storage->Begin();
-    const auto newAccount = [&](const std::string& login) {
-        Account account;
-        account.login = account.loginKey = account.referralCode = login;
-        account.email = account.emailKey = login + "@b";
-        account.appLives = 3;
-        account.id = tx->InsertAccount(account);
-        return account;
+    const auto newAccount = [&](const std::string& login) { return NewAccount(*tx, login); };
+    const auto start = [&](const Account& account, std::int64_t startedMs) {
+        tx->StartGame(account, startedMs);
+        return tx->FindAccountInPlay(account.loginKey)->game->id;
     };
     Account kim = newAccount("kim");
     Account lou = newAccount("lou");
-    const std::int64_t lousGame = tx->StartGame(lou, 10);
+    const std::int64_t lousGame = start(lou, 10);
     kim.appLives = 2;
-    const std::int64_t abandoned = tx->StartGame(kim, 20);
+    const std::int64_t abandoned = start(kim, 20);
     kim.appLives = 1;
-    const std::int64_t open = tx->StartGame(kim, 30);
+    const std::int64_t open = start(kim, 30);
     auto inPlay = tx->FindAccountInPlay("kim");
     ASSERT_TRUE(inPlay && inPlay->game);
     EXPECT_EQ(inPlay->account.appLives, 1);
@@ -244,6 +251,69 @@ TEST_P(GamesOnStorage, AGameIsReportedOnceAndOnlyWhileItIsOpen) {
     EXPECT_EQ(after->account.totalPoints, 500);
     EXPECT_TRUE(storage->Read()->FindAccountInPlay("lou")->game) << "lou's game is still open";
     EXPECT_FALSE(storage->Read()->FindAccountInPlay("nobody"));
+}
+
+// One transaction holding many calls, as a group commit runs them: each start and report is
+// answered and stored as if it ran alone, whatever the backend sends together.
+TEST_P(GamesOnStorage, StartsAndReportsInOneTransactionSeeEachOther) {
+    auto storage = Storage::Open(database->Address());
+    {
+        auto tx = storage->Begin();
+        for (const char* login : {"ada", "bo", "cy"}) {
+            tx->StartGame(NewAccount(*tx, login), 10);
+        }
+        const auto bo = tx->FindAccountInPlay("bo");
+        ASSERT_TRUE(tx->FinishGame(bo->account, bo->game->id, "web", 300, 20));
+        tx->StartGame(bo->account, 30);
+        tx->Commit();
+    }
+    auto tx = storage->Begin();
+    tx->LockAccounts({"ada", "bo", "cy", "nobody"});
+    const auto report = [&](const std::string& login, std::int32_t points) {
+        auto inPlay = tx->FindAccountInPlay(login);
+        EXPECT_TRUE(inPlay && inPlay->game) << login;
+        inPlay->account.totalPoints += points;
+        return inPlay->game ? tx->FinishGame(inPlay->account, inPlay->game->id, "web", points, 40)
+                            : std::nullopt;
+    };
+    const auto ada = tx->FindAccountInPlay("ada");
+    const struct {
+        const char* login;
+        std::int32_t points, best, top;
+    } reports[] = {
+        {"ada", 200, 200, 300}, // below the platform's best so far
+        {"bo", 250, 300, 300},  // below bo's own best
+        {"cy", 500, 500, 500},  // a new top
+    };
+    for (const auto& r : reports) {
+        const auto scores = report(r.login, r.points);
+        ASSERT_TRUE(scores) << r.login;
+        EXPECT_EQ(scores->best, r.best) << r.login;
+        EXPECT_EQ(scores->top, r.top) << r.login;
+    }
+    EXPECT_FALSE(tx->FinishGame(ada->account, ada->game->id, "web", 900, 50)) << "reported already";
+    EXPECT_FALSE(tx->FindAccountInPlay("ada")->game);
+    tx->StartGame(tx->FindAccountInPlay("ada")->account, 60);
+    const auto restarted = report("ada", 600);
+    ASSERT_TRUE(restarted) << "a game started in this transaction is open to its reads";
+    EXPECT_EQ(restarted->best, 600);
+    EXPECT_EQ(restarted->top, 600) << "takes the reports before it into account";
+    tx->Commit();
+
+    const auto board = storage->Read()->Leaderboard("web", 10);
+    ASSERT_EQ(board.size(), 3u);
+    const std::pair<std::string, std::int32_t> expected[] = {
+        {"ada", 600}, {"cy", 500}, {"bo", 300}};
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        EXPECT_EQ(board[i].login, expected[i].first);
+        EXPECT_EQ(board[i].points, expected[i].second);
+    }
+    const std::pair<const char*, std::int64_t> totals[] = {{"ada", 800}, {"bo", 250}, {"cy", 500}};
+    for (const auto& [login, total] : totals) {
+        const auto stored = storage->Read()->FindAccountInPlay(login);
+        EXPECT_FALSE(stored->game) << login;
+        EXPECT_EQ(stored->account.totalPoints, total) << login;
+    }
 }
 
 // A database that has gone away.

@@ -134,8 +134,10 @@ TEST(SqliteStorage, UpgradeRanksExistingTiesByReportTime) {
         Account late = Player("late");
         early.id = tx->InsertAccount(early);
         late.id = tx->InsertAccount(late);
-        const auto earlyGame = tx->StartGame(early, 100);
-        const auto lateGame = tx->StartGame(late, 200);
+        tx->StartGame(early, 100);
+        tx->StartGame(late, 200);
+        const auto earlyGame = tx->FindAccountInPlay("early")->game->id;
+        const auto lateGame = tx->FindAccountInPlay("late")->game->id;
         tx->FinishGame(late, lateGame, "web", 50, 300);
         tx->FinishGame(early, earlyGame, "web", 50, 400);
         tx->Commit();

@@ -1,7 +1,6 @@
+#include <algorithm>
 #include <filesystem>
-
-#include <SDL.h>
-
+#include "engine/app/Clipboard.h"
 #include "engine/app/ScreenCapture.h"
 #include "engine/app/Share.h"
 #include "engine/platform/Paths.h"
@@ -132,7 +131,9 @@ TEST_F(GameOverTest, TheReportCarriesThePointsAndThePlatformAndItsAnswerFillsThe
         ReleaseAnswers();
         Answered();
 
-        ASSERT_EQ(Calls().size(), web ? 2u : 1u);
+        // The signed-in web game also fetched the board for its rival marks.
+        const std::vector<std::string> calls = Calls();
+        ASSERT_EQ(std::count(calls.begin(), calls.end(), "endGame"), web ? 2 : 1);
         const std::string body = Requests().back().body;
         EXPECT_NE(body.find(web ? R"("platform":"web")" : R"("platform":"mobile")"),
                   std::string::npos)
@@ -242,9 +243,7 @@ TEST_F(GameOverTest, SharingSavesTheScreenshotAndTheInvitation) {
     EXPECT_TRUE(std::filesystem::exists(engine::Share::Last().savedTo));
 
     ASSERT_TRUE(engine::Share::Last().textCopied);
-    char* copied = SDL_GetClipboardText();
-    const std::string text = copied != nullptr ? copied : "";
-    SDL_free(copied);
+    const std::string text = engine::Clipboard::LastCopied();
     EXPECT_TRUE(text.starts_with("I scored 10 in Zarvo Car Jump.")) << text;
     EXPECT_EQ(GameOverMenu::ShareText(75, "https://s", std::string("ANNA42")),
               "I scored 75 in Zarvo Car Jump. Can you beat my result? \nhttps://s\nReferral code "

@@ -132,15 +132,17 @@ TEST_F(MainMenuTest, TheAccountScreenShowsTheLivesCountsDownToTheNextAndCopiesTh
     SignIn(2);
     Answer("authenticate",
            Ok(R"({"user":{"login":"anna","appLives":2,"referralCode":"ANNA-7Q"},)"
-              R"("nextLifeSeconds":4})"));
+              R"("nextLifeSeconds":5})"));
     Open();
-    Answered(); // a second of it has passed
+    WaitForCalls(1);
+    Answered();
+    Seconds(0.5f); // about 1.5 s of the 5 have passed
     EXPECT_EQ(Caption("AccountButton"), "anna");
     ASSERT_TRUE(Press("AccountButton"));
     EXPECT_FALSE(MenuShown());
     EXPECT_EQ(Account("LoginText"), "anna");
     EXPECT_EQ(Account("LivesText"), "Lives: 2");
-    EXPECT_EQ(Account("NextLifeText"), "Next life in 3 s");
+    EXPECT_EQ(Account("NextLifeText"), "Next life in 4 s");
     EXPECT_EQ(Account("ReferralCode/Text"), "ANNA-7Q");
     EXPECT_FALSE(AccountPart("CopyResultText").ActiveSelf());
     ASSERT_TRUE(AccountPart("CopyButton").GetComponent<engine::Button>()->Press());
@@ -150,7 +152,8 @@ TEST_F(MainMenuTest, TheAccountScreenShowsTheLivesCountsDownToTheNextAndCopiesTh
 
     Answer("authenticate",
            Ok(R"({"user":{"login":"anna","appLives":3,"referralCode":"ANNA-7Q"}})"));
-    Seconds(3.2f);
+    Seconds(3.7f);
+    WaitForCalls(2);
     Answered();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"authenticate", "authenticate"}));
     EXPECT_EQ(Account("LivesText"), "Lives: 3");

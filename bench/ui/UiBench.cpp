@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -83,16 +84,12 @@ void BuildLeaderboard(Scene& scene) {
 struct Menu {
     Menu() {
         Log::SetEcho(false);
-        Input::Reset();
-        Input::SetSource(&input);
         engine = std::make_unique<Engine>(Engine::Options{});
+        Input::SetSource(&input);
         BuildLeaderboard(engine->Scenes().ActiveScene());
         Step();
     }
-    ~Menu() {
-        engine.reset();
-        Input::SetSource(nullptr);
-    }
+    ~Menu() { engine.reset(); }
     void Step() { engine->RunFrame(); }
 
     InputSource input;
@@ -115,7 +112,9 @@ BENCHMARK(Frame)->Unit(benchmark::kMicrosecond);
 void Draw(benchmark::State& state) {
     Menu menu;
     auto renderer = Renderer::CreateOffscreen(540, 960);
-    menu.Step(); // the canvases hook into the new renderer
+    renderer->AddPass(Renderer::UiOrder,
+                      [&menu](Renderer& target) { menu.engine->Ui().DrawAll(target); });
+    menu.Step();
     for (auto _ : state) {
         renderer->DrawFrame(Color::Black(), true);
     }

@@ -1,7 +1,6 @@
 #include "engine/app/App.h"
 
 #include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
 
 namespace engine {
 
@@ -17,7 +16,6 @@ App::App(const Options& options) : m_OwnFolder(!options.dataFolder.empty()) {
     if (m_OwnFolder) {
         Paths::SetRoot(options.dataFolder);
     }
-    PlayerPrefs::Reload();
 #ifdef __EMSCRIPTEN__
     // The page gives the size; a browser always shows the run.
     m_Host = BrowserHost::Open({options.title, options.audio});
@@ -46,7 +44,6 @@ App::~App() {
     if (m_OwnFolder) {
         Paths::SetRoot({});
     }
-    PlayerPrefs::Reload();
 }
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/app/BrowserHost.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -9,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WorldPass.h"
+#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -92,10 +92,8 @@ std::unique_ptr<BrowserHost> BrowserHost::Open(const Options& options) {
     }
     std::unique_ptr<BrowserHost> host(new BrowserHost(window, std::move(renderer)));
     if (options.audio) {
-        AudioSystem::Open(false);
-        host->m_OpenedAudio = true;
+        host->UseAudio(false);
     }
-    host->Resize(host->m_Renderer->Width(), host->m_Renderer->Height());
     return host;
 }
 
@@ -107,13 +105,15 @@ BrowserHost::BrowserHost(SDL_Window* window, std::unique_ptr<Renderer> renderer)
             WorldPass::Draw(target, engine->Scenes());
         }
     });
+    m_Renderer->AddPass(Renderer::UiOrder, [this](Renderer& target) {
+        if (Engine* engine = AttachedEngine()) {
+            engine->Ui().DrawAll(target);
+        }
+    });
 }
 
 BrowserHost::~BrowserHost() {
     Detach();
-    if (m_OpenedAudio) {
-        AudioSystem::Close();
-    }
     m_Notice.reset();
     m_Renderer.reset();
     SDL_DestroyWindow(m_Window);
@@ -208,7 +208,6 @@ void BrowserHost::UpdatePause() {
 
 void BrowserHost::Resize(int width, int height) {
     Screen::SetSize(width, height);
-    Input::SetScreenSize(width, height);
 }
 
 Color BrowserHost::Background() const {

@@ -44,6 +44,7 @@ class BrowserHost : public Host {
     Image Capture() override;
     void ShowNotice(const std::string& text) override;
     bool OpenUrl(const std::string& url) override;
+    bool CanQuit() const override { return false; }
 
     bool PollEvents() override;
     void Draw() override;
@@ -74,7 +75,6 @@ class BrowserHost : public Host {
     Color m_Background = Color::Black();
     bool m_Focused = true;
     bool m_Hidden = false;
-    bool m_OpenedAudio = false;
 };
 
 } // namespace engine

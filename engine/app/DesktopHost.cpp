@@ -1,6 +1,5 @@
 #include "engine/app/DesktopHost.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -8,8 +7,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WorldPass.h"
+#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
+
+#include <cmath>
 
 namespace engine {
 
@@ -32,9 +34,9 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
     if (options.headless) {
         renderer = Renderer::CreateOffscreen(options.width, options.height);
     } else {
-        window =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, SDL_WINDOW_RESIZABLE);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window == nullptr) {
             Log::Error(std::string("Display: cannot open a window: ") + SDL_GetError());
             return nullptr;
@@ -49,10 +51,8 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
     }
     std::unique_ptr<DesktopHost> display(new DesktopHost(window, std::move(renderer)));
     if (options.audio) {
-        AudioSystem::Open(options.headless);
-        display->m_OpenedAudio = true;
+        display->UseAudio(options.headless);
     }
-    display->Resize(display->m_Renderer->Width(), display->m_Renderer->Height());
     return display;
 }
 
@@ -64,13 +64,15 @@ DesktopHost::DesktopHost(SDL_Window* window, std::unique_ptr<Renderer> renderer)
             WorldPass::Draw(target, engine->Scenes());
         }
     });
+    m_Renderer->AddPass(Renderer::UiOrder, [this](Renderer& target) {
+        if (Engine* engine = AttachedEngine()) {
+            engine->Ui().DrawAll(target);
+        }
+    });
 }
 
 DesktopHost::~DesktopHost() {
     Detach();
-    if (m_OpenedAudio) {
-        AudioSystem::Close();
-    }
     m_Notice.reset();
     m_Renderer.reset();
     if (m_Window != nullptr) {
@@ -133,7 +135,13 @@ bool DesktopHost::PollEvents() {
             m_InBackground = false;
             UpdatePause();
             break;
+        case SDL_KEYDOWN:
+            if (!HandleFullscreenKey(event.key)) {
+                Input::HandleEvent(event);
+            }
+            break;
         default:
+            PointsToPixels(event, PixelsPerPoint());
             Input::HandleEvent(event);
             break;
         }
@@ -184,6 +192,53 @@ void DesktopHost::HandleWindowEvent(const SDL_WindowEvent& event) {
     UpdatePause();
 }
 
+bool DesktopHost::HandleFullscreenKey(const SDL_KeyboardEvent& key) {
+    const bool altEnter = (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
+                          (key.keysym.mod & KMOD_ALT) != 0;
+    if (key.keysym.sym != SDLK_F11 && !altEnter) {
+        return false;
+    }
+    if (key.repeat != 0) {
+        return true;
+    }
+    m_Fullscreen = !m_Fullscreen;
+    if (m_Window != nullptr &&
+        SDL_SetWindowFullscreen(m_Window, m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("Display: cannot change to or from fullscreen: ") + SDL_GetError());
+        m_Fullscreen = !m_Fullscreen;
+    }
+    return true;
+}
+
+float DesktopHost::PixelsPerPoint() const {
+    int points = 0;
+    if (m_Window != nullptr) {
+        SDL_GetWindowSize(m_Window, &points, nullptr);
+    }
+    return points > 0 ? static_cast<float>(m_Renderer->Width()) / static_cast<float>(points) : 1.0f;
+}
+
+void DesktopHost::PointsToPixels(SDL_Event& event, float pixelsPerPoint) {
+    const auto scale = [pixelsPerPoint](Sint32& value) {
+        value = static_cast<Sint32>(std::lround(static_cast<float>(value) * pixelsPerPoint));
+    };
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        scale(event.button.x);
+        scale(event.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        scale(event.motion.x);
+        scale(event.motion.y);
+        scale(event.motion.xrel);
+        scale(event.motion.yrel);
+        break;
+    default:
+        break;
+    }
+}
+
 // Losing focus, being minimised or going to the background pauses; coming back resumes.
 void DesktopHost::UpdatePause() {
     SetPaused(!m_Focused || m_Minimized || m_InBackground);
@@ -191,7 +246,6 @@ void DesktopHost::UpdatePause() {
 
 void DesktopHost::Resize(int width, int height) {
     Screen::SetSize(width, height);
-    Input::SetScreenSize(width, height);
 }
 
 Color DesktopHost::Background() const {

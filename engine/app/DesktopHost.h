@@ -4,7 +4,9 @@
 // follows window resizes; after the updates it draws the frame and shows it. Its loop paces a
 // window to the target frame rate (vsync where the display offers it, a sleep in any case);
 // headless frames follow each other at once, each one frame long on the game clock. A
-// headless host draws only when a capture asks for the frame.
+// headless host draws only when a capture asks for the frame. The window is drawn at the
+// display's full pixel density (mouse positions, in window points, become pixels), and F11 or
+// Alt+Enter switch it to fullscreen and back.
 #pragma once
 
 #include "engine/app/FrameClock.h"
@@ -43,6 +45,13 @@ class DesktopHost : public Host {
     Image Capture() override;
     void ShowNotice(const std::string& text) override;
     bool OpenUrl(const std::string& url) override;
+    bool CanQuit() const override { return true; }
+
+    // F11 and Alt+Enter toggle this; a new window starts windowed.
+    bool IsFullscreen() const { return m_Fullscreen; }
+    // A mouse event's position (window points) in pixels of a drawable `pixelsPerPoint` times
+    // as large; other events are left alone.
+    static void PointsToPixels(SDL_Event& event, float pixelsPerPoint);
 
     // The colour behind the world when there is no main camera (which has its own).
     void SetBackground(Color color) { m_Background = color; }
@@ -54,6 +63,9 @@ class DesktopHost : public Host {
   private:
     DesktopHost(SDL_Window* window, std::unique_ptr<Renderer> renderer);
     void HandleWindowEvent(const SDL_WindowEvent& event);
+    // F11 or Alt+Enter: the window goes fullscreen or back; the keys are the host's alone.
+    bool HandleFullscreenKey(const SDL_KeyboardEvent& key);
+    float PixelsPerPoint() const;
     void UpdatePause();
     bool NextEvent(SDL_Event& event);
     Color Background() const;
@@ -67,7 +79,7 @@ class DesktopHost : public Host {
     bool m_Focused = true;
     bool m_Minimized = false;
     bool m_InBackground = false;
-    bool m_OpenedAudio = false;
+    bool m_Fullscreen = false;
     static constexpr Uint64 HeadlessPumpMs = 50;
     Uint64 m_LastPump = 0;
 };

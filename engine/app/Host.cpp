@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 #include <stdexcept>
 
@@ -32,10 +34,17 @@ void Host::Attach(Engine& engine) {
     Detach();
     m_Engine = &engine;
     engine.SetPresenter(this);
+    Screen::SetSize(GetRenderer().Width(), GetRenderer().Height());
+    if (m_Audio) {
+        AudioSystem::Open(m_DummyAudio);
+    }
 }
 
 void Host::Detach() {
     if (m_Engine != nullptr) {
+        if (m_Audio) {
+            AudioSystem::Close();
+        }
         m_Engine->SetPresenter(nullptr);
         m_Engine = nullptr;
     }
@@ -49,8 +58,8 @@ void Host::RunFrameStartHooks() {
 }
 
 void Host::SetPaused(bool paused) {
-    AudioSystem::SetPaused(paused);
     if (m_Engine != nullptr) {
+        AudioSystem::SetPaused(paused);
         m_Engine->SetPaused(paused);
     }
 }

@@ -29,8 +29,9 @@ class Host : public FramePresenter {
     // The host of the run, or nullptr (plain engine tests without one).
     static Host* Current();
 
-    // Connects the run's engine: its frames poll, draw and present through this host, and
-    // focus and background changes pause it. Detach before the engine goes.
+    // Connects the run's engine: its frames poll, draw and present through this host, focus
+    // and background changes pause it, and the run's sound plays on the audio device (opened
+    // here when the host has one, closed by Detach). Detach before the engine goes.
     void Attach(Engine& engine);
     void Detach();
     Engine* AttachedEngine() const { return m_Engine; }
@@ -47,11 +48,19 @@ class Host : public FramePresenter {
     virtual void ShowNotice(const std::string& text) = 0;
     // Opens an address already checked to be http or https; false when the system could not.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Whether the app may end itself (a desktop window; a browser page cannot close).
+    virtual bool CanQuit() const = 0;
 
     // Called at the start of every frame after the events are read (e.g. a script runner).
     void AddFrameStartHook(Hook hook) { m_FrameStartHooks.push_back(std::move(hook)); }
 
   protected:
+    // The run attached from now on plays its sound on a device (`dummyDriver`: SDL's silent
+    // one, for headless runs).
+    void UseAudio(bool dummyDriver) {
+        m_Audio = true;
+        m_DummyAudio = dummyDriver;
+    }
     // For PollEvents of a derived host: the hooks, once the frame's events are in.
     void RunFrameStartHooks();
     // The app went to the background or came back: pauses the engine and its sound.
@@ -59,6 +68,8 @@ class Host : public FramePresenter {
 
   private:
     Engine* m_Engine = nullptr;
+    bool m_Audio = false;
+    bool m_DummyAudio = false;
     std::vector<Hook> m_FrameStartHooks;
 };
 

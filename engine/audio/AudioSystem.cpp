@@ -3,48 +3,25 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLimiter.h"
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioState.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 namespace {
 
-constexpr int InitialChannels = 32;
-constexpr int MaxChannels = 128;
-
-struct ChannelState {
-    std::uint64_t serial = 0;
-    const AudioMixerGroup* group = nullptr;
-    float volume = 1.0f;
-};
-
-struct State {
-    bool open = false;
-    AudioSystem::Format format;
-    std::vector<ChannelState> channels;
-    std::uint64_t nextSerial = 1;
-    // Read by the device's thread: each channel's level, applied with the mix's headroom
-    // before the channels are summed, and the limiter on the sum (16-bit output only).
-    std::array<std::atomic<float>, MaxChannels> levels{};
-    std::unique_ptr<AudioLimiter> limiter;
-};
-
-State& S() {
-    static State state;
-    return state;
+AudioState& S() {
+    return CurrentAudio();
 }
 
 void ApplyVolume(int channel) {
-    const ChannelState& state = S().channels[static_cast<size_t>(channel)];
+    const AudioState::Channel& state = S().channels[static_cast<size_t>(channel)];
     const float group = state.group != nullptr ? state.group->Volume() : 1.0f;
     const float gain = std::clamp(state.volume * group, 0.0f, 1.0f);
     if (S().limiter) {
@@ -56,10 +33,10 @@ void ApplyVolume(int channel) {
 }
 
 // A channel's samples at its level and the mix's headroom, on the device's thread.
-void SDLCALL ScaleChannel(int channel, void* stream, int length, void*) {
-    AudioLimiter::ScaleVoice(static_cast<std::int16_t*>(stream),
-                             static_cast<std::size_t>(length) / sizeof(std::int16_t),
-                             S().levels[static_cast<size_t>(channel)].load());
+void SDLCALL ScaleChannel(int channel, void* stream, int length, void* audio) {
+    AudioLimiter::ScaleVoice(
+        static_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t),
+        static_cast<AudioState*>(audio)->levels[static_cast<size_t>(channel)].load());
 }
 
 void SDLCALL LimitMix(void* limiter, Uint8* stream, int length) {
@@ -83,10 +60,10 @@ int FreeChannel() {
         }
     }
     const int count = static_cast<int>(S().channels.size());
-    if (count >= MaxChannels) {
+    if (count >= AudioState::MaxChannels) {
         return -1;
     }
-    const int grown = Mix_AllocateChannels(std::min(MaxChannels, count * 2));
+    const int grown = Mix_AllocateChannels(std::min(AudioState::MaxChannels, count * 2));
     S().channels.resize(static_cast<size_t>(grown));
     return grown > count ? count : -1;
 }
@@ -117,22 +94,13 @@ bool AudioSystem::Open(bool dummyDriver) {
         S().limiter = std::make_unique<AudioLimiter>(actual.frequency, actual.channels);
         Mix_SetPostMix(LimitMix, S().limiter.get());
     }
-    S().channels.assign(static_cast<size_t>(Mix_AllocateChannels(InitialChannels)), {});
+    S().channels.assign(static_cast<size_t>(Mix_AllocateChannels(AudioState::InitialChannels)), {});
     S().open = true;
     return true;
 }
 
 void AudioSystem::Close() {
-    if (!S().open) {
-        return;
-    }
-    Mix_HaltChannel(-1);
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_CloseAudio();
-    S().limiter.reset();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    S().open = false;
-    S().channels.clear();
+    S().Close();
 }
 
 bool AudioSystem::IsOpen() {
@@ -159,7 +127,7 @@ AudioSystem::Voice AudioSystem::Play(const AudioClip& clip, bool loop, float vol
     SDL_LockAudio();
     const bool playing = Mix_PlayChannel(channel, clip.Chunk(), loop ? -1 : 0) >= 0;
     if (playing && S().limiter) {
-        Mix_RegisterEffect(channel, ScaleChannel, nullptr, nullptr);
+        Mix_RegisterEffect(channel, ScaleChannel, nullptr, &S());
     }
     SDL_UnlockAudio();
     if (!playing) {

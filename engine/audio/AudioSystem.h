@@ -1,6 +1,6 @@
-// The audio device and its mixing channels. Sounds play on channels at their source's volume
-// times their group's level. When no device can be opened the game runs silent: playing
-// does nothing, and sources still time their clips.
+// The current run's audio device and mixing channels. Sounds play on channels at their source's
+// volume times their group's level. When no device can be opened the game runs silent: playing does
+// nothing, and sources still time their clips.
 #pragma once
 
 #include <SDL_audio.h>

@@ -1,10 +1,18 @@
 // The static facades' forwards to the current run: the scene operations of Objects.h, the
-// gravity of Physics2D and the UI event system. Only here and in engine/app/ does the engine
+// gravity of Physics2D, the UI event system, the HTTP client and the states behind Time,
+// Random, Screen, Input, AudioSystem and PlayerPrefs. Only here and in engine/app/ does the engine
 // ask for the current run; everything else is handed its services (a component through its
 // scene, the scene through its manager).
+#include "engine/audio/AudioState.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RandomState.h"
+#include "engine/core/TimeState.h"
+#include "engine/input/InputState.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/platform/PlayerPrefsState.h"
+#include "engine/render/ScreenState.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
@@ -53,6 +61,34 @@ void Physics2D::SetGravity(Vector2 gravity) {
 
 EventSystem& EventSystem::Current() {
     return Engine::Current().Ui();
+}
+
+HttpClient& HttpClient::Current() {
+    return Engine::Current().Http();
+}
+
+TimeState& CurrentTime() {
+    return Engine::Current().Clock();
+}
+
+RandomState& CurrentRandom() {
+    return Engine::Current().RandomSource();
+}
+
+ScreenState& CurrentScreen() {
+    return Engine::Current().Display();
+}
+
+InputState& CurrentInput() {
+    return Engine::Current().Devices();
+}
+
+AudioState& CurrentAudio() {
+    return Engine::Current().Sound();
+}
+
+PlayerPrefsState& CurrentPlayerPrefs() {
+    return Engine::Current().Preferences();
 }
 
 } // namespace engine

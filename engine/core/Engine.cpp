@@ -1,11 +1,17 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/AudioState.h"
 #include "engine/core/Random.h"
+#include "engine/core/RandomState.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/platform/PlayerPrefsState.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenState.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 
@@ -27,7 +33,15 @@ Engine::Engine(Options options) : m_Options(std::move(options)) {
         throw std::logic_error("only one engine may run at a time");
     }
     g_Current = this;
-    Time::Reset(m_Options.fixedStep, m_Options.frameRate);
+    m_Time = std::make_unique<TimeState>();
+    m_Random = std::make_unique<RandomState>();
+    m_Screen = std::make_unique<ScreenState>();
+    m_Input = std::make_unique<InputState>();
+    m_Audio = std::make_unique<AudioState>();
+    m_Prefs = std::make_unique<PlayerPrefsState>();
+    m_Http = std::make_unique<HttpClient>();
+    Time::SetFixedDeltaTime(m_Options.fixedStep);
+    Time::SetTargetFrameRate(m_Options.frameRate);
     Random::Seed(m_Options.seed);
     Screen::SetSize(m_Options.width, m_Options.height);
     m_Physics = std::make_unique<PhysicsWorld2D>();
@@ -41,6 +55,9 @@ Engine::~Engine() {
     m_Scenes.reset();
     m_Ui.reset();
     m_Physics.reset();
+    m_Http.reset();
+    m_Audio.reset();
+    m_Input.reset();
     g_Current = nullptr;
 }
 
@@ -89,7 +106,7 @@ void Engine::Step(double deltaSeconds) {
         m_Quitting = true;
     }
     // Finished HTTP transfers hand their answers over here, on the main thread.
-    HttpClient::Shared().Poll();
+    m_Http->Poll();
     m_Ui->Tick();
     m_Scenes->RunStarts();
     RunFixedSteps(deltaSeconds);

@@ -1,12 +1,12 @@
-// The engine: one run at a time. Owns the scenes, the routines, the physics world and the UI
-// event system and runs the frame in fixed phases (docs/engine.md): events, HTTP completions,
-// UI dispatch, Start of new components, fixed steps (FixedUpdate, physics, contact hooks),
-// Update, routines, LateUpdate, draw (world, then UI), end-of-frame routines, destroys and
-// scene loads, present.
-// The engine needs no window or audio device: a host (engine/app) shows its frames and feeds
-// it events when there is one. A frame run by RunFrame lasts exactly 1 / Time::TargetFrameRate()
-// seconds, so a run with the same seed and input is the same every time; a windowed host runs
-// frames of the length its clock measured.
+// The engine: one run at a time. Owns the run's services (the clock, the random source, the
+// screen, input, sound, preferences, the HTTP client, the routines, the physics world and the UI
+// event system), which the static facades forward to, and the scenes, and runs the frame in fixed
+// phases (docs/engine.md): events, HTTP completions, UI dispatch, Start of new components, fixed
+// steps (FixedUpdate, physics, contact hooks), Update, routines, LateUpdate, draw (world, then UI),
+// end-of-frame routines, destroys and scene loads, present. The engine needs no window or audio
+// device: a host (engine/app) shows its frames and feeds it events when there is one. A frame run
+// by RunFrame lasts exactly 1 / Time::TargetFrameRate() seconds, so a run with the same seed and
+// input is the same every time; a windowed host runs frames of the length its clock measured.
 #pragma once
 
 #include "engine/core/FramePresenter.h"
@@ -17,9 +17,16 @@
 
 namespace engine {
 
+class AudioState;
 class EventSystem;
+class HttpClient;
+class InputState;
 class PhysicsWorld2D;
+struct PlayerPrefsState;
+struct RandomState;
 class SceneManager;
+class ScreenState;
+struct TimeState;
 
 class Engine {
   public:
@@ -69,12 +76,27 @@ class Engine {
     RoutineScheduler& Routines() { return m_Routines; }
     PhysicsWorld2D& Physics() { return *m_Physics; }
     EventSystem& Ui() { return *m_Ui; }
+    TimeState& Clock() { return *m_Time; }
+    RandomState& RandomSource() { return *m_Random; }
+    ScreenState& Display() { return *m_Screen; }
+    InputState& Devices() { return *m_Input; }
+    AudioState& Sound() { return *m_Audio; }
+    HttpClient& Http() { return *m_Http; }
+    PlayerPrefsState& Preferences() { return *m_Prefs; }
 
   private:
     void Step(double deltaSeconds);
     void RunFixedSteps(double deltaSeconds);
 
     Options m_Options;
+    // The run's services, made before and gone after everything that uses them.
+    std::unique_ptr<TimeState> m_Time;
+    std::unique_ptr<RandomState> m_Random;
+    std::unique_ptr<ScreenState> m_Screen;
+    std::unique_ptr<InputState> m_Input;
+    std::unique_ptr<AudioState> m_Audio;
+    std::unique_ptr<PlayerPrefsState> m_Prefs;
+    std::unique_ptr<HttpClient> m_Http;
     RoutineScheduler m_Routines;
     std::unique_ptr<PhysicsWorld2D> m_Physics;
     std::unique_ptr<EventSystem> m_Ui;

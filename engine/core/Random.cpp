@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/RandomState.h"
+
 #include <algorithm>
 #include <limits>
 #include <random>
@@ -8,8 +10,7 @@ namespace engine {
 namespace {
 
 std::mt19937& Generator() {
-    static std::mt19937 generator(5489u);
-    return generator;
+    return CurrentRandom().generator;
 }
 
 } // namespace

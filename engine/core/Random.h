@@ -1,4 +1,4 @@
-// The engine's one uniform random source. Seeded by the engine at start, so a run with the
+// The current run's uniform random source. Seeded by the engine at start, so a run with the
 // same seed draws the same numbers.
 #pragma once
 

@@ -1,28 +1,18 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/TimeState.h"
+
 namespace engine {
 namespace {
 
-struct Clock {
-    double deltaTime = 0.0;
-    float fixedDeltaTime = 0.02f;
-    double timeSinceStart = 0.0;
-    std::uint64_t frameCount = 0;
-    int targetFrameRate = 60;
-    bool inFixedStep = false;
-    std::uint64_t fixedSteps = 0;
-    float stepFraction = 0.0f;
-};
-
-Clock& TheClock() {
-    static Clock clock;
-    return clock;
+TimeState& TheClock() {
+    return CurrentTime();
 }
 
 } // namespace
 
 float Time::DeltaTime() {
-    const Clock& clock = TheClock();
+    const TimeState& clock = TheClock();
     return clock.inFixedStep ? clock.fixedDeltaTime : static_cast<float>(clock.deltaTime);
 }
 
@@ -52,14 +42,8 @@ void Time::SetTargetFrameRate(int framesPerSecond) {
     TheClock().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 60;
 }
 
-void Time::Reset(float fixedStep, int framesPerSecond) {
-    TheClock() = Clock{};
-    SetFixedDeltaTime(fixedStep);
-    SetTargetFrameRate(framesPerSecond);
-}
-
 void Time::BeginFrame(double deltaSeconds) {
-    Clock& clock = TheClock();
+    TimeState& clock = TheClock();
     clock.deltaTime = deltaSeconds;
     clock.timeSinceStart += deltaSeconds;
     ++clock.frameCount;

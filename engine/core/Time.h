@@ -1,4 +1,4 @@
-// The engine's clock: the duration of the current frame, the fixed physics step, the game
+// The current run's clock: the duration of the current frame, the fixed physics step, the game
 // clock and the frame counter. The engine loop writes it; everything else reads it.
 #pragma once
 
@@ -26,7 +26,6 @@ class Time {
 
   private:
     friend class Engine;
-    static void Reset(float fixedStep, int framesPerSecond);
     static void BeginFrame(double deltaSeconds);
     static void SetInFixedStep(bool inFixedStep);
     static void BeginFixedStep();

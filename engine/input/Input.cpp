@@ -1,49 +1,20 @@
 #include "engine/input/Input.h"
 
 #include "engine/input/InputSource.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <type_traits>
 
 namespace engine {
 namespace {
 
-struct State {
-    InputSource* source = nullptr;
-    int screenWidth = 540;
-    int screenHeight = 960;
-    Vector2 pointer;
-    bool pointerDown = false;
-    bool pressedThisFrame = false;
-    bool releasedThisFrame = false;
-    bool pressConsumed = false;
-    bool releaseConsumed = false;
-    std::string typed;
-    std::vector<SDL_Keycode> keys;
-    bool paste = false;
-    std::string composition;
-    Vector2 scroll;
-    bool leftHeld = false;
-    bool rightHeld = false;
-    float stick = 0.0f;
-    float keyHeld = 0.0f; // seconds the keys' direction has been held
-    float keyDirection = 0.0f;
-    float keyTiltScale = 1.0f;
-    float rampedTilt = 0.0f;
-    bool hasSensorTilt = false;
-    float sensorTilt = 0.0f;
-    SDL_Sensor* sensor = nullptr;
-    SDL_GameController* pad = nullptr;
-    std::optional<SDL_FingerID> finger;
-};
-
-State& S() {
-    static State state;
-    return state;
+InputState& S() {
+    return CurrentInput();
 }
 
 void Press(Vector2 position) {
@@ -59,8 +30,22 @@ void Release() {
     S().pointerDown = false;
 }
 
-void PressKey(SDL_Keycode key) {
-    S().keys.push_back(key);
+void PressKey(SDL_Keycode key, unsigned modifiers) {
+    S().keys.push_back({key, modifiers});
+}
+
+bool Repeats(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_BACKSPACE:
+    case SDLK_DELETE:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+    case SDLK_HOME:
+    case SDLK_END:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Apply(const InputSource::Action& action) {
@@ -76,35 +61,19 @@ void Apply(const InputSource::Action& action) {
             } else if constexpr (std::is_same_v<A, InputSource::TextTyped>) {
                 S().typed += a.text;
             } else {
-                PressKey(a.key);
+                PressKey(a.key, a.modifiers);
             }
         },
         action);
 }
 
 Vector2 FromWindow(float x, float y) {
-    return {x, static_cast<float>(S().screenHeight) - y};
+    return {x, static_cast<float>(Screen::Height()) - y};
 }
 
 Vector2 FromTouch(float x, float y) {
-    return FromWindow(x * static_cast<float>(S().screenWidth),
-                      y * static_cast<float>(S().screenHeight));
-}
-
-// The first accelerometer the platform offers, opened once; none on most desktops.
-void OpenDevices() {
-    static bool opened = false;
-    if (opened) {
-        return;
-    }
-    opened = true;
-    SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER);
-    for (int i = 0; i < SDL_NumSensors(); ++i) {
-        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
-            S().sensor = SDL_SensorOpen(i);
-            break;
-        }
-    }
+    return FromWindow(x * static_cast<float>(Screen::Width()),
+                      y * static_cast<float>(Screen::Height()));
 }
 
 void OnKey(const SDL_KeyboardEvent& key, bool down) {
@@ -115,10 +84,7 @@ void OnKey(const SDL_KeyboardEvent& key, bool down) {
         S().rightHeld = down;
     }
     if (down) {
-        PressKey(code);
-        if (code == SDLK_v && (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
-            S().paste = true;
-        }
+        PressKey(code, Input::ModifiersOf(key.keysym.mod));
     }
 }
 
@@ -196,7 +162,20 @@ const std::string& Input::TextTypedThisFrame() {
 }
 
 bool Input::KeyPressedThisFrame(SDL_Keycode key) {
-    return std::find(S().keys.begin(), S().keys.end(), key) != S().keys.end();
+    return std::any_of(S().keys.begin(), S().keys.end(),
+                       [key](const KeyPress& press) { return press.key == key; });
+}
+
+bool Input::KeyPressedThisFrame(SDL_Keycode key, unsigned modifiers) {
+    return std::any_of(S().keys.begin(), S().keys.end(), [key, modifiers](const KeyPress& press) {
+        return press.key == key && press.modifiers == modifiers;
+    });
+}
+
+unsigned Input::ModifiersOf(Uint16 sdlModifiers) {
+    return ((sdlModifiers & KMOD_SHIFT) != 0 ? Shift : NoModifier) |
+           ((sdlModifiers & (KMOD_CTRL | KMOD_GUI)) != 0 ? Command : NoModifier) |
+           ((sdlModifiers & KMOD_ALT) != 0 ? Alt : NoModifier);
 }
 
 const std::string& Input::CompositionText() {
@@ -208,7 +187,9 @@ Vector2 Input::ScrollDeltaThisFrame() {
 }
 
 bool Input::PasteRequestedThisFrame() {
-    return S().paste;
+    return std::any_of(S().keys.begin(), S().keys.end(), [](const KeyPress& press) {
+        return press.key == SDLK_v && (press.modifiers & Command) != 0;
+    });
 }
 
 void Input::SetSource(InputSource* source) {
@@ -216,11 +197,6 @@ void Input::SetSource(InputSource* source) {
 }
 InputSource* Input::Source() {
     return S().source;
-}
-
-void Input::SetScreenSize(int width, int height) {
-    S().screenWidth = width;
-    S().screenHeight = height;
 }
 
 void Input::ConsumePress() {
@@ -231,20 +207,23 @@ void Input::ConsumeRelease() {
     S().releaseConsumed = true;
 }
 
+void Input::ConsumeKey(SDL_Keycode key) {
+    std::erase_if(S().keys, [key](const KeyPress& press) { return press.key == key; });
+}
+
 void Input::EndFrame() {
-    State& s = S();
+    InputState& s = S();
     s.pressedThisFrame = false;
     s.releasedThisFrame = false;
     s.pressConsumed = false;
     s.releaseConsumed = false;
     s.typed.clear();
     s.keys.clear();
-    s.paste = false;
     s.scroll = {};
 }
 
 void Input::BeginFrame(float deltaTime) {
-    State& s = S();
+    InputState& s = S();
     if (s.source != nullptr) {
         for (const InputSource::Action& action : s.source->TakeFrame()) {
             Apply(action);
@@ -258,7 +237,7 @@ void Input::HandleEvent(const SDL_Event& event) {
     if (S().source != nullptr) {
         return;
     }
-    OpenDevices();
+    S().OpenDevices();
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
@@ -302,8 +281,8 @@ void Input::HandleEvent(const SDL_Event& event) {
     case SDL_KEYUP:
         if (event.key.repeat == 0 || event.type == SDL_KEYUP) {
             OnKey(event.key, event.type == SDL_KEYDOWN);
-        } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
-            PressKey(SDLK_BACKSPACE);
+        } else if (Repeats(event.key.keysym.sym)) {
+            PressKey(event.key.keysym.sym, ModifiersOf(event.key.keysym.mod));
         }
         break;
     case SDL_TEXTINPUT:
@@ -340,14 +319,6 @@ void Input::HandleEvent(const SDL_Event& event) {
     default:
         break;
     }
-}
-
-void Input::Reset() {
-    SDL_Sensor* sensor = S().sensor;
-    SDL_GameController* pad = S().pad;
-    S() = State{};
-    S().sensor = sensor;
-    S().pad = pad;
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 // What the player does this frame: the tilt reading (accelerometer x in g; on a desktop the
 // arrow keys, A/D or a gamepad stick ramp a tilt reading smoothly), the primary pointer (touch
-// or left mouse button), and typed text and keys for text fields. The engine feeds it device
-// events; a scripted InputSource, when set, replaces the devices entirely.
+// or left mouse button), and typed text and keys for text fields, of the current run. The host
+// feeds it device events; a scripted InputSource, when set, replaces the devices entirely.
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -39,9 +39,15 @@ class Input {
     static bool PointerDown();
     // Screen pixels, origin at the bottom left.
     static Vector2 PointerPosition();
-    // UTF-8 text typed this frame, and keys pressed this frame (for editing: backspace, enter).
+    // UTF-8 text typed this frame, and keys pressed this frame (for editing: backspace, enter),
+    // with any modifiers or with exactly these. Held editing keys (Backspace, Delete, the
+    // arrows, Home, End) repeat at the system's rate.
+    enum Modifier : unsigned { NoModifier = 0, Shift = 1, Command = 2 /* Ctrl, or Cmd */, Alt = 4 };
     static const std::string& TextTypedThisFrame();
     static bool KeyPressedThisFrame(SDL_Keycode key);
+    static bool KeyPressedThisFrame(SDL_Keycode key, unsigned modifiers);
+    // The Input::Modifier bits of SDL's modifier state.
+    static unsigned ModifiersOf(Uint16 sdlModifiers);
     // Text being composed by an input method (not yet typed), as it stands now.
     static const std::string& CompositionText();
     // Mouse wheel movement this frame: + for up and right.
@@ -53,8 +59,6 @@ class Input {
     static void SetSource(InputSource* source);
     static InputSource* Source();
 
-    // Engine side: pointer positions are flipped using the screen height.
-    static void SetScreenSize(int width, int height);
     // Start of a frame: plays the source's next frame and ramps the tilt. Device events
     // handled since the last EndFrame belong to this frame.
     static void BeginFrame(float deltaTime);
@@ -62,10 +66,10 @@ class Input {
     // The UI took this frame's press or release: gameplay does not see it.
     static void ConsumePress();
     static void ConsumeRelease();
+    // The UI took this frame's presses of the key: nobody sees them after this.
+    static void ConsumeKey(SDL_Keycode key);
     // End of a frame: forgets what happened in it (presses, releases, text, keys, wheel).
     static void EndFrame();
-    // Forgets all state (tests).
-    static void Reset();
 };
 
 } // namespace engine

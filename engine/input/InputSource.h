@@ -27,6 +27,7 @@ class InputSource {
     };
     struct KeyPressed {
         SDL_Keycode key;
+        unsigned modifiers = 0; // Input::Modifier bits
     };
     using Action = std::variant<PointerPress, PointerMove, PointerRelease, TextTyped, KeyPressed>;
 
@@ -41,7 +42,7 @@ class InputSource {
     void MovePointer(Vector2 position) { Queue(PointerMove{position}); }
     void ReleasePointer() { Queue(PointerRelease{}); }
     void TypeText(std::string text) { Queue(TextTyped{std::move(text)}); }
-    void PressKey(SDL_Keycode key) { Queue(KeyPressed{key}); }
+    void PressKey(SDL_Keycode key, unsigned modifiers = 0) { Queue(KeyPressed{key, modifiers}); }
 
     // The actions of the next frame, removed from the queue.
     std::vector<Action> TakeFrame();

@@ -16,11 +16,6 @@ HttpClient::HttpClient(HttpSettings settings) : m_Settings(std::move(settings)) 
 
 HttpClient::~HttpClient() = default;
 
-HttpClient& HttpClient::Shared() {
-    static HttpClient client;
-    return client;
-}
-
 void HttpClient::Configure(HttpSettings settings) {
     m_Settings = std::move(settings);
 }

@@ -36,8 +36,9 @@ class HttpClient {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The client the game uses; the frame loop polls it.
-    static HttpClient& Shared();
+    // The current run's client, which its frame loop polls; a run's unfinished requests end
+    // with it.
+    static HttpClient& Current();
 
     // Applies to requests sent from now on.
     void Configure(HttpSettings settings);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefsState.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,15 +17,10 @@ namespace {
 
 constexpr const char* FileName = "prefs.json";
 
-struct Store {
-    std::filesystem::path file;
-    nlohmann::json values = nlohmann::json::object();
-    bool dirty = false;
-};
+using Store = PlayerPrefsState::Store;
 
 std::optional<Store>& Loaded() {
-    static std::optional<Store> store;
-    return store;
+    return CurrentPlayerPrefs().loaded;
 }
 
 bool FitsInt(const nlohmann::json& value) {

@@ -1,33 +1,28 @@
 #include "engine/render/Screen.h"
 
+#include "engine/render/ScreenState.h"
+
 #include <SDL.h>
 
 namespace engine {
-namespace {
-
-int g_Width = 540;
-int g_Height = 960;
-int g_SleepTimeout = Screen::SystemSetting;
-
-} // namespace
 
 int Screen::Width() {
-    return g_Width;
+    return CurrentScreen().width;
 }
 
 int Screen::Height() {
-    return g_Height;
+    return CurrentScreen().height;
 }
 
 void Screen::SetSize(int width, int height) {
     if (width > 0 && height > 0) {
-        g_Width = width;
-        g_Height = height;
+        CurrentScreen().width = width;
+        CurrentScreen().height = height;
     }
 }
 
 void Screen::SetSleepTimeout(int seconds) {
-    g_SleepTimeout = seconds;
+    CurrentScreen().sleepTimeout = seconds;
     if (seconds == NeverSleep) {
         SDL_DisableScreenSaver();
     } else {
@@ -36,7 +31,7 @@ void Screen::SetSleepTimeout(int seconds) {
 }
 
 int Screen::SleepTimeout() {
-    return g_SleepTimeout;
+    return CurrentScreen().sleepTimeout;
 }
 
 } // namespace engine

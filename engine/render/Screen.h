@@ -1,5 +1,5 @@
-// The size of the game's screen in pixels. The engine sets it from its options; the window
-// layer updates it when the window changes size.
+// The size of the current run's screen in pixels. The engine sets it from its options; the host
+// updates it when the window changes size.
 #pragma once
 
 namespace engine {

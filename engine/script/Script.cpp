@@ -1,12 +1,15 @@
 #include "engine/script/Script.h"
 
 #include "engine/core/FloatChars.h"
+#include "engine/input/Input.h"
 
 #include "engine/platform/AtomicFile.h"
 
 #include <charconv>
 #include <cmath>
 #include <map>
+
+#include <SDL_keyboard.h>
 
 namespace engine {
 namespace {
@@ -31,6 +34,7 @@ const std::map<std::string_view, Kind>& Kinds() {
         {"tap-on", Kind::TapOn},
         {"focus", Kind::Focus},
         {"expect-count", Kind::ExpectCount},
+        {"key", Kind::Key},
         {"screenshot", Kind::Screenshot},
         {"quit", Kind::Quit},
     };
@@ -146,6 +150,31 @@ class LineParser {
     std::string& m_Error;
 };
 
+// "ctrl+shift+tab": the modifiers written before the last key name, and that key.
+bool ParseKey(const std::string& combination, ScriptCommand& command, std::string& error) {
+    static const std::map<std::string_view, unsigned> modifiers{{"ctrl", Input::Command},
+                                                                {"cmd", Input::Command},
+                                                                {"shift", Input::Shift},
+                                                                {"alt", Input::Alt}};
+    std::string_view rest = combination;
+    for (size_t plus = rest.find('+'); plus != std::string_view::npos && plus + 1 < rest.size();
+         plus = rest.find('+')) {
+        const auto modifier = modifiers.find(rest.substr(0, plus));
+        if (modifier == modifiers.end()) {
+            error = "unknown modifier \"" + std::string(rest.substr(0, plus)) + "\"";
+            return false;
+        }
+        command.modifiers |= modifier->second;
+        rest.remove_prefix(plus + 1);
+    }
+    command.key = SDL_GetKeyFromName(std::string(rest).c_str());
+    if (command.key == SDLK_UNKNOWN) {
+        error = "unknown key \"" + std::string(rest) + "\"";
+        return false;
+    }
+    return true;
+}
+
 bool ParseArguments(ScriptCommand& command, LineParser& line, std::string& error) {
     std::string word;
     switch (command.kind) {
@@ -227,6 +256,8 @@ bool ParseArguments(ScriptCommand& command, LineParser& line, std::string& error
         }
         command.active = word == "true";
         return line.End();
+    case Kind::Key:
+        return line.Token(word, "key") && ParseKey(word, command, error) && line.End();
     case Kind::Screenshot:
         return line.Token(command.path, "file name") && line.End();
     case Kind::ExpectLayout:

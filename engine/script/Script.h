@@ -4,7 +4,7 @@
 //   wait-text PATH TEXT SECONDS | wait-active PATH true|false SECONDS
 //   drag X1 Y1 X2 Y2 SECONDS | expect-sound GROUP playing|silent | expect-sprite PATH FILE
 //   tap-on PATH | focus lost|gained | expect-count TAG N
-//   expect-layout
+//   expect-layout | key [ctrl+][shift+][alt+]KEY
 // The wait-… commands pass as soon as the widget shows TEXT (the object is active or not) and
 // fail after SECONDS of real time, for runs that wait on something outside the game (a server).
 // PATH is object names joined by "/". A path, text or file may be put in double quotes
@@ -19,7 +19,8 @@
 // tap-on taps the middle of a widget through the pointer, as a player does (press in one
 // frame, release in the next), so the UI and gameplay get it as a real tap; focus tells the
 // app that its window lost or got the focus, as switching windows does; expect-count checks
-// how many active objects with that tag the open scenes hold.
+// how many active objects with that tag the open scenes hold; key presses a key (SDL's key
+// names: escape, tab, left, a, f11, …) with the modifiers given ("cmd" is the same as "ctrl").
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -50,6 +51,7 @@ struct ScriptCommand {
         TapOn,
         Focus,
         ExpectCount,
+        Key,
         Screenshot,
         Quit
     };
@@ -57,10 +59,12 @@ struct ScriptCommand {
     int line = 0;
     std::string path; // object path, the file of a screenshot, or a mixer group
     std::string text;
-    float number = 0.0f; // seconds of a wait or drag (real seconds for wait-…), a tilt
-    Vector2 point;       // tap position, start of a drag
-    Vector2 to;          // end of a drag
-    bool active = false; // expected by expect-active; "playing" for expect-sound; "gained"
+    float number = 0.0f;    // seconds of a wait or drag (real seconds for wait-…), a tilt
+    Vector2 point;          // tap position, start of a drag
+    Vector2 to;             // end of a drag
+    bool active = false;    // expected by expect-active; "playing" for expect-sound; "gained"
+    int key = 0;            // SDL_Keycode of a key press, never SDLK_UNKNOWN
+    unsigned modifiers = 0; // Input::Modifier bits of a key press
 };
 
 class Script {

@@ -255,6 +255,9 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
         return true;
     case Kind::ExpectCount:
         return CheckCount(command);
+    case Kind::Key:
+        m_Input.PressKey(command.key, command.modifiers);
+        return true;
     case Kind::Quit:
         m_Next = m_Script.Commands().size();
         m_Engine.Quit();

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -126,15 +127,6 @@ EventSystem::Handlers EventSystem::HandlersFor(GameObject* object) {
     return found;
 }
 
-void EventSystem::EnsureDrawPass() {
-    Renderer* renderer = Renderer::Current();
-    if (renderer == nullptr || renderer->Id() == m_PassRenderer) {
-        return;
-    }
-    m_PassRenderer = renderer->Id();
-    renderer->AddPass(Renderer::UiOrder, [this](Renderer& target) { DrawAll(target); });
-}
-
 void EventSystem::DrawAll(Renderer& renderer) {
     for (Canvas* canvas : CanvasesInDrawOrder()) {
         canvas->Draw(renderer);
@@ -153,7 +145,6 @@ PointerEvent EventSystem::MakeEvent(Vector2 screen) const {
 }
 
 void EventSystem::Tick() {
-    EnsureDrawPass();
     for (Canvas* canvas : CanvasesInDrawOrder()) {
         UiLayout::Rebuild(canvas->GetGameObject());
     }
@@ -183,9 +174,25 @@ void EventSystem::Tick() {
             scroll->OnScroll(wheel);
         }
     }
+    // Escape closes what is in front; gameplay (pausing on Escape) does not see it then.
+    if (Input::KeyPressedThisFrame(SDLK_ESCAPE) && GoBack()) {
+        Input::ConsumeKey(SDLK_ESCAPE);
+    }
     if (Selectable* focused = Focused(); focused != nullptr && focused->IsActiveAndEnabled()) {
         focused->OnFocusedFrame();
     }
+}
+
+bool EventSystem::GoBack() {
+    const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        for (Button* button : (*canvas)->GetGameObject().GetComponentsInChildren<Button>()) {
+            if (button->IsCancel() && button->IsActiveAndEnabled() && button->IsInteractable()) {
+                return button->Press();
+            }
+        }
+    }
+    return false;
 }
 
 void EventSystem::UpdateHover(const Handlers& handlers) {
@@ -281,7 +288,7 @@ void EventSystem::SetFocus(Selectable* selectable) {
     }
 }
 
-void EventSystem::FocusNext() {
+void EventSystem::FocusNext(bool backwards) {
     Selectable* focused = Focused();
     if (focused == nullptr) {
         return;
@@ -298,7 +305,12 @@ void EventSystem::FocusNext() {
         }
     }
     const auto at = std::find(order.begin(), order.end(), focused);
-    if (at != order.end() && order.size() > 1) {
+    if (at == order.end() || order.size() < 2) {
+        return;
+    }
+    if (backwards) {
+        SetFocus(at != order.begin() ? *std::prev(at) : order.back());
+    } else {
         SetFocus(std::next(at) != order.end() ? *std::next(at) : order.front());
     }
 }

@@ -3,9 +3,10 @@
 // the pointer (canvases by sort order, then the last drawn widget first), tells handlers about
 // enter/exit, press, release, click and drag, and gives typed keys to the focused field. A
 // press or release a widget takes is not seen by gameplay input that frame. It also draws
-// every canvas, in sort order, in the renderer's UI pass.
+// every canvas, in sort order, in the UI pass its host adds to the renderer.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerEvent.h"
@@ -42,6 +43,8 @@ class EventSystem {
 
     // The UI phase of the frame: reads this frame's input and sends the events.
     void Tick();
+    // Draws every active root canvas, bottom to top: the UI pass a host adds to its renderer.
+    void DrawAll(Renderer& renderer);
 
     struct Hit {
         GameObject* object = nullptr;
@@ -55,10 +58,18 @@ class EventSystem {
     Selectable* Focused() const;
     // Moves the keyboard focus; the field losing it ends its edit.
     void SetFocus(Selectable* selectable);
-    // Focus to the next focusable widget after the focused one on its canvas (Tab).
-    void FocusNext();
+    // Focus to the next focusable widget after the focused one on its canvas (Tab), or the one
+    // before it (Shift+Tab); either wraps round.
+    void FocusNext(bool backwards = false);
 
     bool IsDragging() const { return m_Dragging; }
+
+    // Escape's back step: clicks the cancel button (Button::SetCancel) shown on the front-most
+    // canvas that has one. Returns whether there was one.
+    bool GoBack();
+
+    // Every click on an interactable widget that gives click feedback (Selectable::AnyClick).
+    Event<>& AnyClick() { return m_AnyClick; }
 
   private:
     struct Handlers {
@@ -70,8 +81,6 @@ class EventSystem {
     static Handlers HandlersFor(GameObject* object);
     static PointerHandler* AsHandler(const Ref<Component>& component);
 
-    void EnsureDrawPass();
-    void DrawAll(Renderer& renderer);
     void UpdateHover(const Handlers& handlers);
     void BeginPress(const Hit& hit, const Handlers& handlers, Vector2 screen);
     void MovePress(Vector2 screen);
@@ -79,9 +88,9 @@ class EventSystem {
     void FocusFromPress(const Handlers& handlers);
     PointerEvent MakeEvent(Vector2 screen) const;
 
+    Event<> m_AnyClick;
     std::vector<Canvas*> m_Canvases;
     std::uint64_t m_NextSequence = 0;
-    std::uint64_t m_PassRenderer = 0; // the renderer's id
     std::vector<Ref<Component>> m_Hovered;
     Ref<Component> m_Press;
     Ref<Component> m_Drag;

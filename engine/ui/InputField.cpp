@@ -19,6 +19,8 @@ namespace {
 // Caret blink: visible for the first half of each period.
 constexpr float BlinkPeriod = 1.0f;
 constexpr float CaretWidth = 2.0f;
+// Laid over the selected characters.
+constexpr Color SelectionColor{0.2f, 0.45f, 0.9f, 0.35f};
 
 } // namespace
 
@@ -137,18 +139,14 @@ void InputField::OnFocusedFrame() {
     if (!Input::TextTypedThisFrame().empty()) {
         changed |= m_Model.Insert(Input::TextTypedThisFrame());
     }
-    if (Input::PasteRequestedThisFrame() && SDL_HasClipboardText() == SDL_TRUE) {
-        char* pasted = SDL_GetClipboardText();
-        changed |= m_Model.Insert(pasted != nullptr ? pasted : "");
-        SDL_free(pasted);
-    }
+    changed |= ClipboardKeys(moved);
     if (Input::KeyPressedThisFrame(SDLK_BACKSPACE)) {
         changed |= m_Model.Backspace();
     }
     if (Input::KeyPressedThisFrame(SDLK_DELETE)) {
         changed |= m_Model.Delete();
     }
-    const std::pair<SDL_Keycode, void (TextEditModel::*)()> moves[] = {
+    const std::pair<SDL_Keycode, void (TextEditModel::*)(bool)> moves[] = {
         {SDLK_LEFT, &TextEditModel::MoveLeft},
         {SDLK_RIGHT, &TextEditModel::MoveRight},
         {SDLK_HOME, &TextEditModel::MoveHome},
@@ -156,7 +154,7 @@ void InputField::OnFocusedFrame() {
     };
     for (const auto& [key, move] : moves) {
         if (Input::KeyPressedThisFrame(key)) {
-            (m_Model.*move)();
+            (m_Model.*move)(Input::KeyPressedThisFrame(key, Input::Shift));
             moved = true;
         }
     }
@@ -174,10 +172,32 @@ void InputField::OnFocusedFrame() {
             EventSystem::Current().SetFocus(nullptr);
         }
     } else if (Input::KeyPressedThisFrame(SDLK_TAB)) {
-        EventSystem::Current().FocusNext();
+        EventSystem::Current().FocusNext(Input::KeyPressedThisFrame(SDLK_TAB, Input::Shift));
     } else if (Input::KeyPressedThisFrame(SDLK_ESCAPE)) {
         EventSystem::Current().SetFocus(nullptr);
     }
+}
+
+// Ctrl+A selects everything; Ctrl+C and Ctrl+X copy and cut the selection (never from a
+// password); Ctrl+V pastes in place of it. Returns whether the text changed.
+bool InputField::ClipboardKeys(bool& moved) {
+    if (Input::KeyPressedThisFrame(SDLK_a, Input::Command)) {
+        m_Model.SelectAll();
+        moved = true;
+    }
+    const bool copy = Input::KeyPressedThisFrame(SDLK_c, Input::Command);
+    const bool cut = Input::KeyPressedThisFrame(SDLK_x, Input::Command);
+    bool changed = false;
+    if ((copy || cut) && !IsPassword() && m_Model.HasSelection()) {
+        SDL_SetClipboardText(m_Model.SelectedText().c_str());
+        changed = cut && m_Model.DeleteSelection();
+    }
+    if (Input::PasteRequestedThisFrame() && SDL_HasClipboardText() == SDL_TRUE) {
+        char* pasted = SDL_GetClipboardText();
+        changed |= m_Model.Insert(pasted != nullptr ? pasted : "");
+        SDL_free(pasted);
+    }
+    return changed;
 }
 
 void InputField::Update() {
@@ -190,10 +210,23 @@ void InputField::Update() {
 
 void InputField::PaintOverChildren(UiPainter& painter) {
     const Text* text = m_TextComponent.Get();
-    if (text == nullptr || !IsFocused() || m_BlinkClock >= BlinkPeriod * 0.5f) {
+    if (text == nullptr || !IsFocused()) {
         return;
     }
     const UiRect box = text->Rect();
+    if (m_Model.HasSelection()) {
+        const float from = std::max(box.x, text->CharacterX(m_Model.DisplayOffset(
+                                               m_Model.SelectionStart(), IsPassword(), Mask)));
+        const float to = std::min(box.XMax(), text->CharacterX(m_Model.DisplayOffset(
+                                                  m_Model.SelectionEnd(), IsPassword(), Mask)));
+        const float height = std::min(box.height, text->FontSize() * 1.2f);
+        const float y =
+            box.y + (box.height - height) * (1.0f - AnchorFractions(text->Alignment()).y);
+        painter.FillRect({from, y, std::max(0.0f, to - from), height}, SelectionColor);
+    }
+    if (m_BlinkClock >= BlinkPeriod * 0.5f) {
+        return;
+    }
     const float x = text->CharacterX(m_Model.DisplayCaret(IsPassword(), Mask));
     const float height = std::min(box.height, text->FontSize() * 1.2f);
     const float y = box.y + (box.height - height) * (1.0f - AnchorFractions(text->Alignment()).y);

@@ -1,6 +1,7 @@
 // A single-line text field: a click focuses it (with the caret where it was clicked), typed
-// text, backspace, delete, arrows, Home/End and paste edit it, Tab moves to the next field,
-// Enter submits, and a click elsewhere ends the edit. Shows its placeholder label while empty
+// text, backspace, delete, arrows, Home/End (with Shift they select), Ctrl+A/C/X/V edit it,
+// Tab and Shift+Tab move to the next or previous field, Enter submits, and a click elsewhere
+// ends the edit. Shows its placeholder label while empty
 // and masks a password. onValueChanged follows every change of the text, onEndEdit tells when
 // the editing ends, onSubmit when it ended with Enter.
 #pragma once
@@ -68,6 +69,7 @@ class InputField : public ComponentOf<InputField, Selectable>,
 
   private:
     void Edited(bool changed);
+    bool ClipboardKeys(bool& moved);
     void ShowText();
     void KeepCaretVisible();
 

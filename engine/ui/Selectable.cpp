@@ -12,8 +12,7 @@
 namespace engine {
 
 Event<>& Selectable::AnyClick() {
-    static Event<> clicks;
-    return clicks;
+    return EventSystem::Current().AnyClick();
 }
 
 void Selectable::AnnounceClick() const {

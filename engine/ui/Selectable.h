@@ -42,9 +42,9 @@ class Selectable : public Component, public PointerHandler {
 
     State CurrentState() const;
 
-    // Every click a player makes on an interactable widget, before the widget's own handlers
-    // run: the place for feedback the whole app gives, such as a click sound. Widgets that only
-    // catch taps (a shield behind a dialog) switch it off with SetClickFeedback(false).
+    // Every click a player makes on an interactable widget of the current run, before the widget's
+    // own handlers run: the place for feedback the whole app gives, such as a click sound. Widgets
+    // that only catch taps (a shield behind a dialog) switch it off with SetClickFeedback(false).
     static Event<>& AnyClick();
     bool ClickFeedback() const { return m_ClickFeedback; }
     void SetClickFeedback(bool on) { m_ClickFeedback = on; }

@@ -109,6 +109,7 @@ bool TextEditModel::SetText(std::string_view text) {
     const bool changed = clean != m_Text;
     m_Text = std::move(clean);
     m_Caret = m_Text.size();
+    m_Anchor = m_Caret;
     return changed;
 }
 
@@ -119,8 +120,29 @@ std::size_t TextEditModel::CaretCharacter() const {
 void TextEditModel::SetCaretCharacter(std::size_t index) {
     m_Caret = 0;
     for (std::size_t i = 0; i < index && m_Caret < m_Text.size(); ++i) {
-        MoveRight();
+        StepRight();
     }
+    m_Anchor = m_Caret;
+}
+
+std::string TextEditModel::SelectedText() const {
+    return m_Text.substr(SelectionStart(), SelectionEnd() - SelectionStart());
+}
+
+void TextEditModel::SelectAll() {
+    m_Anchor = 0;
+    m_Caret = m_Text.size();
+}
+
+bool TextEditModel::DeleteSelection() {
+    if (!HasSelection()) {
+        return false;
+    }
+    const std::size_t start = SelectionStart();
+    m_Text.erase(start, SelectionEnd() - start);
+    m_Caret = start;
+    m_Anchor = start;
+    return true;
 }
 
 void TextEditModel::SetCharacterLimit(std::size_t limit) {
@@ -133,6 +155,10 @@ void TextEditModel::SetCharacterLimit(std::size_t limit) {
 
 bool TextEditModel::Insert(std::string_view typed) {
     const std::string clean = Sanitize(typed);
+    if (clean.empty()) {
+        return false;
+    }
+    const bool replaced = DeleteSelection();
     std::size_t room = RoomLeft();
     std::size_t take = 0;
     while (take < clean.size() && room > 0) {
@@ -140,35 +166,78 @@ bool TextEditModel::Insert(std::string_view typed) {
         --room;
     }
     if (take == 0) {
-        return false;
+        return replaced;
     }
     m_Text.insert(m_Caret, clean, 0, take);
     m_Caret += take;
+    m_Anchor = m_Caret;
     return true;
 }
 
 bool TextEditModel::Backspace() {
+    if (DeleteSelection()) {
+        return true;
+    }
     if (m_Caret == 0) {
         return false;
     }
     const std::size_t end = m_Caret;
-    MoveLeft();
+    StepLeft();
     m_Text.erase(m_Caret, end - m_Caret);
+    m_Anchor = m_Caret;
     return true;
 }
 
 bool TextEditModel::Delete() {
+    if (DeleteSelection()) {
+        return true;
+    }
     if (m_Caret >= m_Text.size()) {
         return false;
     }
     const std::size_t start = m_Caret;
-    MoveRight();
+    StepRight();
     m_Text.erase(start, m_Caret - start);
     m_Caret = start;
+    m_Anchor = start;
     return true;
 }
 
-void TextEditModel::MoveLeft() {
+void TextEditModel::Moved(bool extend) {
+    if (!extend) {
+        m_Anchor = m_Caret;
+    }
+}
+
+void TextEditModel::MoveLeft(bool extend) {
+    if (HasSelection() && !extend) {
+        m_Caret = SelectionStart();
+    } else {
+        StepLeft();
+    }
+    Moved(extend);
+}
+
+void TextEditModel::MoveRight(bool extend) {
+    if (HasSelection() && !extend) {
+        m_Caret = SelectionEnd();
+    } else {
+        StepRight();
+    }
+    Moved(extend);
+}
+
+void TextEditModel::MoveHome(bool extend) {
+    m_Caret = 0;
+    Moved(extend);
+}
+
+void TextEditModel::MoveEnd(bool extend) {
+    m_Caret = m_Text.size();
+    Moved(extend);
+}
+
+void TextEditModel::StepLeft() {
     while (m_Caret > 0) {
         --m_Caret;
         if (!IsContinuation(static_cast<unsigned char>(m_Text[m_Caret]))) {
@@ -177,7 +246,7 @@ void TextEditModel::MoveLeft() {
     }
 }
 
-void TextEditModel::MoveRight() {
+void TextEditModel::StepRight() {
     if (m_Caret < m_Text.size()) {
         m_Caret += SequenceLength(m_Text, m_Caret);
     }
@@ -205,6 +274,18 @@ std::size_t TextEditModel::DisplayCaret(bool masked, std::string_view mask) cons
         return m_Caret + m_Composition.size();
     }
     return (CaretCharacter() + CharacterCount(m_Composition)) * mask.size();
+}
+
+std::size_t TextEditModel::DisplayOffset(std::size_t offset, bool masked,
+                                         std::string_view mask) const {
+    offset = std::min(offset, m_Text.size());
+    const bool pastComposition = offset > m_Caret;
+    if (!masked) {
+        return offset + (pastComposition ? m_Composition.size() : 0);
+    }
+    const std::size_t characters = CharacterCount(std::string_view(m_Text).substr(0, offset)) +
+                                   (pastComposition ? CharacterCount(m_Composition) : 0);
+    return characters * mask.size();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // Any text either parses into commands that keep their promises (line numbers in range,
-// finite non-negative waits, a path wherever one is needed) or is rejected with a line number.
+// finite non-negative waits, a path wherever one is needed, a known key) or is rejected with a line
+// number.
 #include "engine/script/Script.h"
 
 #include <cmath>
@@ -33,8 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool needsPath = command.kind != Kind::Wait && command.kind != Kind::Tilt &&
                                command.kind != Kind::Tap && command.kind != Kind::Drag &&
                                command.kind != Kind::Focus && command.kind != Kind::ExpectLayout &&
-                               command.kind != Kind::Quit;
+                               command.kind != Kind::Key && command.kind != Kind::Quit;
         if (needsPath && command.path.empty()) {
+            std::abort();
+        }
+        if (command.kind == Kind::Key && command.key == 0) {
             std::abort();
         }
     }

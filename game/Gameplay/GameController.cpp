@@ -143,7 +143,8 @@ void GameController::Update() {
             FitKeySteering();
         }
     }
-    // The desktop's keys: P pauses and resumes, Esc pauses.
+    // The desktop's keys: P pauses and resumes, Esc pauses (on the pause screen Esc is the
+    // Continue button's).
     if (engine::Input::KeyPressedThisFrame(SDLK_p)) {
         if (m_IsGamePaused) {
             ContinueGame();

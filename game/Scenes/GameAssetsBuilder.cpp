@@ -54,6 +54,7 @@ GameObject& GameAssetsBuilder::NoticeTemplate(engine::Scene& scene, GameObject& 
     auto& close = W::TextButton(scene, notice, "CloseButton", "OK",
                                 W::At({0.5f, 0.5f}, {300 * unit, 92 * unit},
                                       {0, (mobile ? 40.0f : 0.0f) - size.y * 0.5f - 70 * unit}));
+    close.SetCancel(true);
     notice.AddComponent<UI::NoLifeCanvas>(&close);
     return notice;
 }

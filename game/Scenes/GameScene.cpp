@@ -121,11 +121,13 @@ GameObject& Star(engine::Scene& scene, GameObject& parent, engine::RectPlacement
 }
 
 // A button of the pause screen, in the look of every other button of the app.
-void TextButton(engine::Scene& scene, GameObject& parent, const char* name, const char* text,
-                float y, std::function<void()> action, bool secondary) {
-    ScreenWidgets::TextButton(scene, parent, name, text, Corner({0.5f, 0.5f}, {300, 84}, {0, y}),
-                              secondary)
-        .onClick += std::move(action);
+engine::Button& TextButton(engine::Scene& scene, GameObject& parent, const char* name,
+                           const char* text, float y, std::function<void()> action,
+                           bool secondary) {
+    engine::Button& button = ScreenWidgets::TextButton(
+        scene, parent, name, text, Corner({0.5f, 0.5f}, {300, 84}, {0, y}), secondary);
+    button.onClick += std::move(action);
+    return button;
 }
 
 // Runs `call` on the live controller, if there is one.
@@ -227,8 +229,10 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     GameObject& car =
         UiObject(scene, "CarImage", pausedContent, Corner({0.5f, 0.5f}, {270, 180}, {0, 120}));
     car.AddComponent<engine::UiImage>().SetPreserveAspect(true);
+    // Escape, the way back, continues the game.
     TextButton(scene, pausedContent, "ContinueButton", "Continue", -40,
-               OnController(&GameController::ContinueGame), false);
+               OnController(&GameController::ContinueGame), false)
+        .SetCancel(true);
     TextButton(scene, pausedContent, "RestartButton", "Restart", -145,
                OnController(&GameController::RestartGame), true);
     TextButton(scene, pausedContent, "MenuButton", "Menu", -250,

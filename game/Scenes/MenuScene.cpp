@@ -21,9 +21,9 @@ using W = ScreenWidgets;
 namespace {
 
 // The main menu screen: the title art behind (the launch art's last frame without the platform
-// beside Play), the lives counter and the sign-in / sign-out
-// button at the top with the signed-in login (the account screen's button) under it, play and the
-// leaderboard below, the themes and settings in the corners.
+// beside Play), the lives counter and the sign-in / sign-out button at the top with the
+// signed-in login (the account screen's button) under it and Quit under that on a desktop,
+// play and the leaderboard below, the themes and settings in the corners.
 void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     GameObject& canvas = W::LayoutCanvas(scene, "MenuCanvas", root, mobile, 0);
     auto& backdrop = W::Object(scene, "Background", canvas, W::Fill())
@@ -66,6 +66,11 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     login.GetTransform().Find("Text")->GetGameObject().GetComponent<engine::Text>()->SetEllipsis(
         true);
     login.SetActive(false);
+    // Under the login; shown only where the app can end itself (a desktop window).
+    W::TextButton(scene, *controls, "QuitButton", "Quit",
+                  W::At({1, 1}, {140 * k, 64 * k}, {-20 * k, -186 * k}), true)
+        .GetGameObject()
+        .SetActive(false);
     // Play at a share of the height, below the title art on a low screen too; the leaderboard
     // under it.
     const engine::Vector2 playAnchor{0.5f, mobile ? 0.28f : 0.2f};

@@ -160,6 +160,7 @@ UI::LeaderboardMenu& MenuScreensBuilder::Leaderboard(engine::Scene& scene, GameO
     authored.yourBestText->SetStyle(engine::FontStyle::Bold);
     authored.backButton =
         &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(740, 220, 84), true);
+    authored.backButton->SetCancel(true);
     authored.loader = &W::Spinner(scene, form.panel, form.canvas, 110 * form.scale);
     return form.canvas.AddComponent<UI::LeaderboardMenu>(authored);
 }
@@ -222,6 +223,7 @@ UI::AuthorizationMenu& MenuScreensBuilder::Authorization(engine::Scene& scene, G
                                              "Create an account", form.Row(510, 340, 84), true);
     authored.backButton =
         &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(616, 220, 76), true);
+    authored.backButton->SetCancel(true);
     authored.registrationMenu = &registration;
     authored.loader = &W::Spinner(scene, form.panel, form.canvas, 110 * form.scale);
     return form.canvas.AddComponent<UI::AuthorizationMenu>(authored);
@@ -260,6 +262,7 @@ UI::RegistrationMenu& MenuScreensBuilder::Registration(engine::Scene& scene, Gam
         &W::TextButton(scene, form.panel, "RegisterButton", "Register", form.Row(676, 340, 100));
     authored.backButton =
         &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(802, 220, 76), true);
+    authored.backButton->SetCancel(true);
     authored.loader = &LoaderCanvas(scene, root, "RegistrationLoaderCanvas", mobile);
     return form.canvas.AddComponent<UI::RegistrationMenu>(authored);
 }

@@ -150,6 +150,7 @@ UI::SettingsMenu& SettingsCanvasBuilder::Build(engine::Scene& scene, GameObject&
     auto& back =
         W::TextButton(scene, panel, "BackButton", "Back",
                       W::At({0.5f, 1}, {220 * scale, 84 * scale}, {0, -670 * scale}), true);
+    back.SetCancel(true);
     auto& menu = canvas.AddComponent<UI::SettingsMenu>(&sounds, &music, &back, &hints);
     canvas.SetActive(false);
     return menu;

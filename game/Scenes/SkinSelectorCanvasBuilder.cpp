@@ -246,6 +246,7 @@ UI::SkinSelectorMenu& SkinSelectorCanvasBuilder::Build(engine::Scene& scene, Gam
     authored.backButton = &W::TextButton(
         scene, *content, "BackButton", "Back",
         W::At({0.5f, 0}, {200 * k, 84 * k}, {-130 * k, mobile ? 50.0f : 20.0f}), true);
+    authored.backButton->SetCancel(true);
     authored.startButton =
         &W::TextButton(scene, *content, "StartButton", "Play",
                        W::At({0.5f, 0}, {220 * k, 96 * k}, {120 * k, mobile ? 44.0f : 14.0f}));

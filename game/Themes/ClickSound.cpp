@@ -14,9 +14,7 @@
 namespace Themes {
 
 void ClickSound::Install() {
-    if (!m_Listening) {
-        m_Listening = engine::Selectable::AnyClick() += [] { Play(); };
-    }
+    engine::Selectable::AnyClick() += [] { Play(); };
 }
 
 void ClickSound::Play() {

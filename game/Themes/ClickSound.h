@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "engine/core/Event.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -20,12 +19,11 @@ class ClickSound {
     static constexpr const char* ClipFile = "audio/ui/click.wav";
     static constexpr const char* CarrierName = "Click sound";
 
-    // From now on every widget click plays the click (once, however often it is called).
+    // From now on every widget click of the current run plays the click; once per run.
     static void Install();
     static void Play();
 
   private:
-    static inline engine::EventHandle m_Listening;
     static inline engine::Ref<engine::AudioSource> m_Source;
     static inline std::shared_ptr<engine::AudioClip> m_Clip;
 };

@@ -2,15 +2,24 @@
 // ended, starts exactly as fresh as the first.
 #include "engine/app/App.h"
 #include "engine/app/Host.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "tests/engine/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +33,21 @@ struct Seen {
     int frameRate = 0;
     std::uint64_t frames = 0;
     std::size_t canvases = 0;
+    bool scripted = false;
+    float keyTiltScale = 0;
+    int screenWidth = 0;
+    int sleepTimeout = 0;
+    int storedValue = 0;
+    std::size_t pendingRequests = 0;
+    bool audioOpen = false;
 };
 
 // One run: what it finds at its start, then it changes everything it can.
-Seen OneRun() {
+Seen OneRun(const std::filesystem::path& folder, int& clicksHeard) {
     Seen seen;
     engine::App::Options options;
     options.seed = 11;
+    options.dataFolder = folder;
     const auto app = engine::App::Open(options);
     EXPECT_NE(app, nullptr);
     EXPECT_EQ(engine::Host::Current(), &app->GetHost());
@@ -41,6 +58,28 @@ Seen OneRun() {
     for (int i = 0; i < 3; ++i) {
         seen.draws.push_back(engine::Random::Value());
     }
+    seen.scripted = engine::Input::Source() != nullptr;
+    seen.keyTiltScale = engine::Input::KeyTiltScale();
+    seen.screenWidth = engine::Screen::Width();
+    seen.sleepTimeout = engine::Screen::SleepTimeout();
+    seen.storedValue = engine::PlayerPrefs::GetInt("kept");
+    seen.pendingRequests = engine::HttpClient::Current().Pending();
+    seen.audioOpen = engine::AudioSystem::IsOpen();
+    engine::Selectable::AnyClick().Invoke(); // only this run's listeners hear it
+
+    engine::Selectable::AnyClick() += [&clicksHeard] { ++clicksHeard; };
+    static engine::InputSource source;
+    engine::Input::SetSource(&source);
+    engine::Input::SetKeyTiltScale(3.0f);
+    engine::Screen::SetSize(100, 100);
+    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+    // Kept in memory; the file is gone before the next run, which must read it again.
+    engine::PlayerPrefs::SetInt("kept", 5);
+    std::filesystem::remove(engine::Paths::PersistentDataPath() / "prefs.json");
+    // Never answered in this run: the next run does not inherit it.
+    engine::HttpRequest request;
+    request.url = "http://127.0.0.1:9/";
+    engine::HttpClient::Current().Send(request, [](const engine::HttpResponse&) {});
     engine::GameObject& ui = app->GetEngine().Scenes().ActiveScene().CreateObject("Canvas");
     ui.AddComponent<engine::RectTransform>();
     ui.AddComponent<engine::Canvas>();
@@ -53,15 +92,26 @@ Seen OneRun() {
 
 TEST(App, ASecondRunAfterTheFirstStartsAsFreshAsTheFirst) {
     engine::Log::SetEcho(false);
-    const Seen first = OneRun();
+    const enginetest::TestFolder folder;
+    int clicksHeard = 0;
+    const Seen first = OneRun(folder.Path(), clicksHeard);
     EXPECT_EQ(engine::Host::Current(), nullptr);
-    const Seen second = OneRun();
+    const Seen second = OneRun(folder.Path(), clicksHeard);
     EXPECT_EQ(second.draws, first.draws) << "the same seed draws the same numbers";
     EXPECT_FLOAT_EQ(second.gravity, engine::Physics2D::DefaultGravity.y);
     EXPECT_FLOAT_EQ(first.gravity, second.gravity);
     EXPECT_EQ(second.frameRate, 60);
     EXPECT_EQ(second.frames, 0u);
     EXPECT_EQ(second.canvases, 0u) << "no canvas of the first run is left";
+    EXPECT_FALSE(second.scripted) << "the first run's input source is not the second's";
+    EXPECT_FLOAT_EQ(second.keyTiltScale, 1.0f);
+    EXPECT_EQ(second.screenWidth, 540);
+    EXPECT_EQ(second.sleepTimeout, engine::Screen::SystemSetting);
+    EXPECT_EQ(second.storedValue, 0) << "the preferences are read again from the folder";
+    EXPECT_EQ(second.pendingRequests, 0u);
+    EXPECT_EQ(clicksHeard, 0) << "a click listener ends with its run";
+    EXPECT_TRUE(first.audioOpen);
+    EXPECT_TRUE(second.audioOpen) << "the device opens again for the second run";
     engine::Log::SetEcho(true);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavHeader.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "tests/engine/TestFolder.h"
 
@@ -60,6 +61,8 @@ class AudioTest : public ::testing::Test {
         AudioMixer::Group("Effects")->SetVolume(1.0f);
         AudioSystem::Close();
     }
+    // The sound belongs to a run.
+    engine::Engine m_Run;
     enginetest::TestFolder m_Folder;
     fs::path m_Dir = m_Folder.Path();
 };
@@ -205,6 +208,7 @@ TEST_F(AudioTest, StoppingAnEndedVoiceLeavesTheChannelsNewSound) {
 }
 
 TEST(AudioMixerGroup, DecibelsAndLinearAgree) {
+    const engine::Engine run; // a level change reaches the run's playing sounds
     engine::AudioMixerGroup group("Test");
     const struct {
         float db;

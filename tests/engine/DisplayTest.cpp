@@ -72,6 +72,56 @@ TEST_F(DisplayTest, SoundIsHeldWhileTheAppIsPaused) {
     EXPECT_EQ(Mix_Paused(voice.channel), 0);
 }
 
+TEST_F(DisplayTest, F11AndAltEnterToggleFullscreenOncePerPress) {
+    const struct {
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        bool fullscreen;
+    } presses[] = {
+        {SDLK_F11, KMOD_NONE, 0, true},
+        {SDLK_F11, KMOD_NONE, 1, true}, // held: no flicker
+        {SDLK_RETURN, KMOD_LALT, 0, false},
+        {SDLK_RETURN, KMOD_NONE, 0, false}, // Enter alone is the UI's
+        {SDLK_KP_ENTER, KMOD_RALT, 0, true},
+    };
+    for (const auto& press : presses) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = press.key;
+        event.key.keysym.mod = press.mod;
+        event.key.repeat = press.repeat;
+        SDL_PushEvent(&event);
+        TheEngine().RunFrame();
+        EXPECT_EQ(display->IsFullscreen(), press.fullscreen)
+            << SDL_GetKeyName(press.key) << " mod " << press.mod << " repeat " << int(press.repeat);
+    }
+}
+
+// On a high-density display the window has fewer points than the drawing has pixels: a click
+// must land on the pixel under it.
+TEST(DesktopHostPixels, MousePositionsBecomePixelsAndNothingElseChanges) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.x = 100;
+    press.button.y = 51;
+    engine::DesktopHost::PointsToPixels(press, 2.0f);
+    EXPECT_EQ(press.button.x, 200);
+    EXPECT_EQ(press.button.y, 102);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 3;
+    engine::DesktopHost::PointsToPixels(motion, 1.5f);
+    EXPECT_EQ(motion.motion.x, 15);
+    EXPECT_EQ(motion.motion.y, 5) << "4.5 rounds up";
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.5f; // a share of the screen already
+    engine::DesktopHost::PointsToPixels(finger, 2.0f);
+    EXPECT_FLOAT_EQ(finger.tfinger.x, 0.5f);
+}
+
 TEST_F(DisplayTest, QuitEventEndsTheLoop) {
     Push(SDL_QUIT);
     TheEngine().RunFrame();

@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/core/Engine.h"
 #include "engine/input/InputSource.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,8 @@ constexpr float Frame = 1.0f / 60.0f;
 
 class InputTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Input::Reset();
-        Input::SetScreenSize(540, 960);
-    }
-    void TearDown() override { Input::Reset(); }
+    // Input belongs to a run; each test has a fresh one (540x960).
+    engine::Engine m_Run;
 
     static void Key(SDL_Keycode key, bool down) {
         SDL_Event event{};
@@ -199,6 +197,34 @@ TEST_F(InputTest, TypedTextKeysWheelAndPasteLastOneFrame) {
     EXPECT_FALSE(Input::KeyPressedThisFrame(SDLK_BACKSPACE));
     EXPECT_EQ(Input::ScrollDeltaThisFrame(), (Vector2{}));
     EXPECT_EQ(Input::CompositionText(), "ka"); // composition lasts until text is typed
+}
+
+TEST_F(InputTest, HeldEditingKeysRepeatWithTheirModifiers) {
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        unsigned modifiers;
+        bool repeats;
+    };
+    const Case cases[] = {
+        {SDLK_LEFT, KMOD_LSHIFT, Input::Shift, true},
+        {SDLK_BACKSPACE, KMOD_NONE, Input::NoModifier, true},
+        {SDLK_END, KMOD_RSHIFT | KMOD_LCTRL, Input::Shift | Input::Command, true},
+        {SDLK_p, KMOD_NONE, Input::NoModifier, false},      // pausing must not flicker
+        {SDLK_ESCAPE, KMOD_NONE, Input::NoModifier, false}, // nor going back run on
+    };
+    for (const Case& c : cases) {
+        SDL_Event held{};
+        held.type = SDL_KEYDOWN;
+        held.key.keysym.sym = c.key;
+        held.key.keysym.mod = c.mod;
+        held.key.repeat = 1;
+        Input::HandleEvent(held);
+        EXPECT_EQ(Input::KeyPressedThisFrame(c.key, c.modifiers), c.repeats)
+            << SDL_GetKeyName(c.key);
+        EXPECT_FALSE(Input::KeyPressedThisFrame(c.key, Input::Alt)) << SDL_GetKeyName(c.key);
+        Frames(1);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
@@ -18,12 +19,10 @@ class PlayerPrefsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Paths::SetRoot(m_Folder.Path());
-        PlayerPrefs::Reload();
         engine::Log::SetEcho(false);
         engine::Log::Clear();
     }
     void TearDown() override {
-        PlayerPrefs::Reload();
         engine::Paths::SetRoot({});
         engine::Log::SetEcho(true);
     }
@@ -31,6 +30,8 @@ class PlayerPrefsTest : public ::testing::Test {
     void WriteRaw(const std::string& text) const { std::ofstream(File()) << text; }
 
     enginetest::TestFolder m_Folder;
+    // The preferences belong to a run.
+    engine::Engine m_Run;
 };
 
 TEST_F(PlayerPrefsTest, ValuesSurviveAReopen) {

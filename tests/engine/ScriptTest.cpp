@@ -1,5 +1,7 @@
 #include "engine/script/Script.h"
 
+#include "engine/input/Input.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,6 +95,28 @@ TEST(Script, ParsesPlayerTapsFocusChangesAndCounts) {
     EXPECT_FLOAT_EQ(c[3].number, 2.0f);
 }
 
+TEST(Script, ParsesKeysWithTheirModifiers) {
+    const struct {
+        const char* line;
+        SDL_Keycode key;
+        unsigned modifiers;
+    } cases[] = {
+        {"key escape", SDLK_ESCAPE, engine::Input::NoModifier},
+        {"key shift+tab", SDLK_TAB, engine::Input::Shift},
+        {"key cmd+shift+Left", SDLK_LEFT, engine::Input::Command | engine::Input::Shift},
+        {"key alt+return", SDLK_RETURN, engine::Input::Alt},
+        {"key ctrl++", SDLK_PLUS, engine::Input::Command},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto script = Script::Parse(c.line, error);
+        ASSERT_TRUE(script.has_value()) << c.line << ": " << error;
+        EXPECT_EQ(script->Commands()[0].kind, Kind::Key) << c.line;
+        EXPECT_EQ(script->Commands()[0].key, c.key) << c.line;
+        EXPECT_EQ(script->Commands()[0].modifiers, c.modifiers) << c.line;
+    }
+}
+
 TEST(Script, EmptyTextIsAllowedQuotedOrNot) {
     std::string error;
     const auto script = Script::Parse("expect-text A/B \"\"\ntype A/B\r\n", error);
@@ -134,6 +158,10 @@ TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
         {"expect-count Bullet 1.5", "line 1: the count must be a whole number"},
         {"expect-count Bullet -1", "line 1: the count must be a whole number"},
         {"expect-sprite A b.svg c", "line 1: unexpected \"c\" at the end"},
+        {"key", "line 1: missing key"},
+        {"key nokey", "line 1: unknown key \"nokey\""},
+        {"key hyper+a", "line 1: unknown modifier \"hyper\""},
+        {"key escape now", "line 1: unexpected \"now\" at the end"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -67,8 +67,7 @@ TEST_F(OneShots, ANewSceneGetsANewCarrier) {
 // effects ever sounds, whichever object would play it; with sounds on the same game is heard.
 class EffectsSwitch : public GameTest {
   protected:
-    EffectsSwitch() { engine::Input::SetSource(&input); }
-    ~EffectsSwitch() override { engine::Input::SetSource(nullptr); }
+    EffectsSwitch() { DriveInput(input); }
 
     // Frames in which some effect other than the car's engine sounded.
     int PlayAGame(bool sounds) {

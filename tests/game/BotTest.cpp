@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Bot/BotPilot.h"
@@ -40,7 +39,6 @@ TEST(Bot, ClimbsFarAboveWhereTheCarGetsAlone) {
         ASSERT_EQ(result.error, "") << line;
         EXPECT_GT(result.maxHeight, 90) << line;
         EXPECT_EQ(result.endedBy, "time") << line;
-        EXPECT_EQ(engine::Input::Source(), nullptr) << "the devices are given back";
     }
     engine::Log::SetEcho(true);
 }

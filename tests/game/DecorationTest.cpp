@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Gameplay/Booster.h"
 #include "game/Gameplay/CrackingPlatform.h"

@@ -1,8 +1,8 @@
+#include "game/Gameplay/FirstPlayHints.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiImage.h"
-#include "game/Gameplay/FirstPlayHints.h"
 #include "game/Gameplay/StaticBoost.h"
 #include "game/Utils/UserPrefsManager.h"
 #include "tests/game/GameFixture.h"
@@ -16,8 +16,7 @@ using Utils::UserPrefsManager;
 
 class Hints : public GameTest {
   protected:
-    Hints() { engine::Input::SetSource(&input); }
-    ~Hints() override { engine::Input::SetSource(nullptr); }
+    Hints() { DriveInput(input); }
 
     static std::string Shown() {
         const auto hints = engine::FindObjectsOfType<FirstPlayHints>();
@@ -70,8 +69,10 @@ TEST_F(Hints, TeachSteeringShootingAndSpringsUntilDoneWithoutPausing) {
 
 // A player who has shot and used a spring before sees no hints at all.
 TEST_F(Hints, StayAwayOnceLearnt) {
+    Boot(); // an earlier run learnt them
     UserPrefsManager::SaveHasShot();
     UserPrefsManager::SaveHasUsedSpring();
+    Boot();
     StartGame();
     Frames(FrameRate);
     EXPECT_EQ(Shown(), "");

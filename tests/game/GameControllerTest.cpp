@@ -154,8 +154,7 @@ TEST_F(Game, CameraOnlyRisesAndStopsFollowingAfterTheEnd) {
 
 class Pausing : public GameTest {
   protected:
-    Pausing() { engine::Input::SetSource(&input); }
-    ~Pausing() override { engine::Input::SetSource(nullptr); }
+    Pausing() { DriveInput(input); }
     void Press(SDL_Keycode key) {
         input.PressKey(key);
         Frames(2);
@@ -237,7 +236,8 @@ TEST_F(Pausing, ThePauseButtonsLookLikeEveryOtherButton) {
     }
 }
 
-// The desktop's keys: P pauses and resumes, Esc pauses (and, on the pause screen, stays).
+// The desktop's keys: P pauses and resumes; Esc pauses, and on the pause screen it goes back to
+// the game as Continue does.
 TEST_F(Pausing, PAndEscapePauseAsThePauseButtonDoes) {
     StartGame();
     FlyForAWhile();
@@ -250,9 +250,8 @@ TEST_F(Pausing, PAndEscapePauseAsThePauseButtonDoes) {
     Press(SDLK_ESCAPE);
     EXPECT_TRUE(GameController::IsGamePaused());
     Press(SDLK_ESCAPE);
-    EXPECT_TRUE(GameController::IsGamePaused());
-    Press(SDLK_p);
-    EXPECT_FALSE(GameController::IsGamePaused());
+    EXPECT_FALSE(GameController::IsGamePaused()) << "Escape is the way back, not a second pause";
+    EXPECT_TRUE(engine::FindObject("GameUICanvas")->ActiveInHierarchy());
 }
 
 TEST_F(Pausing, PauseBeforeTheCarsFirstFrameIsConsistent) {

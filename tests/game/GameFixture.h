@@ -13,9 +13,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
@@ -45,7 +46,6 @@ class GameTest : public testing::Test {
         std::filesystem::remove_all(m_Folder);
         // Kept across the runs of a test, as the player's folder is across runs of the app.
         engine::Paths::SetRoot(m_Folder);
-        engine::PlayerPrefs::Reload();
         Utils::GameSettings::Reset();
         Utils::LeaderboardCache::Reset();
     }
@@ -55,7 +55,6 @@ class GameTest : public testing::Test {
         Utils::GameSettings::Reset();
         Utils::LeaderboardCache::Reset();
         engine::Paths::SetRoot({});
-        engine::PlayerPrefs::Reload();
         std::filesystem::remove_all(m_Folder);
         engine::Log::SetEcho(true);
     }
@@ -70,6 +69,17 @@ class GameTest : public testing::Test {
         options.seed = 7;
         m_App = engine::App::Open(options);
         ASSERT_NE(m_App, nullptr);
+        if (m_Input != nullptr) {
+            engine::Input::SetSource(m_Input);
+        }
+    }
+
+    // Every run of this test plays `source` in place of the devices.
+    void DriveInput(engine::InputSource& source) {
+        m_Input = &source;
+        if (m_App) {
+            engine::Input::SetSource(m_Input);
+        }
     }
 
     // Boots if needed, creates the theme holder and opens "Game". Unless asked for, the level
@@ -110,6 +120,7 @@ class GameTest : public testing::Test {
   private:
     std::filesystem::path m_Folder;
     std::unique_ptr<engine::App> m_App;
+    engine::InputSource* m_Input = nullptr;
 };
 
 } // namespace gametest

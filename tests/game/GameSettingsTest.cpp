@@ -1,3 +1,4 @@
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/Utils/UserPrefsManager.h"

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLimiter.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/Scenes/GameApp.h"
 #include "game/Themes/AudioManager.h"
@@ -129,6 +130,9 @@ class CleanMix : public testing::Test {
 
     int Rate() const { return AudioSystem::OutputFormat().frequency; }
     int Channels() const { return AudioSystem::OutputFormat().channels; }
+
+    // The sound belongs to a run.
+    engine::Engine m_Run;
 };
 
 TEST_F(CleanMix, TenShotsASecondForThirtySecondsOverTheMusicNeverReachFullScale) {

@@ -21,8 +21,7 @@ using Player::CalculatorHelper;
 
 class Driving : public GameTest {
   protected:
-    Driving() { engine::Input::SetSource(&input); }
-    ~Driving() override { engine::Input::SetSource(nullptr); }
+    Driving() { DriveInput(input); }
 
     std::vector<Gameplay::Bullet*> Bullets() {
         return engine::FindObjectsOfType<Gameplay::Bullet>();

@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,7 @@ class SettingsScreen : public gametest::GameTest {
   protected:
     // The stored flags of an earlier run, then a fresh run with the screen built and shown.
     void Open(bool storedSounds, bool storedMusic) {
+        Boot(); // the earlier run
         engine::PlayerPrefs::SetInt(UserPrefsManager::IsWithSoundsKey, storedSounds ? 1 : 0);
         engine::PlayerPrefs::SetInt(UserPrefsManager::IsWithMusicKey, storedMusic ? 1 : 0);
         Boot();
@@ -137,6 +139,7 @@ TEST_F(SettingsScreen, MusicSwitchedOffSilencesTheNextGameAndLastsIntoTheNextRun
 // The hints row starts on while the hints have something left to teach; switching it on again
 // after they were learnt brings them back, switching it off takes them as learnt.
 TEST_F(SettingsScreen, TheHintsRowBringsTheHintsBackOrPutsThemAway) {
+    Boot(); // the run that learnt shooting
     UserPrefsManager::SaveHasShot();
     Open(true, true);
     EXPECT_TRUE(Switcher("HintsSwitcher").IsOn()) << "the spring is still to learn";

@@ -1,3 +1,4 @@
+#include "engine/platform/PlayerPrefs.h"
 #include "game/Gameplay/Platform.h"
 #include "tests/game/GameFixture.h"
 

@@ -1,6 +1,7 @@
 // The theme selector: the snapping rule after a drag, the dots and the web cards, and that
 // every choice is the stored theme.
 #include "engine/animation/Animator.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"

@@ -268,7 +268,7 @@ TEST_F(NetworkCalls, AnAccountCallWithoutCallbackJustSends) {
     Answer(200, UserAnswer);
     Run(AuthorizationNetworkManager::Authorize(Credentials(), nullptr));
     EXPECT_EQ(m_Server.Requests().size(), 1u);
-    EXPECT_EQ(engine::HttpClient::Shared().Pending(), 0u);
+    EXPECT_EQ(engine::HttpClient::Current().Pending(), 0u);
 }
 
 // How a game call hands on what came back.

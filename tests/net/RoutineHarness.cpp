@@ -37,7 +37,7 @@ bool RoutineHarness::RunUntil(const std::function<bool()>& done, std::chrono::se
 
 void RoutineHarness::RunToCompletion(engine::Routine call) {
     m_Host->StartRoutine(std::move(call));
-    EXPECT_TRUE(RunUntil([] { return engine::HttpClient::Shared().Pending() == 0; }));
+    EXPECT_TRUE(RunUntil([] { return engine::HttpClient::Current().Pending() == 0; }));
 }
 
 void RoutineHarness::StartOnTemporaryHost(engine::Routine call) {

@@ -4,6 +4,7 @@
 #include "engine/app/ScreenCapture.h"
 #include "engine/app/Share.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"

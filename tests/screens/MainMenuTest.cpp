@@ -102,6 +102,42 @@ TEST_F(MainMenuTest, SettingsReplaceTheMenuOnAPhoneAndReturnToIt) {
     EXPECT_FALSE(settings.GetComponent<UI::SettingsMenu>()->closerDelegate.HasHandlers());
 }
 
+// Escape is the way back: from each screen opened on the menu one press returns to the menu, and
+// on the menu itself it does nothing.
+TEST_F(MainMenuTest, EscapeClosesTheScreenInFront) {
+    Open();
+    const struct {
+        const char* button;
+        const char* opens;
+    } cases[] = {
+        {"SettingsButton", "SettingsCanvas"},
+        {"Authorization", "AuthorizationCanvas"},
+        {"LeaderboardButton", "LeaderboardCanvas"},
+        {"SkinSelectorButton", "SkinSelectorCanvas"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Press(c.button)) << c.button;
+        Frame();
+        engine::GameObject& screen = *engine::FindObject(std::string("MobileCanvases/") + c.opens);
+        ASSERT_TRUE(screen.ActiveSelf()) << c.opens;
+        input.PressKey(SDLK_ESCAPE);
+        Frames(2);
+        EXPECT_FALSE(screen.ActiveSelf()) << c.opens;
+        EXPECT_TRUE(MenuShown()) << c.opens;
+    }
+    input.PressKey(SDLK_ESCAPE);
+    Frames(2);
+    EXPECT_TRUE(MenuShown());
+    EXPECT_FALSE(Engine().IsQuitting());
+}
+
+TEST_F(MainMenuTest, QuitOnTheDesktopEndsTheRun) {
+    Open();
+    ASSERT_TRUE(Control("QuitButton").ActiveSelf()) << "a desktop window can close";
+    ASSERT_TRUE(Press("QuitButton"));
+    EXPECT_TRUE(Engine().IsQuitting());
+}
+
 TEST_F(MainMenuTest, TheStoredAccountIsRefreshedAndSigningOutClearsIt) {
     SignIn(2);
     Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":4}})"));

@@ -17,7 +17,6 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "game/Utils/ClientSettings.h"
 #include "game/Utils/GameSettings.h"
 #include "game/Utils/LeaderboardCache.h"
@@ -37,7 +36,6 @@ class ServerFixture : public ScreenFixture {
             m_Root = root;
         }
         engine::Paths::SetRoot(m_Root);
-        engine::PlayerPrefs::Reload();
         Utils::GameSettings::Reset();
         Utils::LeaderboardCache::Reset();
         ::setenv("ZARVO_SHARE_DIR", (m_Root / "shared").c_str(), 1);
@@ -60,7 +58,6 @@ class ServerFixture : public ScreenFixture {
         Utils::LeaderboardCache::Reset();
         ::unsetenv("ZARVO_SHARE_DIR");
         engine::Paths::SetRoot({});
-        engine::PlayerPrefs::Reload();
         std::error_code ignored;
         std::filesystem::remove_all(m_Root, ignored);
     }
@@ -114,12 +111,12 @@ class ServerFixture : public ScreenFixture {
     // Plays frames until no call is outstanding, then a second more for the animations.
     void Answered() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (engine::HttpClient::Shared().Pending() > 0 &&
+        while (engine::HttpClient::Current().Pending() > 0 &&
                std::chrono::steady_clock::now() < end) {
             Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ASSERT_EQ(engine::HttpClient::Shared().Pending(), 0u) << "the server did not answer";
+        ASSERT_EQ(engine::HttpClient::Current().Pending(), 0u) << "the server did not answer";
         Seconds(1);
     }
 

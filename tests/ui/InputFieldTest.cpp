@@ -161,3 +161,69 @@ TEST_F(InputFieldTest, CtrlVPastesTheClipboardAsOneLine) {
 }
 
 } // namespace
+
+namespace {
+
+// The clipboard keys through the scripted source, with the modifiers a player holds.
+class ClipboardKeysTest : public InputFieldTest {
+  protected:
+    ClipboardKeysTest() {
+        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_SetClipboardText("");
+    }
+    ~ClipboardKeysTest() override {
+        EndEngine();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void Key(SDL_Keycode key, unsigned modifiers) {
+        input.PressKey(key, modifiers);
+        Frame();
+    }
+    static std::string Clipboard() {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text != nullptr ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+};
+
+TEST_F(ClipboardKeysTest, CopyCutAndPasteTheSelection) {
+    using engine::Input;
+    Tap(200, 630);
+    Type("alice");
+    Key(SDLK_LEFT, Input::Shift);
+    Key(SDLK_LEFT, Input::Shift);
+    Key(SDLK_c, Input::Command);
+    EXPECT_EQ(Clipboard(), "ce");
+    Key(SDLK_HOME, Input::NoModifier);
+    Key(SDLK_v, Input::Command);
+    EXPECT_EQ(login->GetText(), "cealice");
+    Key(SDLK_a, Input::Command);
+    Key(SDLK_x, Input::Command);
+    EXPECT_EQ(Clipboard(), "cealice");
+    EXPECT_EQ(login->GetText(), "");
+    EXPECT_EQ(changes.back(), "") << "a cut is a change";
+}
+
+TEST_F(ClipboardKeysTest, APasswordIsNeitherCopiedNorCut) {
+    using engine::Input;
+    Tap(200, 530);
+    Type("secret");
+    Key(SDLK_a, Input::Command);
+    Key(SDLK_c, Input::Command);
+    Key(SDLK_x, Input::Command);
+    EXPECT_EQ(Clipboard(), "");
+    EXPECT_EQ(password->GetText(), "secret");
+    Type("n");
+    EXPECT_EQ(password->GetText(), "n") << "typing still replaces the selection";
+}
+
+TEST_F(ClipboardKeysTest, ShiftTabGoesBackToThePreviousField) {
+    Tap(200, 530);
+    Key(SDLK_TAB, engine::Input::Shift);
+    EXPECT_EQ(engine::EventSystem::Current().Focused(), login);
+    Key(SDLK_TAB, engine::Input::Shift); // wraps round to the last field
+    EXPECT_EQ(engine::EventSystem::Current().Focused(), password);
+}
+
+} // namespace

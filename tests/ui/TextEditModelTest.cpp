@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using engine::TextEditModel;
@@ -90,6 +92,71 @@ TEST(TextEditModel, MaskingAndCompositionShowWhatTheFieldDisplays) {
     EXPECT_EQ(model.DisplayCaret(true), 3u);
     EXPECT_EQ(model.DisplayText(true, "\xE2\x80\xA2"), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"
                                                        "\xE2\x80\xA2\xE2\x80\xA2");
+}
+
+} // namespace
+
+namespace {
+
+// Each case starts from "héllo" with the caret at the end, runs its steps and checks the text,
+// the selection and the caret.
+TEST(TextEditModel, ShiftMovesSelectAndEditsReplaceTheSelection) {
+    using Step = void (*)(TextEditModel&);
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* text;
+        const char* selected;
+        std::size_t caret;
+    };
+    const auto shiftLeft = [](TextEditModel& m) { m.MoveLeft(true); };
+    const auto shiftHome = [](TextEditModel& m) { m.MoveHome(true); };
+    const auto left = [](TextEditModel& m) { m.MoveLeft(); };
+    const auto right = [](TextEditModel& m) { m.MoveRight(); };
+    const auto all = [](TextEditModel& m) { m.SelectAll(); };
+    const auto typeX = [](TextEditModel& m) { m.Insert("X"); };
+    const auto backspace = [](TextEditModel& m) { m.Backspace(); };
+    const auto del = [](TextEditModel& m) { m.Delete(); };
+    const auto typeNothing = [](TextEditModel& m) { m.Insert("\n"); };
+    const Case cases[] = {
+        {"two shift+left select two characters", {shiftLeft, shiftLeft}, "h\xC3\xA9llo", "lo", 4},
+        {"left collapses to the selection's start",
+         {shiftLeft, shiftLeft, left},
+         "h\xC3\xA9llo",
+         "",
+         4},
+        {"right collapses to its end", {shiftHome, right}, "h\xC3\xA9llo", "", 6},
+        {"shift+home selects back to the start", {shiftHome}, "h\xC3\xA9llo", "h\xC3\xA9llo", 0},
+        {"typing replaces the selection", {all, typeX}, "X", "", 1},
+        {"backspace removes only the selection", {shiftLeft, backspace}, "h\xC3\xA9ll", "", 5},
+        {"delete removes only the selection", {shiftHome, del}, "", "", 0},
+        {"typing nothing keeps the selection",
+         {all, typeNothing},
+         "h\xC3\xA9llo",
+         "h\xC3\xA9llo",
+         6},
+    };
+    for (const Case& c : cases) {
+        TextEditModel model;
+        model.Insert("h\xC3\xA9llo");
+        for (const Step step : c.steps) {
+            step(model);
+        }
+        EXPECT_EQ(model.Text(), c.text) << c.name;
+        EXPECT_EQ(model.SelectedText(), c.selected) << c.name;
+        EXPECT_EQ(model.Caret(), c.caret) << c.name;
+    }
+}
+
+TEST(TextEditModel, TheSelectionMapsOntoTheMaskedText) {
+    TextEditModel model;
+    model.Insert("p\xC3\xA9w");
+    model.MoveLeft();
+    model.MoveLeft(true);
+    // "•" is three bytes: the selected "é" is the second bullet.
+    EXPECT_EQ(model.DisplayOffset(model.SelectionStart(), true, "\xE2\x80\xA2"), 3u);
+    EXPECT_EQ(model.DisplayOffset(model.SelectionEnd(), true, "\xE2\x80\xA2"), 6u);
+    EXPECT_EQ(model.DisplayOffset(model.SelectionEnd(), false), 3u);
 }
 
 } // namespace

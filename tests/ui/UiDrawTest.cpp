@@ -2,6 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
@@ -15,11 +16,15 @@ using engine::Image;
 // Canvases drawn into an off-screen 540x960 target; pixel rows count from the top.
 class UiDrawTest : public uitest::UiTest {
   protected:
-    UiDrawTest() : renderer(engine::Renderer::CreateOffscreen(540, 960)) {}
+    UiDrawTest() : renderer(engine::Renderer::CreateOffscreen(540, 960)) {
+        renderer->AddPass(engine::Renderer::UiOrder, [](engine::Renderer& target) {
+            engine::EventSystem::Current().DrawAll(target);
+        });
+    }
     ~UiDrawTest() override { EndEngine(); }
 
     Image Draw() {
-        Frame(); // lets the canvases hook into the renderer
+        Frame(); // lays the canvases out
         renderer->DrawFrame(Color::Black());
         Image image = renderer->ReadPixels();
         if (const char* folder = std::getenv("ZARVO_UI_DUMP")) {

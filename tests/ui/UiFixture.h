@@ -25,9 +25,8 @@ class UiTest : public ::testing::Test {
     UiTest() {
         engine::Log::SetEcho(false);
         engine::Log::Clear();
-        engine::Input::Reset();
-        engine::Input::SetSource(&input);
         m_Engine = std::make_unique<engine::Engine>(engine::Engine::Options{});
+        engine::Input::SetSource(&input);
         canvasObject = &Scene().CreateObject("Canvas");
         canvasObject->AddComponent<engine::RectTransform>();
         canvas = &canvasObject->AddComponent<engine::Canvas>();
@@ -35,7 +34,6 @@ class UiTest : public ::testing::Test {
     }
     ~UiTest() override {
         m_Engine.reset();
-        engine::Input::SetSource(nullptr);
         engine::Log::SetEcho(true);
     }
 

@@ -1,5 +1,6 @@
 #include "game/UI/MenuScripts/MainMenuSelector.h"
 
+#include "engine/app/Host.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -118,6 +119,11 @@ void MainMenuSelector::SetUpFields(engine::Transform& root, bool isWeb) {
     }
     if (auto* leaderboard = Part<engine::Button>(root, controls + "LeaderboardButton")) {
         leaderboard->onClick.Add(this, &MainMenuSelector::OpenLeaderboard);
+    }
+    if (auto* quit = Part<engine::Button>(root, controls + "QuitButton")) {
+        const engine::Host* host = engine::Host::Current();
+        quit->GetGameObject().SetActive(host != nullptr && host->CanQuit());
+        quit->onClick += [] { engine::Engine::Current().Quit(); };
     }
 }
 

@@ -56,7 +56,7 @@ engine::HttpRequest NetworkManager::CreateRequest(const std::string& url,
 }
 
 void NetworkManager::Send(engine::HttpRequest request, engine::HttpClient::Completion completion) {
-    engine::HttpClient& client = engine::HttpClient::Shared();
+    engine::HttpClient& client = engine::HttpClient::Current();
     client.Configure(TransportSettings());
     client.Send(std::move(request), std::move(completion));
 }

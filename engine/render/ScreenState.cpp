@@ -1,0 +1,13 @@
+#include "engine/render/ScreenState.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+ScreenState::~ScreenState() {
+    if (sleepTimeout == Screen::NeverSleep) {
+        SDL_EnableScreenSaver();
+    }
+}
+
+} // namespace engine

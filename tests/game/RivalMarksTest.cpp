@@ -24,7 +24,11 @@ class Rivals : public GameTest {
     Rivals() {
         Utils::LeaderboardCache::Store(
             "mobile", {{"fay", 300}, {"ann", 22}, {"bob", 23}, {"cy", 24}, {"dee", 25}});
+    }
+    void StartWithBest() {
+        Boot();
         Utils::UserPrefsManager::SaveBestResult("mobile", 26);
+        StartGame();
     }
 
     static RivalMarks& Marks() { return *engine::FindObjectsOfType<RivalMarks>().front(); }
@@ -66,7 +70,7 @@ class Rivals : public GameTest {
 // player's best; each is drawn at the height its score needs, and stays there as the view
 // moves up.
 TEST_F(Rivals, TheNearestScoresAboveTheBestAreMarkedAtTheirHeights) {
-    StartGame();
+    StartWithBest();
     HoldCarAt(14);
     ASSERT_EQ(Controller().userScore, 21);
     EXPECT_EQ(Logins(), (std::vector<std::string>{"ann", "bob", "cy", RivalMarks::OwnBestText}));
@@ -82,7 +86,7 @@ TEST_F(Rivals, TheNearestScoresAboveTheBestAreMarkedAtTheirHeights) {
 }
 
 TEST_F(Rivals, TheOwnBestFlashesOnceWhenPassed) {
-    StartGame();
+    StartWithBest();
     HoldCarAt(17.3f);
     ASSERT_EQ(Controller().userScore, 26);
     EXPECT_FALSE(Marks().OwnBestFlashing()) << "level with the best is not past it";

@@ -146,6 +146,10 @@ bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
         answer.call = name;
         done(std::move(answer));
     };
+    if (auto refused = m_Service.RefuseBlockedAddress(request.address)) {
+        reply({std::move(refused), nullptr});
+        return true;
+    }
     const auto failed = [&](const std::string& error, const char* typeName) {
         ApiAnswer answer = Failure(400, DecodeProblem(error, typeName));
         answer.call = name;

@@ -71,9 +71,9 @@ class ApiRouter {
     // The answer to a request that needs neither the database nor any waiting (a
     // getLeaderboard whose board is kept), or none: then Handle() it on a worker. Cheap and
     // never blocks, for the threads that serve connections.
+    std::optional<ApiAnswer> QuickAnswer(std::string_view method, std::string_view target);
     // Waits until every call handed to the database has replied.
     void Settle() { m_Service.Settle(); }
-    std::optional<ApiAnswer> QuickAnswer(std::string_view method, std::string_view target);
     // The JSON error body of a request that failed before it could be routed.
     static ApiAnswer Failure(int httpStatus, const std::string& message);
 
@@ -82,7 +82,8 @@ class ApiRouter {
     ApiAnswer Guarded(const ApiRequest& request) noexcept;
     ApiAnswer Route(const ApiRequest& request, const std::string& path, const std::string& query);
     // Decodes the body as the game call's record and starts the call; false when `name` is
-    // not one of the calls that start this way.
+    // not one of the calls that start this way. An address blocked for its wrong guesses is
+    // refused before its body is decoded.
     bool StartGameCall(const std::string& name, ApiRequest& request, const CallThreads& threads,
                        const std::function<void(ApiAnswer)>& done);
     ApiAnswer Call(const std::string& name, const ApiRequest& request, const std::string& query);

@@ -597,6 +597,13 @@ GameService::Blocks GameService::Blocked(const std::string& loginKey, const std:
             m_Attempts.Blocked("address:" + address, now)};
 }
 
+std::optional<beans::ResponseBean> GameService::RefuseBlockedAddress(const std::string& address) {
+    if (!m_Attempts.Blocked("address:" + address, m_Clock.NowMs())) {
+        return std::nullopt;
+    }
+    return Refusal(TooManyAttempts);
+}
+
 // Wrong guesses from anywhere block a login, but its owner's device goes on: what this
 // instance verified for this login, password and address. Any other caller waits the block
 // out, even with the right password, so a blocked login tells no guesser whether a password

@@ -92,6 +92,11 @@ class GameService {
                    const CallThreads& threads, Reply<beans::ResponseBean> reply);
     void EndGame(beans::EndGameBean request, std::string address, const CallThreads& threads,
                  Reply<beans::ResponseBean> reply);
+    // The refusal of every sign-in call (authenticate, startGame, endGame) from an address
+    // that has used up its wrong guesses, whatever the call holds; none while the address
+    // may go on. Never blocks: it lets the network threads refuse a guessing run before
+    // reading its bodies.
+    std::optional<beans::ResponseBean> RefuseBlockedAddress(const std::string& address);
     // Waits until every change handed to the group commit has been committed and replied to.
     void Settle() {
         m_SignInReads.Settle();

@@ -214,6 +214,10 @@ void HttpServer::Impl::Serve(Socket socket) {
         return; // gone already
     }
     const auto peer = remote.address();
+    // An answer goes out as soon as it is written. With Nagle's algorithm on, an answer written
+    // right after the TLS session tickets waited for the client's delayed acknowledgement of
+    // them (40 ms on Linux).
+    socket.set_option(tcp::no_delay(true), ec);
     auto ticket = limiter.Admit(
         settings.trustedProxies.Trusts(peer) ? std::string() : ConnectionLimiter::AddressKey(peer));
     if (!ticket) {

@@ -19,12 +19,12 @@ int HexDigit(char c) {
 
 } // namespace
 
-std::optional<std::string> QueryString::Decode(std::string_view component) {
+std::optional<std::string> QueryString::Decode(std::string_view component, Plus plus) {
     std::string out;
     out.reserve(component.size());
     for (std::size_t i = 0; i < component.size(); ++i) {
         const char c = component[i];
-        if (c == '+') {
+        if (c == '+' && plus == Plus::Blank) {
             out += ' ';
         } else if (c != '%') {
             out += c;

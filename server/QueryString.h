@@ -1,5 +1,6 @@
 // Reads one parameter of a URL query ("a=1&b=x%20y"): percent escapes and '+' decode to the
-// bytes and blank they stand for. A malformed escape makes the whole query unreadable.
+// bytes and blank they stand for. A malformed escape makes the whole query unreadable. The
+// same decoding serves URL paths, where '+' stands for itself.
 #pragma once
 
 #include <optional>
@@ -15,9 +16,12 @@ class QueryString {
         std::optional<std::string> value; // the first value of the parameter, if present
     };
 
+    // What a '+' stands for: a blank in a query, itself in a path.
+    enum class Plus { Blank, Itself };
+
     static Value Get(std::string_view query, std::string_view name);
     // Decodes one component; none when an escape is malformed.
-    static std::optional<std::string> Decode(std::string_view component);
+    static std::optional<std::string> Decode(std::string_view component, Plus plus = Plus::Blank);
 };
 
 } // namespace server

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include "server/QueryString.h"
 
 namespace server {
 namespace fs = std::filesystem;
@@ -31,40 +34,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> Types{{
 constexpr std::string_view ForGood = "public, max-age=31536000, immutable";
 constexpr std::string_view Revalidate = "no-cache";
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Percent escapes decoded ('+' stays itself in a path); none when an escape is malformed or
 // stands for a NUL byte.
 std::optional<std::string> DecodePath(std::string_view path) {
-    std::string out;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] != '%') {
-            out += path[i];
-            continue;
-        }
-        if (i + 2 >= path.size()) {
-            return std::nullopt;
-        }
-        const int high = HexValue(path[i + 1]);
-        const int low = HexValue(path[i + 2]);
-        if (high < 0 || low < 0 || (high == 0 && low == 0)) {
-            return std::nullopt;
-        }
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
+    std::optional<std::string> decoded = QueryString::Decode(path, QueryString::Plus::Itself);
+    if (decoded && decoded->find('\0') != std::string::npos) {
+        return std::nullopt;
     }
-    return out;
+    return decoded;
 }
 
 // Whether the browser names `coding` in its Accept-Encoding without refusing it by q=0.
@@ -148,7 +125,7 @@ bool StaticFiles::IsHashedName(std::string_view name) {
         const std::string_view part = name.substr(start + 1, end - start - 1);
         bool hex = part.size() >= 8;
         for (const char c : part) {
-            hex = hex && HexValue(c) >= 0;
+            hex = hex && std::isxdigit(static_cast<unsigned char>(c));
         }
         if (hex) {
             return true;

@@ -5,11 +5,11 @@ Run by bench/server/attacks.sh, which builds the server; see there for the setti
 attack the attacker runs from 127.0.0.2 (the guessing run from 127.0.1.1 to 127.0.1.16) while
 a probe on 127.0.0.3 reads the leaderboard every 20 ms, each time on a new connection (as a
 player who arrives then would), and an honest player on 127.0.0.4, signed in before the
-attack, starts a game at its beginning and reports it at its end. Printed per attack: the probe's p50 / p99 / max latency and failed calls, whether
-the player's game ended with its result stored, the server's peak memory (RSS), and what the
-attacker got. Every loop is bounded in time, and the trailer flood stops early once the
-server's memory passes ATTACK_RSS_STOP_MB (1024), so a server without limits cannot take the
-machine's memory.
+attack, starts a game at its beginning and reports it at its end. Printed per attack: the
+probe's p50 / p99 / max latency and failed calls, whether the player's game ended with its
+result stored, the server's peak memory (RSS) and CPU time, and what the attacker got. Every
+loop is bounded in time, and the trailer flood stops early once the server's memory passes
+ATTACK_RSS_STOP_MB (1024), so a server without limits cannot take the machine's memory.
 """
 
 import asyncio
@@ -23,6 +23,8 @@ import sys
 import tempfile
 import time
 
+SERVER_CPUS = os.environ.get("ATTACK_SERVER_CPUS", "")
+CLIENT_CPUS = os.environ.get("ATTACK_CLIENT_CPUS", "")
 SERVER_HOST = "127.0.0.1"
 ATTACKER = "127.0.0.2"
 PROBE = "127.0.0.3"
@@ -298,6 +300,25 @@ def attack_process(name, port, tls, seconds, server_pid, rss_stop_mb, login, out
 
 # --- the server ----------------------------------------------------------------------------
 
+def cpu_list(text):
+    """The CPUs of a list such as "4-7,9"."""
+    cpus = set()
+    for part in filter(None, text.split(",")):
+        first, _, last = part.partition("-")
+        cpus.update(range(int(first), int(last or first) + 1))
+    return cpus
+
+
+def cpu_seconds(pid):
+    """The CPU time a process has used so far (user and system)."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
 def rss_mb(pid):
     try:
         with open(f"/proc/{pid}/status") as status:
@@ -321,8 +342,10 @@ def start_server(binary, work, tls):
     if os.path.exists(ready):
         os.remove(ready)
     log = open(f"{work}/server.log", "a")
-    process = subprocess.Popen([binary, "--config", f"{work}/server.json", "--ready-file", ready],
-                               stdout=log, stderr=log)
+    command = [binary, "--config", f"{work}/server.json", "--ready-file", ready]
+    if SERVER_CPUS:
+        command = ["taskset", "-c", SERVER_CPUS] + command  # taskset runs it in its own place
+    process = subprocess.Popen(command, stdout=log, stderr=log)
     for _ in range(100):
         if os.path.exists(ready):
             with open(ready) as file:
@@ -374,6 +397,7 @@ def measure(binary, work, tls, name, seconds, rss_stop_mb, round_number):
             multiprocessing.Process(target=run_in_process,
                                     args=(player, target, seconds, login, out)),
         ]
+        cpu_before = cpu_seconds(process.pid)
         for worker in workers:
             worker.start()
         peak = rss_mb(process.pid)
@@ -389,7 +413,8 @@ def measure(binary, work, tls, name, seconds, rss_stop_mb, round_number):
             if worker.is_alive():
                 worker.kill()
         alive = process.poll() is None
-        results["server"] = {"peak RSS MB": round(peak, 1), "alive after": alive}
+        results["server"] = {"peak RSS MB": round(peak, 1), "alive after": alive,
+                             "CPU s": round(cpu_seconds(process.pid) - cpu_before, 2)}
         results["player"]["result stored"] = alive and stored_result(target, login)
         return results
     finally:
@@ -404,12 +429,16 @@ def main():
     setups = os.environ.get("ATTACK_SETUPS", "tls plain").split()
     chosen = os.environ.get("ATTACK_NAMES", ",".join(ATTACKS)).split(",")
     resource.setrlimit(resource.RLIMIT_NOFILE, (8192, 8192))
+    if CLIENT_CPUS:
+        os.sched_setaffinity(0, cpu_list(CLIENT_CPUS))  # the probe, player and attacker inherit it
     work = tempfile.mkdtemp(prefix="zarvo-attacks.")
     subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
                     "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
                     "/CN=localhost", "-keyout", f"{work}/key.pem", "-out", f"{work}/cert.pem"],
                    check=True, capture_output=True)
-    print(f"server {binary}, {seconds:.0f} s per attack; work folder {work}")
+    print(f"server {binary}, {seconds:.0f} s per attack; work folder {work}; server CPUs "
+          f"{SERVER_CPUS or 'any'}, client CPUs {CLIENT_CPUS or 'any'}; load "
+          f"{os.getloadavg()[0]:.1f}")
     round_number = 0
     for setup in setups:
         for name in chosen:
@@ -417,7 +446,7 @@ def main():
             results = measure(binary, work, setup == "tls", name, seconds, rss_stop_mb,
                               round_number)
             p = results.get("probe", {})
-            print(f"\n[{setup}] {name}")
+            print(f"\n[{setup}] {name} (load {os.getloadavg()[0]:.1f})")
             print(f"  probe from {PROBE}: p50 {p.get('p50', 0):.1f} ms, p99 {p.get('p99', 0):.1f} "
                   f"ms, max {p.get('max', 0):.1f} ms, {p.get('failed', '?')} of "
                   f"{p.get('calls', '?')} calls failed")

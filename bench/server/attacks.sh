@@ -9,11 +9,12 @@
 # a password-guessing run against the player's login from 16 addresses (ATTACK_NAMES, comma-
 # separated, picks some), ATTACK_SECONDS (10) each, every one on a fresh SQLite database with
 # the default settings. All traffic stays on 127.0.0.0/8; the trailer flood stops once the
-# server's memory passes ATTACK_RSS_STOP_MB (1024).
+# server's memory passes ATTACK_RSS_STOP_MB (1024). ATTACK_SERVER_CPUS and ATTACK_CLIENT_CPUS
+# (CPU lists for taskset, e.g. "2,3" and "4-7") pin the server and the clients apart.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-for tool in python3 openssl; do
+for tool in python3 openssl taskset; do
   command -v "$tool" >/dev/null || { echo "attacks.sh: $tool is missing" >&2; exit 1; }
 done
 if [ -z "${ATTACK_SERVER:-}" ]; then

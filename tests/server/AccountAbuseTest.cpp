@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "server/LoginText.h"
 #include "server/PasswordHasher.h"
 #include "tests/server/ManualClock.h"
+#include "tests/server/RawConnection.h"
 #include "tests/server/TestClient.h"
 #include "tests/server/TestDatabase.h"
 #include "tests/server/TestServer.h"
@@ -150,6 +153,35 @@ TEST(ApiRouter, AFullPasswordHashQueueIsA503) {
         }
     }
     EXPECT_EQ(busy, 3);
+}
+
+// A guessing run goes on long after its address is blocked: each of its calls is refused
+// before its body is read, so a malformed one gets the same refusal, while another address
+// is still told what is wrong with its request.
+TEST(ApiRouter, ABlockedAddressIsRefusedBeforeItsBodyIsRead) {
+    TempFolder folder;
+    ManualClock clock;
+    GameRules rules;
+    rules.signInAttempts = 2;
+    TestServer server("sqlite:" + folder.File("db.sqlite"), clock, rules);
+    TestClient guesser(server.Origin());
+    for (const char* login : {"ann", "bob"}) {
+        ASSERT_EQ(guesser.Authenticate(login, "guess").Message(), GameService::WrongCredentials);
+    }
+    for (const char* call : {"authenticate", "startGame", "endGame"}) {
+        const std::string path = std::string("/api/zarvocar/") + call;
+        const HttpResult blocked = guesser.Post(path, "{not json");
+        EXPECT_EQ(blocked.status, 200) << call;
+        EXPECT_EQ(blocked.Message(), GameService::TooManyAttempts) << call;
+
+        RawConnection other(server.Origin(), "127.0.0.2");
+        other.Send(
+            "POST " + path +
+            " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 9\r\n\r\n{not json");
+        std::string answer;
+        EXPECT_TRUE(other.ClosedWithin(std::chrono::seconds(10), &answer));
+        EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << call << ": " << answer;
+    }
 }
 
 class AccountAbuse : public BackendTest {

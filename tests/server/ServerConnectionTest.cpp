@@ -1,10 +1,17 @@
 // Connection limits: idle and slow connections are closed after the time-out; at the cap an
 // idle connection makes room for a new one, else the new one is closed at once while the open
 // ones are still served; one address gets only its share. A server on a socket file serves a
-// proxy on the same machine.
+// proxy on the same machine. Answers leave at once, without waiting for acknowledgements.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/local/stream_protocol.hpp>
@@ -196,6 +203,64 @@ TEST_F(ServerConnections, ASocketFileServesAProxyOnThisMachine) {
     ASSERT_TRUE(std::filesystem::exists(http.localSocket));
     Start(http, rules);
     EXPECT_EQ(player.Get("/healthz").status, 200) << "the next start replaces it";
+}
+
+// The server's end of the loopback connection whose client end is `client` (both ends are in
+// this process), or -1 while the server has not accepted it.
+int ServerEndOf(int client) {
+    sockaddr_in mine{};
+    socklen_t size = sizeof mine;
+    getsockname(client, reinterpret_cast<sockaddr*>(&mine), &size);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        sockaddr_in peer{};
+        socklen_t peerSize = sizeof peer;
+        if (fd != client && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 &&
+            peerSize == size && std::memcmp(&peer, &mine, size) == 0) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// With Nagle's algorithm, an answer written while the client has not yet acknowledged the
+// last bytes (over TLS: the session tickets after the handshake) waits for its delayed
+// acknowledgement, 40 ms on Linux.
+TEST_F(ServerConnections, AcceptedConnectionsSendWithoutDelay) {
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "tls" : "plain");
+        server::HttpSettings http;
+        if (tls) {
+            const auto files = server::DevCertificate::Ensure(folder.File("tls"));
+            http.certificateFile = files.certificate;
+            http.keyFile = files.key;
+        }
+        Start(http);
+        const std::string origin = server->Origin();
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port =
+            htons(static_cast<std::uint16_t>(std::stoi(origin.substr(origin.rfind(':') + 1))));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int client = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        int end = -1;
+        for (int i = 0; i < 500 && end < 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            end = ServerEndOf(client);
+        }
+        ASSERT_GE(end, 0) << "the server accepted the connection";
+        int noDelay = 0;
+        // The server sets its options right after the accept: give it a moment.
+        for (int i = 0; i < 100 && !noDelay; ++i) {
+            socklen_t size = sizeof noDelay;
+            ASSERT_EQ(getsockopt(end, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_NE(noDelay, 0);
+        close(client);
+        server.reset();
+    }
 }
 
 } // namespace

@@ -38,6 +38,7 @@ class StaticFilesTest : public ::testing::Test {
         WriteFile(Root() / "zarvo.0123abcd.wasm.br", "brotli bytes");
         WriteFile(Root() / "zarvo.0123abcd.wasm.gz", "gzip bytes");
         WriteFile(Root() / "scripts" / "run web.txt", "wait 1");
+        WriteFile(Root() / "scripts" / "run+web.txt", "wait 2");
         WriteFile(Root() / ".hidden", "hidden");
         WriteFile(m_Folder.Path() / "secret.txt", "secret");
         fs::create_symlink(m_Folder.Path() / "secret.txt", Root() / "link.txt");
@@ -66,6 +67,8 @@ TEST_F(StaticFilesTest, ServesFilesWithTheirTypeAndCachingRule) {
     EXPECT_EQ(Header(wasm, "Content-Encoding"), "");
 
     EXPECT_EQ(Get("/scripts/run%20web.txt").body, "wait 1");
+    EXPECT_EQ(Get("/scripts/run+web.txt").body, "wait 2") << "a '+' in a path is itself";
+    EXPECT_EQ(Get("/scripts/run%2Bweb.txt").body, "wait 2");
     EXPECT_EQ(Get("/scripts/").httpStatus, 404); // a folder without an index.html
     EXPECT_EQ(StaticFiles(Root()).Answer("POST", "/index.html", "").httpStatus, 405);
 }

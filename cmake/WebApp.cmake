@@ -1,10 +1,12 @@
 # The game as a page's program: zarvo.js and zarvo.wasm, with the content it reads packed into
-# zarvo.data (mounted at /zarvo/ and the fonts at their desktop paths). The sounds are those
-# a desktop build rendered into assets/audio/ (tools/web-build.sh renders them first).
+# zarvo.data (mounted at /zarvo/ and the fonts at their desktop paths). The sounds and themes
+# are the page's own copy in build/web/assets/, which tools/web-build.sh makes from what a
+# desktop build rendered (the music as Ogg Vorbis) and stamps when it changes.
+set(ZARVO_WEB_ASSETS ${CMAKE_BINARY_DIR}/assets)
 set(ZARVO_WEB_DATA
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/art@/zarvo/assets/art"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/themes@/zarvo/assets/themes"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/audio@/zarvo/assets/audio"
+  "SHELL:--preload-file ${ZARVO_WEB_ASSETS}/themes@/zarvo/assets/themes"
+  "SHELL:--preload-file ${ZARVO_WEB_ASSETS}/audio@/zarvo/assets/audio"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/config/client.json@/zarvo/config/client.json"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
@@ -18,4 +20,4 @@ target_link_options(zarvo PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/app/BrowserPage.js"
   ${ZARVO_WEB_DATA})
 set_target_properties(zarvo PROPERTIES SUFFIX ".js"
-  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/engine/app/BrowserPage.js")
+  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/engine/app/BrowserPage.js;${CMAKE_BINARY_DIR}/assets.stamp")

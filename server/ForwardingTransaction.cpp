@@ -30,6 +30,10 @@ void ForwardingTransaction::UpdateAccount(const Account& account) {
     m_Inner.UpdateAccount(account);
 }
 
+void ForwardingTransaction::SetReferrer(std::int64_t accountId, std::int64_t referrerId) {
+    m_Inner.SetReferrer(accountId, referrerId);
+}
+
 void ForwardingTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string& hash) {
     m_Inner.UpdatePasswordHash(accountId, hash);
 }

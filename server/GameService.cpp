@@ -295,9 +295,9 @@ beans::ResponseHead GameService::ActivateReferralCode(const beans::Authorization
             m_Lives.Refresh(*each, now);
             m_Lives.Grant(*each, m_Rules.referralBonusLives);
         }
-        account->referredBy = referrer->id;
         tx.UpdateAccount(*account);
         tx.UpdateAccount(*referrer);
+        tx.SetReferrer(account->id, referrer->id);
         tx.Commit();
         return Ok("Referral code activated");
     });

@@ -21,7 +21,11 @@ template <class Error> bool Is(const std::exception_ptr& failure) {
 } // namespace
 
 GroupCommit::GroupCommit(Storage& storage, int writers, std::size_t maxBatch)
-    : m_Storage(storage), m_MaxBatch(std::max<std::size_t>(1, maxBatch)) {
+    : m_Storage(storage), m_MaxBatch(std::max<std::size_t>(1, maxBatch)),
+      m_FlushesApart(storage.FlushesApart()) {
+    if (m_FlushesApart) {
+        m_Flusher = std::thread([this] { Flush(); });
+    }
     for (int i = 0; i < std::max(1, writers); ++i) {
         m_Writers.emplace_back([this] { Write(); });
     }
@@ -35,6 +39,14 @@ GroupCommit::~GroupCommit() {
     m_Queued.notify_all();
     for (auto& writer : m_Writers) {
         writer.join();
+    }
+    {
+        std::lock_guard lock(m_Mutex);
+        m_WritersStopped = true;
+    }
+    m_FlushDue.notify_all();
+    if (m_FlushesApart) {
+        m_Flusher.join();
     }
 }
 
@@ -111,18 +123,71 @@ void GroupCommit::Write() {
                 RunBatch({item});
             }
         }
-        std::vector<Item*> again;
-        for (Item* item : batch) {
-            if (item->conflicted && item->conflicts++ < ConflictRetries) {
-                again.push_back(item);
-            } else {
-                const std::unique_ptr<Item> finished(item);
-                finished->done(finished->failure);
-            }
+        Finish(batch);
+    }
+}
+
+void GroupCommit::Finish(const std::vector<Item*>& batch) {
+    std::vector<Item*> again;
+    std::vector<Item*> finished;
+    for (Item* item : batch) {
+        if (item->conflicted && item->conflicts++ < ConflictRetries) {
+            again.push_back(item);
+        } else {
+            finished.push_back(item);
         }
+    }
+    const bool flushing = m_FlushesApart;
+    if (!flushing) {
+        for (Item* item : finished) {
+            const std::unique_ptr<Item> owned(item);
+            owned->done(owned->failure);
+        }
+    }
+    {
         std::lock_guard lock(m_Mutex);
         m_Queue.insert(m_Queue.begin(), again.begin(), again.end());
-        m_Writing -= batch.size();
+        if (flushing) {
+            // Refusals too wait for the flush: they may rest on what an earlier batch wrote.
+            m_Unflushed.insert(m_Unflushed.end(), finished.begin(), finished.end());
+            m_Writing -= again.size();
+        } else {
+            m_Writing -= batch.size();
+        }
+        if (m_Queue.empty() && m_Writing == 0) {
+            m_Settled.notify_all();
+        }
+    }
+    if (flushing && !finished.empty()) {
+        m_FlushDue.notify_one();
+    }
+}
+
+// One flush serves every batch finished since the last one began. When it fails, nobody
+// knows which of those commits reached the disk: each is in doubt.
+void GroupCommit::Flush() {
+    for (;;) {
+        std::vector<Item*> finished;
+        {
+            std::unique_lock lock(m_Mutex);
+            m_FlushDue.wait(lock, [this] { return m_WritersStopped || !m_Unflushed.empty(); });
+            if (m_Unflushed.empty()) {
+                return;
+            }
+            finished.swap(m_Unflushed);
+        }
+        std::exception_ptr failure;
+        try {
+            m_Storage.Flush();
+        } catch (const StorageError& e) {
+            failure = std::make_exception_ptr(StorageInDoubt(e.what()));
+        }
+        for (Item* item : finished) {
+            const std::unique_ptr<Item> owned(item);
+            owned->done(owned->failure ? owned->failure : failure);
+        }
+        std::lock_guard lock(m_Mutex);
+        m_Writing -= finished.size();
         if (m_Queue.empty() && m_Writing == 0) {
             m_Settled.notify_all();
         }
@@ -182,7 +247,7 @@ GroupCommit::Item* GroupCommit::RunTogether(const std::vector<Item*>& batch, boo
     if (!kept) {
         return nullptr; // nothing to keep: the transaction goes without a commit
     }
-    tx->Commit();
+    tx->CommitUnflushed();
     std::lock_guard lock(m_Mutex);
     ++m_Commits;
     m_Items += batch.size();

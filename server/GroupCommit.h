@@ -5,7 +5,10 @@
 // it was being written. Submit() calls the work's completion only after the commit that
 // holds its changes, so nothing is answered before it is durable; no thread waits for it.
 // A database server can take several writers' transactions at once (SQLite cannot: its
-// writers take turns anyway), each taking its own batch from the queue.
+// writers take turns anyway), each taking its own batch from the queue. Where the storage
+// flushes commits apart (Storage::FlushesApart), a flusher thread puts them on disk while the
+// writer runs the next batch, and calls the completions once the flush that holds their
+// batch is done, in the order the batches were written.
 #pragma once
 
 #include <condition_variable>
@@ -35,9 +38,9 @@ class GroupCommit {
     GroupCommit(const GroupCommit&) = delete;
     GroupCommit& operator=(const GroupCommit&) = delete;
 
-    // Called once the work's batch is committed, with nullptr, or with what the work threw
-    // or the StorageError that kept its changes from being committed. It runs on a writer
-    // thread, which it holds up: it hands the rest of the call to another thread.
+    // Called once the work's batch is committed (and flushed), with nullptr, or with what the
+    // work threw or the StorageError that kept its changes from being committed. It runs on a
+    // writer or the flusher thread, which it holds up: it hands the rest of the call on.
     using Done = std::function<void(std::exception_ptr)>;
 
     // Runs work(StorageTransaction&) inside the next batch, then done(). The work keeps its
@@ -90,6 +93,10 @@ class GroupCommit {
 
     void Execute(std::function<void(StorageTransaction&)> work);
     void Write();
+    // Calls the completions of the batch's pieces that are finished, or hands them to the
+    // flusher; the others go back to the queue.
+    void Finish(const std::vector<Item*>& batch);
+    void Flush();
     // Runs the batch in one transaction; false when the transaction as a whole failed and
     // none of it was kept.
     bool RunBatch(const std::vector<Item*>& batch);
@@ -104,6 +111,7 @@ class GroupCommit {
 
     Storage& m_Storage;
     std::size_t m_MaxBatch;
+    const bool m_FlushesApart; // the flusher runs
     mutable std::mutex m_Mutex;
     std::condition_variable m_Queued;
     std::condition_variable m_Settled;
@@ -113,6 +121,11 @@ class GroupCommit {
     std::size_t m_Commits = 0;
     std::size_t m_Items = 0;
     std::vector<std::thread> m_Writers;
+    // Finished pieces whose batches wait for the flusher (owned), in the order written.
+    std::vector<Item*> m_Unflushed;
+    std::condition_variable m_FlushDue;
+    bool m_WritersStopped = false;
+    std::thread m_Flusher;
 };
 
 } // namespace server

@@ -14,6 +14,11 @@ void ItemTransaction::UpdateAccount(const Account& account) {
     ForwardingTransaction::UpdateAccount(account);
 }
 
+void ItemTransaction::SetReferrer(std::int64_t accountId, std::int64_t referrerId) {
+    m_Wrote = true;
+    ForwardingTransaction::SetReferrer(accountId, referrerId);
+}
+
 void ItemTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string& hash) {
     m_Wrote = true;
     ForwardingTransaction::UpdatePasswordHash(accountId, hash);

@@ -27,13 +27,4 @@ PgArray& PgArray::Add(std::int64_t value) {
     return *this;
 }
 
-PgArray& PgArray::Add(const std::optional<std::int64_t>& value) {
-    if (!value) {
-        Separate();
-        m_Text += "NULL";
-        return *this;
-    }
-    return Add(*value);
-}
-
 } // namespace server

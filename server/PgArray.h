@@ -1,9 +1,8 @@
-// Builds the text of a PostgreSQL array parameter ("{"a","b",NULL}"): values pass as one
+// Builds the text of a PostgreSQL array parameter ("{"a","b"}" or "{1,2}"): values pass as one
 // bound parameter, never as SQL, so a statement can take a whole batch's values at once.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +13,6 @@ class PgArray {
     // Each value is quoted, with its quotes and backslashes escaped.
     PgArray& Add(std::string_view value);
     PgArray& Add(std::int64_t value);
-    // A missing value is NULL.
-    PgArray& Add(const std::optional<std::int64_t>& value);
 
     std::string Literal() const { return m_Text + "}"; }
 

@@ -12,21 +12,21 @@ namespace server {
 
 namespace {
 
-// The batch's rows, one array parameter per column: $1 to $8 are the account's id and what
+// The batch's rows, one array parameter per column: $1 to $7 are the account's id and what
 // UpdateAccount writes, the rest each statement's own.
 #define ZARVO_ACCOUNT_INPUT                                                                        \
     "$1::bigint[], $2::text[], $3::integer[], $4::integer[], $5::bigint[], $6::integer[], "        \
-    "$7::bigint[], $8::bigint[]"
+    "$7::bigint[]"
 #define ZARVO_ACCOUNT_INPUT_COLUMNS                                                                \
-    "id, wallet, lives, app_lives, app_lives_since_ms, sum_app_lives, total_points, referred_by"
+    "id, wallet, lives, app_lives, app_lives_since_ms, sum_app_lives, total_points"
 #define ZARVO_ACCOUNT_CHANGES                                                                      \
     "wallet = i.wallet, lives = i.lives, app_lives = i.app_lives, "                                \
     "app_lives_since_ms = i.app_lives_since_ms, sum_app_lives = i.sum_app_lives, "                 \
-    "total_points = i.total_points, referred_by = i.referred_by"
+    "total_points = i.total_points"
 
 const std::pair<const char*, const char*> Statements[] = {
     // Writes each account, abandons its open games and opens a new one.
-    {"start_games", "WITH input AS (SELECT * FROM unnest(" ZARVO_ACCOUNT_INPUT ", $9::bigint[]) "
+    {"start_games", "WITH input AS (SELECT * FROM unnest(" ZARVO_ACCOUNT_INPUT ", $8::bigint[]) "
                     "AS i(" ZARVO_ACCOUNT_INPUT_COLUMNS ", started_ms)), "
                     "account AS (UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES " FROM input i "
                     "WHERE accounts.id = i.id), "
@@ -37,7 +37,7 @@ const std::pair<const char*, const char*> Statements[] = {
     // games it closed.
     {"finish_games",
      "WITH input AS (SELECT * FROM unnest(" ZARVO_ACCOUNT_INPUT
-     ", $9::text[], $10::integer[], $11::bigint[], $12::bigint[]) "
+     ", $8::text[], $9::integer[], $10::bigint[], $11::bigint[]) "
      "AS i(" ZARVO_ACCOUNT_INPUT_COLUMNS ", platform, points, ended_ms, game_id)), "
      "closed AS (UPDATE games SET state = 'finished', ended_ms = i.ended_ms, "
      "platform = i.platform, points = i.points FROM input i WHERE games.id = i.game_id AND "
@@ -56,7 +56,7 @@ const std::pair<const char*, const char*> Statements[] = {
 #undef ZARVO_ACCOUNT_CHANGES
 
 // The account's id and what UpdateAccount writes, appended to one array per column.
-void AddAccount(std::array<PgArray, 8>& columns, const Account& account) {
+void AddAccount(std::array<PgArray, 7>& columns, const Account& account) {
     columns[0].Add(account.id);
     columns[1].Add(account.wallet);
     columns[2].Add(std::int64_t{account.lives});
@@ -64,7 +64,6 @@ void AddAccount(std::array<PgArray, 8>& columns, const Account& account) {
     columns[4].Add(account.appLivesSinceMs);
     columns[5].Add(std::int64_t{account.sumAppLives});
     columns[6].Add(account.totalPoints);
-    columns[7].Add(account.referredBy);
 }
 
 } // namespace
@@ -110,7 +109,7 @@ void PgPendingWrites::Clear() {
 }
 
 void PgPendingWrites::SendStarts(pqxx::transaction_base& tx) {
-    std::array<PgArray, 8> columns;
+    std::array<PgArray, 7> columns;
     PgArray started;
     for (const Start& start : m_Starts) {
         AddAccount(columns, start.account);
@@ -118,12 +117,11 @@ void PgPendingWrites::SendStarts(pqxx::transaction_base& tx) {
     }
     tx.exec_prepared0("start_games", columns[0].Literal(), columns[1].Literal(),
                       columns[2].Literal(), columns[3].Literal(), columns[4].Literal(),
-                      columns[5].Literal(), columns[6].Literal(), columns[7].Literal(),
-                      started.Literal());
+                      columns[5].Literal(), columns[6].Literal(), started.Literal());
 }
 
 void PgPendingWrites::SendFinishes(pqxx::transaction_base& tx) {
-    std::array<PgArray, 8> columns;
+    std::array<PgArray, 7> columns;
     PgArray platforms, points, ended, games;
     for (const Finish& finish : m_Finishes) {
         AddAccount(columns, finish.account);
@@ -132,11 +130,10 @@ void PgPendingWrites::SendFinishes(pqxx::transaction_base& tx) {
         ended.Add(finish.endedMs);
         games.Add(finish.gameId);
     }
-    const pqxx::row closed =
-        tx.exec_prepared1("finish_games", columns[0].Literal(), columns[1].Literal(),
-                          columns[2].Literal(), columns[3].Literal(), columns[4].Literal(),
-                          columns[5].Literal(), columns[6].Literal(), columns[7].Literal(),
-                          platforms.Literal(), points.Literal(), ended.Literal(), games.Literal());
+    const pqxx::row closed = tx.exec_prepared1(
+        "finish_games", columns[0].Literal(), columns[1].Literal(), columns[2].Literal(),
+        columns[3].Literal(), columns[4].Literal(), columns[5].Literal(), columns[6].Literal(),
+        platforms.Literal(), points.Literal(), ended.Literal(), games.Literal());
     if (closed[0].as<std::size_t>() != m_Finishes.size()) {
         throw StorageError("a reported game was no longer open");
     }

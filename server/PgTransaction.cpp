@@ -20,10 +20,10 @@ namespace {
 #define ZARVO_ACCOUNT_COLUMNS                                                                      \
     "id, login, login_key, email, email_key, password_hash, wallet, lives, app_lives, "            \
     "app_lives_since_ms, sum_app_lives, total_points, referral_code, referred_by, created_ms"
-// What UpdateAccount writes, from parameters $2 to $8 ($1 is the account's id).
+// What UpdateAccount writes, from parameters $2 to $7 ($1 is the account's id).
 #define ZARVO_ACCOUNT_CHANGES                                                                      \
     "wallet = $2, lives = $3, app_lives = $4, app_lives_since_ms = $5, sum_app_lives = $6, "       \
-    "total_points = $7, referred_by = $8"
+    "total_points = $7"
 // Accounts with the game each has open, if any, and their best results (platforms and points in
 // the same order).
 #define ZARVO_ACCOUNTS_IN_PLAY                                                                     \
@@ -58,10 +58,11 @@ const std::pair<const char*, const char*> Statements[] = {
      "$13, $14, NULLIF($15, '')) RETURNING id"},
     {"update_account", "UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES " WHERE id = $1"},
     {"update_hash", "UPDATE accounts SET password_hash = $2 WHERE id = $1"},
+    {"set_referrer", "UPDATE accounts SET referred_by = $2 WHERE id = $1"},
     // Writes the account, abandons its open games and opens a new one.
     {"start_game", "WITH account AS (UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES " WHERE id = $1), "
                    "abandoned AS (UPDATE games SET state = 'abandoned' WHERE account_id = $1 AND "
-                   "state = 'open') INSERT INTO games (account_id, started_ms) VALUES ($1, $9)"},
+                   "state = 'open') INSERT INTO games (account_id, started_ms) VALUES ($1, $8)"},
     {"account_in_play", ZARVO_ACCOUNT_IN_PLAY},
     {"account_in_play_locked", ZARVO_ACCOUNT_IN_PLAY " FOR UPDATE OF accounts"},
     // Locks a batch's accounts in one statement, in the order of their ids, so that writers
@@ -74,17 +75,17 @@ const std::pair<const char*, const char*> Statements[] = {
     // tables as they were before the statement, so both scores take this game's points into
     // account themselves.
     {"finish_game",
-     "WITH closed AS (UPDATE games SET state = 'finished', ended_ms = $11, platform = $9, "
-     "points = $10 WHERE id = $12 AND account_id = $1 AND state = 'open' RETURNING id), "
+     "WITH closed AS (UPDATE games SET state = 'finished', ended_ms = $10, platform = $8, "
+     "points = $9 WHERE id = $11 AND account_id = $1 AND state = 'open' RETURNING id), "
      "best AS (INSERT INTO best_results (account_id, platform, points, game_id, reached_ms) "
-     "SELECT $1, $9, $10, id, $11 FROM closed ON CONFLICT (account_id, platform) DO UPDATE SET "
+     "SELECT $1, $8, $9, id, $10 FROM closed ON CONFLICT (account_id, platform) DO UPDATE SET "
      "points = excluded.points, game_id = excluded.game_id, reached_ms = excluded.reached_ms "
      "WHERE excluded.points > best_results.points), "
      "account AS (UPDATE accounts SET " ZARVO_ACCOUNT_CHANGES
      " WHERE id = $1 AND EXISTS (SELECT 1 FROM closed)) "
      "SELECT EXISTS (SELECT 1 FROM closed), "
-     "GREATEST($10, (SELECT points FROM best_results WHERE account_id = $1 AND platform = $9)), "
-     "GREATEST($10, (SELECT MAX(points) FROM best_results WHERE platform = $9))"},
+     "GREATEST($9, (SELECT points FROM best_results WHERE account_id = $1 AND platform = $8)), "
+     "GREATEST($9, (SELECT MAX(points) FROM best_results WHERE platform = $8))"},
     {"platform_top", "SELECT MAX(points) FROM best_results WHERE platform = $1"},
     {"leaderboard",
      "SELECT a.login, b.points FROM best_results b JOIN accounts a ON a.id = b.account_id "
@@ -319,12 +320,16 @@ std::int64_t PgTransaction::InsertAccount(const Account& account) {
 
 void PgTransaction::UpdateAccount(const Account& account) {
     Forget(account.id);
-    const NullableNumber referredBy(account.referredBy);
     Sent([&] {
         m_Tx->exec_prepared0("update_account", account.id, account.wallet, account.lives,
                              account.appLives, account.appLivesSinceMs, account.sumAppLives,
-                             account.totalPoints, referredBy.Parameter());
+                             account.totalPoints);
     });
+}
+
+void PgTransaction::SetReferrer(std::int64_t accountId, std::int64_t referrerId) {
+    Forget(accountId);
+    Sent([&] { m_Tx->exec_prepared0("set_referrer", accountId, referrerId); });
 }
 
 void PgTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string& hash) {
@@ -340,11 +345,10 @@ void PgTransaction::StartGame(const Account& account, std::int64_t startedMs) {
         }
         return m_Pending.AddStart(account, startedMs);
     }
-    const NullableNumber referredBy(account.referredBy);
     Sent([&] {
         m_Tx->exec_prepared0("start_game", account.id, account.wallet, account.lives,
                              account.appLives, account.appLivesSinceMs, account.sumAppLives,
-                             account.totalPoints, referredBy.Parameter(), startedMs);
+                             account.totalPoints, startedMs);
     });
 }
 
@@ -447,12 +451,11 @@ std::optional<ResultScores> PgTransaction::FinishGame(const Account& account, st
         return scores;
     }
     Forget(account.id);
-    const NullableNumber referredBy(account.referredBy);
     return Sent([&]() -> std::optional<ResultScores> {
-        const pqxx::row row = m_Tx->exec_prepared1(
-            "finish_game", account.id, account.wallet, account.lives, account.appLives,
-            account.appLivesSinceMs, account.sumAppLives, account.totalPoints,
-            referredBy.Parameter(), platformText, points, endedMs, gameId);
+        const pqxx::row row =
+            m_Tx->exec_prepared1("finish_game", account.id, account.wallet, account.lives,
+                                 account.appLives, account.appLivesSinceMs, account.sumAppLives,
+                                 account.totalPoints, platformText, points, endedMs, gameId);
         if (!row[0].as<bool>()) {
             return std::nullopt;
         }

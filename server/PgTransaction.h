@@ -41,6 +41,7 @@ class PgTransaction final : public StorageTransaction {
     bool ReferralCodeTaken(std::string_view code) override;
     std::int64_t InsertAccount(const Account& account) override;
     void UpdateAccount(const Account& account) override;
+    void SetReferrer(std::int64_t accountId, std::int64_t referrerId) override;
     void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) override;
 
     void StartGame(const Account& account, std::int64_t startedMs) override;

@@ -1,6 +1,12 @@
 #include "server/SqliteStorage.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "server/OwnerOnly.h"
 #include "server/SqliteSchema.h"
@@ -32,12 +38,23 @@ SqliteStorage::SqliteStorage(const std::string& path) : m_Path(path), m_Connecti
     m_Connection.Exec("PRAGMA synchronous = FULL");
     m_Connection.Exec("PRAGMA foreign_keys = ON");
     SqliteSchema::Migrate(m_Connection);
+    if (FlushesApart()) {
+        // In WAL mode synchronous=NORMAL writes the log at a commit without syncing it (a
+        // checkpoint still syncs the log before copying it into the database, and the
+        // database after): Flush() syncs it, after every commit or, for a group commit,
+        // while the next batch is written.
+        m_Connection.Exec("PRAGMA synchronous = NORMAL");
+    }
 }
 
 std::unique_ptr<StorageTransaction> SqliteStorage::Begin() {
     m_Mutex.lock();
-    return std::make_unique<SqliteTransaction>(m_Connection, "BEGIN IMMEDIATE",
-                                               [this] { m_Mutex.unlock(); });
+    std::function<void()> flush;
+    if (FlushesApart()) {
+        flush = [this] { Flush(); };
+    }
+    return std::make_unique<SqliteTransaction>(
+        m_Connection, "BEGIN IMMEDIATE", [this] { m_Mutex.unlock(); }, std::move(flush));
 }
 
 std::unique_ptr<StorageTransaction> SqliteStorage::Read() {
@@ -67,6 +84,41 @@ void SqliteStorage::ReturnReader(SqliteConnection* reader) {
         m_FreeReaders.push_back(reader);
     }
     m_ReaderFree.notify_one();
+}
+
+SqliteStorage::~SqliteStorage() {
+    if (m_Log >= 0) {
+        ::close(m_Log);
+    }
+}
+
+// Syncs the write-ahead log through a descriptor of its own, checked against the file the
+// log's name points to, so a log made anew is the one synced.
+void SqliteStorage::Flush() {
+    const std::string log = m_Path + "-wal";
+    const auto failed = [&](const char* step) {
+        return StorageError("cannot " + std::string(step) + " " + log + ": " +
+                            std::strerror(errno));
+    };
+    std::lock_guard lock(m_FlushMutex);
+    struct stat named {};
+    if (::stat(log.c_str(), &named) != 0) {
+        throw failed("find");
+    }
+    struct stat opened {};
+    if (m_Log < 0 || ::fstat(m_Log, &opened) != 0 || opened.st_ino != named.st_ino ||
+        opened.st_dev != named.st_dev) {
+        if (m_Log >= 0) {
+            ::close(m_Log);
+        }
+        m_Log = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_Log < 0) {
+            throw failed("open");
+        }
+    }
+    if (::fdatasync(m_Log) != 0) {
+        throw failed("sync");
+    }
 }
 
 bool SqliteStorage::Healthy() {

@@ -35,8 +35,8 @@ Account ReadAccount(const SqliteStatement& row) {
 } // namespace
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& connection, const char* begin,
-                                     std::function<void()> release)
-    : m_Connection(connection), m_Release(std::move(release)) {
+                                     std::function<void()> release, std::function<void()> flush)
+    : m_Connection(connection), m_Release(std::move(release)), m_Flush(std::move(flush)) {
     try {
         m_Connection.Exec(begin);
     } catch (...) {
@@ -110,15 +110,21 @@ std::int64_t SqliteTransaction::InsertAccount(const Account& account) {
     return LastInsertId();
 }
 
+// Leaves referred_by alone: with foreign keys on, an UPDATE that sets it also looks up the
+// referrer, which costs more than the rest of the statement.
 void SqliteTransaction::UpdateAccount(const Account& account) {
     auto statement = m_Connection.Prepare(
         "UPDATE accounts SET wallet = ?2, lives = ?3, app_lives = ?4, app_lives_since_ms = ?5, "
-        "sum_app_lives = ?6, total_points = ?7, referred_by = ?8 WHERE id = ?1");
+        "sum_app_lives = ?6, total_points = ?7 WHERE id = ?1");
     statement.Bind(1, account.id).Bind(2, account.wallet).Bind(3, std::int64_t{account.lives});
     statement.Bind(4, std::int64_t{account.appLives}).Bind(5, account.appLivesSinceMs);
     statement.Bind(6, std::int64_t{account.sumAppLives}).Bind(7, account.totalPoints);
-    statement.Bind(8, account.referredBy);
     statement.Run();
+}
+
+void SqliteTransaction::SetReferrer(std::int64_t accountId, std::int64_t referrerId) {
+    auto statement = m_Connection.Prepare("UPDATE accounts SET referred_by = ?2 WHERE id = ?1");
+    statement.Bind(1, accountId).Bind(2, referrerId).Run();
 }
 
 void SqliteTransaction::UpdatePasswordHash(std::int64_t accountId, const std::string& hash) {
@@ -205,6 +211,13 @@ void SqliteTransaction::RollbackToSavepoint() {
 }
 
 void SqliteTransaction::Commit() {
+    CommitUnflushed();
+    if (m_Flush) {
+        m_Flush();
+    }
+}
+
+void SqliteTransaction::CommitUnflushed() {
     m_Connection.Exec("COMMIT");
     m_Done = true;
 }

@@ -12,9 +12,10 @@ namespace server {
 
 class SqliteTransaction final : public StorageTransaction {
   public:
-    // `begin` is the statement that starts it; `release` hands the connection back.
+    // `begin` is the statement that starts it; `release` hands the connection back; `flush`,
+    // when set, puts a commit on disk (the connection commits without syncing).
     SqliteTransaction(SqliteConnection& connection, const char* begin,
-                      std::function<void()> release);
+                      std::function<void()> release, std::function<void()> flush = {});
     ~SqliteTransaction() override;
 
     std::optional<Account> FindAccountByLoginKey(std::string_view loginKey) override;
@@ -24,6 +25,7 @@ class SqliteTransaction final : public StorageTransaction {
     bool ReferralCodeTaken(std::string_view code) override;
     std::int64_t InsertAccount(const Account& account) override;
     void UpdateAccount(const Account& account) override;
+    void SetReferrer(std::int64_t accountId, std::int64_t referrerId) override;
     void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) override;
 
     void StartGame(const Account& account, std::int64_t startedMs) override;
@@ -39,6 +41,8 @@ class SqliteTransaction final : public StorageTransaction {
     void RollbackToSavepoint() override;
 
     void Commit() override;
+    // Commits without flushing: SqliteStorage::Flush() does that.
+    void CommitUnflushed() override;
 
   private:
     std::optional<Account> FindAccountWhere(const char* column, std::string_view value);
@@ -46,6 +50,7 @@ class SqliteTransaction final : public StorageTransaction {
 
     SqliteConnection& m_Connection;
     std::function<void()> m_Release;
+    std::function<void()> m_Flush;
     bool m_Done = false;
 };
 

@@ -44,6 +44,11 @@ class Storage {
     // True when a read is local and never waits for long (no network, no writer), so the
     // threads that serve connections may read themselves rather than hand it to a worker.
     virtual bool ReadsNeverWait() const { return false; }
+    // True when StorageTransaction::CommitUnflushed() leaves the flush to disk to Flush(),
+    // so the next transaction need not wait for it.
+    virtual bool FlushesApart() const { return false; }
+    // Puts every commit made so far on disk; throws StorageError when that fails.
+    virtual void Flush() {}
 
     // Opens the backend a database setting names: "sqlite:PATH", or a PostgreSQL address
     // ("postgresql://..." or "postgres://...") served by up to `poolSize` connections.

@@ -49,8 +49,10 @@ class StorageTransaction {
     virtual bool ReferralCodeTaken(std::string_view code) = 0;
     // Stores a new account and returns its id.
     virtual std::int64_t InsertAccount(const Account& account) = 0;
-    // Writes the lives, totals, wallet and referral of an existing account.
+    // Writes the lives, totals and wallet of an existing account.
     virtual void UpdateAccount(const Account& account) = 0;
+    // Records the account whose referral code this one activated.
+    virtual void SetReferrer(std::int64_t accountId, std::int64_t referrerId) = 0;
     virtual void UpdatePasswordHash(std::int64_t accountId, const std::string& hash) = 0;
 
     // Writes the account (as UpdateAccount does) and opens a game for it; earlier games of
@@ -81,6 +83,10 @@ class StorageTransaction {
     virtual void RollbackToSavepoint() = 0;
 
     virtual void Commit() = 0;
+    // Commits, but may leave the change off the disk until Storage::Flush() returns, when
+    // Storage::FlushesApart() says so (else it is Commit()). Other transactions may see the
+    // change before then.
+    virtual void CommitUnflushed() { Commit(); }
 };
 
 } // namespace server

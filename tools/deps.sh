@@ -20,9 +20,9 @@ packages=(
   # install and packages: icons rendered from SVG, Debian packages (dpkg-shlibdeps)
   librsvg2-bin dpkg-dev
   # the browser build (tools/web-build.sh: emscripten, its JavaScript optimiser's parser,
-  # compressed copies; dpkg-dev above unpacks Debian's sources of the libraries) and its
-  # tests in a real browser
-  emscripten node-acorn brotli chromium python3-websocket openssl
+  # compressed copies, its music as Ogg Vorbis; dpkg-dev above unpacks Debian's sources of
+  # the libraries) and its tests in a real browser
+  emscripten node-acorn brotli vorbis-tools chromium python3-websocket openssl
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(wrk nginx-light linux-perf curl sqlite3 postgresql-client xvfb)

@@ -14,29 +14,8 @@ if (exec 3<>/dev/tcp/127.0.0.1/8443) 2>/dev/null; then
   echo "127.0.0.1:8443 is taken; serving the browser build on another port."
   listen=127.0.0.1:0
 fi
-run="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  rm -rf "$run"
-}
-trap cleanup EXIT
-build/release/zarvo-server --dev --data "$data" --listen "$listen" --web-root "$site" \
-  --ready-file "$run/ready.json" >>"$data/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 150); do
-  [ -s "$run/ready.json" ] && break
-  if ! kill -0 "$server_pid" 2>/dev/null; then
-    echo "The game server did not start; its log: $data/server.log" >&2
-    tail -n 20 "$data/server.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-[ -s "$run/ready.json" ] || { echo "The game server did not get ready in time." >&2; exit 1; }
+source tools/game-server.sh
+start_game_server "$data" --listen "$listen" --web-root "$site"
 port="$(sed -n 's/.*"port": *\([0-9]*\).*/\1/p' "$run/ready.json")"
 address="https://127.0.0.1:$port/"
 echo "The game is at $address (log: $data/server.log). Ctrl-C stops the server."

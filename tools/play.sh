@@ -18,33 +18,11 @@ mkdir -p "$data"
 if [ "${1:-}" = "--web" ]; then
   exec tools/play-web.sh "$data"
 fi
-run="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  rm -rf "$run"
-}
-trap cleanup EXIT
-
+source tools/game-server.sh
 if (exec 3<>/dev/tcp/127.0.0.1/8443) 2>/dev/null; then
   echo "Using the game server that already listens on 127.0.0.1:8443."
 else
-  build/release/zarvo-server --dev --data "$data" --ready-file "$run/ready.json" \
-    >>"$data/server.log" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 1 150); do
-    [ -s "$run/ready.json" ] && break
-    if ! kill -0 "$server_pid" 2>/dev/null; then
-      echo "The game server did not start; its log: $data/server.log" >&2
-      tail -n 20 "$data/server.log" >&2
-      exit 1
-    fi
-    sleep 0.1
-  done
-  [ -s "$run/ready.json" ] || { echo "The game server did not get ready in time." >&2; exit 1; }
+  start_game_server "$data"
   echo "Started the game server on 127.0.0.1:8443 (log: $data/server.log)."
 fi
 

@@ -16,6 +16,33 @@ jobs="${ZARVO_WEB_JOBS:-$(nproc)}"
 prefix="${ZARVO_WEB_PREFIX:-$(tools/web-deps.sh | tail -n 1)}"
 cmake --preset "$native" >/dev/null
 cmake --build --preset "$native" -j "$jobs" --target zarvo_sounds >&2
+
+# The page's own copy of the sounds and themes (build/web/assets/): the music as Ogg Vorbis,
+# about a sixteenth of the WAV's size, and the themes naming those files. A music file is
+# encoded again only when its WAV is newer; the stamp changes (and the game is linked again
+# with the new data) only when a copied byte does.
+stage=build/web/assets
+mkdir -p "$stage/audio" "$stage/themes"
+find "$stage" -type f ! -name music.ogg -delete
+(cd assets/audio && find . -name '*.wav' ! -name music.wav -exec cp -p --parents {} "$OLDPWD/$stage/audio/" \;)
+for ogg in "$stage"/audio/*/music.ogg; do
+  wav="assets/audio/${ogg#"$stage/audio/"}"
+  [ -e "${wav%.ogg}.wav" ] || rm -f "$ogg"
+done
+for wav in assets/audio/*/music.wav; do
+  ogg="$stage/audio/${wav#assets/audio/}"
+  ogg="${ogg%.wav}.ogg"
+  if [ ! -e "$ogg" ] || [ "$wav" -nt "$ogg" ]; then
+    oggenc -Q -q 3 -o "$ogg.new" "$wav"
+    mv "$ogg.new" "$ogg"
+  fi
+done
+for theme in assets/themes/*.json; do
+  sed 's|\(/music\)\.wav"|\1.ogg"|' "$theme" >"$stage/themes/${theme##*/}"
+done
+stamp=build/web/assets.stamp
+sum="$(find "$stage" assets/art -type f | sort | xargs sha256sum | sha256sum)"
+[ "$(cat "$stamp" 2>/dev/null)" = "$sum" ] || echo "$sum" >"$stamp"
 # Libraries from another cache folder: what CMake found in the old one is forgotten.
 fresh=()
 if ! grep -qsx "ZARVO_WEB_PREFIX:PATH=$prefix" build/web/CMakeCache.txt; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (SDL2, SDL2_image with its SVG loader,
-# SDL2_mixer with WAV, SDL2_ttf with FreeType, Box2D, OpenSSL's libcrypto) with emscripten,
+# SDL2_mixer with WAV and Ogg Vorbis through its own stb_vorbis, SDL2_ttf with FreeType,
+# Box2D, OpenSSL's libcrypto) with emscripten,
 # from Debian's source packages of the same versions as the installed -dev packages, and
 # keeps them in a cache folder keyed by those versions, emscripten's version and this
 # script: later runs (and CI with a kept cache) reuse them. Adds a deb-src entry for the
@@ -138,7 +139,7 @@ build_sdl2_mixer() {
   cmake_build SDL2_mixer "$(source_dir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
-    -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 }
 
 build_sdl2_ttf() {

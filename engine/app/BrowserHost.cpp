@@ -19,7 +19,8 @@ namespace {
 // The JavaScript below is the page's side; clang-format does not know JavaScript.
 // clang-format off
 
-// The page's size in CSS pixels: the canvas is drawn at that size.
+// The page's size in CSS pixels: the canvas takes that size on the page, and that size times
+// the display's pixel ratio in pixels drawn.
 EM_JS(int, PageWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, PageHeight, (), { return window.innerHeight | 0; });
 
@@ -78,9 +79,9 @@ std::unique_ptr<BrowserHost> BrowserHost::Open(const Options& options) {
         Log::Error(std::string("BrowserHost: cannot start SDL: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         PageWidth(), PageHeight(), SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, PageWidth(), PageHeight(),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         Log::Error(std::string("BrowserHost: cannot open the canvas: ") + SDL_GetError());
         return nullptr;
@@ -206,8 +207,12 @@ void BrowserHost::UpdatePause() {
     SetPaused(!m_Focused || m_Hidden);
 }
 
+// The window's size is in CSS pixels, the mouse's too; the screen is the canvas's pixels.
 void BrowserHost::Resize(int width, int height) {
-    Screen::SetSize(width, height);
+    int cssWidth = 0;
+    SDL_GetWindowSize(m_Window, &cssWidth, nullptr);
+    Screen::SetSize(width, height,
+                    cssWidth > 0 ? static_cast<float>(width) / static_cast<float>(cssWidth) : 1.0f);
 }
 
 Color BrowserHost::Background() const {

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OggHeader.h"
 #include "engine/audio/WavHeader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
@@ -89,14 +90,18 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path
     }
     std::shared_ptr<AudioClip> clip;
     const std::string name = path.filename().string();
-    if (const std::optional<double> length = WavHeader::Length(path)) {
+    std::optional<double> length = WavHeader::Length(path);
+    if (!length) {
+        length = OggHeader::Length(path);
+    }
+    if (length) {
         clip.reset(new AudioClip(name, nullptr, *length, path));
     } else if (AudioSystem::IsOpen()) {
         if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str()); chunk != nullptr) {
             clip.reset(new AudioClip(name, chunk, ChunkLength(*chunk), path));
         }
-    } else if (double length = 0.0; WavLength(path, length)) {
-        clip.reset(new AudioClip(name, nullptr, length, path));
+    } else if (double seconds = 0.0; WavLength(path, seconds)) {
+        clip.reset(new AudioClip(name, nullptr, seconds, path));
     }
     if (!clip) {
         Log::Error("AudioClip: cannot load " + path.string() + ": " + SDL_GetError());

@@ -67,13 +67,20 @@ void Apply(const InputSource::Action& action) {
         action);
 }
 
-Vector2 FromWindow(float x, float y) {
+// Screen pixels from the top left to screen pixels from the bottom left.
+Vector2 FromScreenTop(float x, float y) {
     return {x, static_cast<float>(Screen::Height()) - y};
 }
 
+// Mouse positions are in window units, several screen pixels each on a high-density display.
+Vector2 FromWindow(float x, float y) {
+    const float scale = Screen::PixelsPerUnit();
+    return FromScreenTop(x * scale, y * scale);
+}
+
 Vector2 FromTouch(float x, float y) {
-    return FromWindow(x * static_cast<float>(Screen::Width()),
-                      y * static_cast<float>(Screen::Height()));
+    return FromScreenTop(x * static_cast<float>(Screen::Width()),
+                         y * static_cast<float>(Screen::Height()));
 }
 
 void OnKey(const SDL_KeyboardEvent& key, bool down) {

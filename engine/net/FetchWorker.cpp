@@ -1,5 +1,6 @@
 #include "engine/net/FetchWorker.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -18,11 +19,29 @@ bool IsWebAddress(std::string_view url) {
     return lower.starts_with("http://") || lower.starts_with("https://");
 }
 
+std::string TooLarge(std::size_t limit) {
+    return "The answer is larger than " + std::to_string(limit) + " bytes";
+}
+
+// Stops a running fetch's transfer. Closing a fetch alone leaves the browser's request
+// running and calling back into the freed fetch; once aborted, closing it is final.
+EM_JS(void, AbortFetchTransfer, (unsigned id), {
+    var xhr = Fetch.xhrs[id - 1];
+    if (xhr) {
+        xhr.abort();
+    }
+});
+
+void Stop(emscripten_fetch_t* fetch) {
+    AbortFetchTransfer(fetch->id);
+    emscripten_fetch_close(fetch);
+}
+
 } // namespace
 
 struct FetchWorker::Transfer {
     FetchWorker* owner;
-    Job job;
+    HttpJob job;
     std::vector<const char*> headers; // name, value, ..., null: pointers into job.request
 };
 
@@ -34,15 +53,15 @@ FetchWorker::~FetchWorker() {
     m_Running.clear();
     for (auto& [fetch, transfer] : running) {
         transfer->owner = nullptr;
-        emscripten_fetch_close(fetch);
+        Stop(fetch);
     }
 }
 
-void FetchWorker::Submit(Job job) {
+void FetchWorker::Submit(HttpJob job) {
     if (!IsWebAddress(job.request.url)) {
         HttpResponse response;
         response.error = "Not an http or https address: " + job.request.url;
-        m_Finished.push_back({job.id, std::move(response)});
+        m_Finished.Add(job.id, std::move(response));
         return;
     }
     auto transfer = std::make_unique<Transfer>(Transfer{this, std::move(job), {}});
@@ -69,11 +88,12 @@ void FetchWorker::Submit(Job job) {
     attributes.userData = transfer.get();
     attributes.onsuccess = OnDone;
     attributes.onerror = OnDone;
+    attributes.onprogress = OnProgress;
     emscripten_fetch_t* fetch = emscripten_fetch(&attributes, request.url.c_str());
     if (fetch == nullptr) {
         HttpResponse response;
         response.error = "Could not set up the request";
-        m_Finished.push_back({transfer->job.id, std::move(response)});
+        m_Finished.Add(transfer->job.id, std::move(response));
         return;
     }
     m_Running.emplace(fetch, std::move(transfer));
@@ -94,7 +114,7 @@ void FetchWorker::OnDone(emscripten_fetch_t* fetch) {
                              ? std::string(fetch->statusText)
                              : "The server could not be reached or did not answer in time";
     } else if (fetch->numBytes > limit) {
-        response.error = "The answer is larger than " + std::to_string(limit) + " bytes";
+        response.error = TooLarge(limit);
     } else {
         response.status = fetch->status;
         if (fetch->data != nullptr) {
@@ -109,17 +129,25 @@ void FetchWorker::OnDone(emscripten_fetch_t* fetch) {
             response.result = HttpResponse::Result::Success;
         }
     }
-    owner->Finish(*transfer, std::move(response));
+    owner->m_Finished.Add(transfer->job.id, std::move(response));
     owner->m_Running.erase(fetch); // frees the transfer
     emscripten_fetch_close(fetch);
 }
 
-void FetchWorker::Finish(Transfer& transfer, HttpResponse response) {
-    m_Finished.push_back({transfer.job.id, std::move(response)});
-}
-
-std::vector<FetchWorker::Finished> FetchWorker::TakeFinished() {
-    return std::exchange(m_Finished, {});
+// An answer is refused as soon as its announced length or the bytes so far pass the limit.
+void FetchWorker::OnProgress(emscripten_fetch_t* fetch) {
+    Transfer* transfer = static_cast<Transfer*>(fetch->userData);
+    FetchWorker* owner = transfer != nullptr ? transfer->owner : nullptr;
+    const std::size_t limit = owner != nullptr ? transfer->job.settings.maxAnswerBytes : 0;
+    if (owner == nullptr || (fetch->totalBytes <= limit && fetch->dataOffset <= limit)) {
+        return;
+    }
+    HttpResponse response;
+    response.error = TooLarge(limit);
+    owner->m_Finished.Add(transfer->job.id, std::move(response));
+    transfer->owner = nullptr; // the abort's own error call finds nothing to do
+    const auto node = owner->m_Running.extract(fetch); // the transfer goes after the fetch
+    Stop(fetch);
 }
 
 } // namespace engine

@@ -4,11 +4,8 @@
 // still run from HttpClient::Poll() within a frame, as on the desktop. Browser builds only.
 #pragma once
 
-#include "engine/net/HttpRequest.h"
-#include "engine/net/HttpResponse.h"
-#include "engine/net/HttpSettings.h"
+#include "engine/net/FinishedList.h"
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,34 +16,24 @@ namespace engine {
 
 class FetchWorker {
   public:
-    struct Job {
-        std::uint64_t id;
-        HttpRequest request;
-        HttpSettings settings;
-    };
-    struct Finished {
-        std::uint64_t id;
-        HttpResponse response;
-    };
-
     FetchWorker();
     // Transfers still running are abandoned without a response.
     ~FetchWorker();
     FetchWorker(const FetchWorker&) = delete;
     FetchWorker& operator=(const FetchWorker&) = delete;
 
-    void Submit(Job job);
+    void Submit(HttpJob job);
     // The responses finished since the last call, in the order they finished.
-    std::vector<Finished> TakeFinished();
+    std::vector<HttpFinished> TakeFinished() { return m_Finished.TakeAll(); }
 
   private:
     struct Transfer;
     static void OnDone(emscripten_fetch_t* fetch);
-    void Finish(Transfer& transfer, HttpResponse response);
+    static void OnProgress(emscripten_fetch_t* fetch);
 
     // By fetch; the request's headers and body must live as long as the transfer.
     std::map<emscripten_fetch_t*, std::unique_ptr<Transfer>> m_Running;
-    std::vector<Finished> m_Finished;
+    FinishedList m_Finished;
 };
 
 } // namespace engine

@@ -33,7 +33,7 @@ std::size_t HttpClient::Poll() {
     if (!m_Worker) {
         return 0;
     }
-    for (HttpBackend::Finished& finished : m_Worker->TakeFinished()) {
+    for (HttpFinished& finished : m_Worker->TakeFinished()) {
         m_Ready.emplace_back(finished.id, std::move(finished.response));
     }
     // One at a time, so a completion that throws leaves the others for the next Poll().

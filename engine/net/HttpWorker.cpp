@@ -39,17 +39,12 @@ HttpWorker::~HttpWorker() {
     }
 }
 
-void HttpWorker::Submit(Job job) {
+void HttpWorker::Submit(HttpJob job) {
     {
         std::lock_guard lock(m_Mutex);
         m_Incoming.push_back(std::move(job));
     }
     curl_multi_wakeup(m_Multi);
-}
-
-std::vector<HttpWorker::Finished> HttpWorker::TakeFinished() {
-    std::lock_guard lock(m_Mutex);
-    return std::exchange(m_Finished, {});
 }
 
 void HttpWorker::Run() {
@@ -69,12 +64,12 @@ void HttpWorker::Run() {
 }
 
 void HttpWorker::StartIncoming() {
-    std::vector<Job> jobs;
+    std::vector<HttpJob> jobs;
     {
         std::lock_guard lock(m_Mutex);
         jobs.swap(m_Incoming);
     }
-    for (Job& job : jobs) {
+    for (HttpJob& job : jobs) {
         CURLSH* share = ShareFor(job.settings.caFile);
         auto transfer = std::make_unique<HttpTransfer>(job.id, std::move(job.request),
                                                        std::move(job.settings), m_Trust);
@@ -83,8 +78,7 @@ void HttpWorker::StartIncoming() {
         }
         if (transfer->Handle() == nullptr ||
             curl_multi_add_handle(m_Multi, transfer->Handle()) != CURLM_OK) {
-            std::lock_guard lock(m_Mutex);
-            m_Finished.push_back({transfer->Id(), transfer->Finish(CURLE_FAILED_INIT)});
+            m_Finished.Add(transfer->Id(), transfer->Finish(CURLE_FAILED_INIT));
             continue;
         }
         CURL* handle = transfer->Handle();
@@ -119,10 +113,8 @@ void HttpWorker::CollectDone() {
         if (found == m_Running.end()) {
             continue;
         }
-        Finished finished{found->second->Id(), found->second->Finish(code)};
+        m_Finished.Add(found->second->Id(), found->second->Finish(code));
         m_Running.erase(found);
-        std::lock_guard lock(m_Mutex);
-        m_Finished.push_back(std::move(finished));
     }
 }
 

@@ -1,16 +1,13 @@
 // The HTTP client's background work: one thread drives every transfer through one curl
-// multi handle. Requests come in and finished responses go out through two guarded lists;
-// nothing else is shared with the thread that owns the worker.
+// multi handle. Requests come in through a guarded list and finished responses go out
+// through a FinishedList; nothing else is shared with the thread that owns the worker.
 #pragma once
 
-#include "engine/net/HttpRequest.h"
-#include "engine/net/HttpResponse.h"
-#include "engine/net/HttpSettings.h"
+#include "engine/net/FinishedList.h"
 #include "engine/net/TrustStore.h"
 
 #include <curl/curl.h>
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,16 +21,6 @@ class HttpTransfer;
 
 class HttpWorker {
   public:
-    struct Job {
-        std::uint64_t id;
-        HttpRequest request;
-        HttpSettings settings;
-    };
-    struct Finished {
-        std::uint64_t id;
-        HttpResponse response;
-    };
-
     // Sets up curl and TLS once per process. The TLS library tears itself down at exit, so
     // whatever owns a worker for the whole run calls this before it is constructed itself:
     // the worker thread then ends before that teardown.
@@ -45,9 +32,9 @@ class HttpWorker {
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
 
-    void Submit(Job job);
+    void Submit(HttpJob job);
     // The responses finished since the last call, in the order they finished.
-    std::vector<Finished> TakeFinished();
+    std::vector<HttpFinished> TakeFinished() { return m_Finished.TakeAll(); }
 
   private:
     void Run();
@@ -59,10 +46,10 @@ class HttpWorker {
     CURLSH* ShareFor(const std::string& caFile);
 
     CURLM* m_Multi;
-    std::mutex m_Mutex;
-    std::vector<Job> m_Incoming;
-    std::vector<Finished> m_Finished;
+    std::mutex m_Mutex; // guards m_Incoming and m_Stopping
+    std::vector<HttpJob> m_Incoming;
     bool m_Stopping = false;
+    FinishedList m_Finished;
     // Worker thread only.
     TrustStore m_Trust; // outlives the transfers
     std::map<std::string, CURLSH*> m_Shares;

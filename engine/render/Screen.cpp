@@ -14,10 +14,15 @@ int Screen::Height() {
     return CurrentScreen().height;
 }
 
-void Screen::SetSize(int width, int height) {
+float Screen::PixelsPerUnit() {
+    return CurrentScreen().pixelsPerUnit;
+}
+
+void Screen::SetSize(int width, int height, float pixelsPerUnit) {
     if (width > 0 && height > 0) {
         CurrentScreen().width = width;
         CurrentScreen().height = height;
+        CurrentScreen().pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
     }
 }
 

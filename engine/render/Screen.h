@@ -8,7 +8,10 @@ class Screen {
   public:
     static int Width();
     static int Height();
-    static void SetSize(int width, int height);
+    // Window units (what the mouse reports) to screen pixels: more than 1 on a high-density
+    // display, where the window is measured in points and the screen in device pixels.
+    static float PixelsPerUnit();
+    static void SetSize(int width, int height, float pixelsPerUnit = 1.0f);
 
     // The never-sleep value: the display stays on while the app runs.
     static constexpr int NeverSleep = -1;

@@ -15,6 +15,7 @@ class ScreenState {
 
     int width = 540;
     int height = 960;
+    float pixelsPerUnit = 1.0f;
     int sleepTimeout = Screen::SystemSetting;
 };
 

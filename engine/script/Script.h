@@ -9,10 +9,11 @@
 // fail after SECONDS of real time, for runs that wait on something outside the game (a server).
 // PATH is object names joined by "/". A path, text or file may be put in double quotes
 // (\" and \\ inside); an unquoted TEXT is the rest of the line. Blank lines and lines starting
-// with # are skipped. Tap and drag positions are pixels from the top left of the screen, as
-// in a screenshot. A drag presses at the first point, moves the pointer evenly to the second
-// over SECONDS of game time and releases there; the next command runs after the release.
-// expect-sound checks whether anything routed to the mixer group GROUP is sounding;
+// with # are skipped. Tap and drag positions are from the top left of the window, in the
+// units the mouse reports: a screenshot's pixels, or several of them each on a high-density
+// display (a browser page's CSS pixels). A drag presses at the first point, moves the pointer
+// evenly to the second over SECONDS of game time and releases there; the next command runs after
+// the release. expect-sound checks whether anything routed to the mixer group GROUP is sounding;
 // expect-sprite checks the file name of the picture a sprite or UI image shows; expect-layout
 // checks every shown screen with LayoutCheck (texts that do not fit, widgets off the screen or
 // the safe area, controls that overlap or are covered) and names each widget at fault.

@@ -38,6 +38,13 @@ std::string Quoted(const std::string& text) {
 }
 
 // The text of the first widget on the object that shows one.
+// A script's point (window units from the top left, as the mouse gives them) in screen
+// pixels from the bottom left.
+Vector2 ScreenPoint(Vector2 point) {
+    const float scale = Screen::PixelsPerUnit();
+    return {point.x * scale, static_cast<float>(Screen::Height()) - point.y * scale};
+}
+
 std::optional<std::string> ShownText(const GameObject& object) {
     for (const ScriptTarget* target : object.GetComponents<ScriptTarget>()) {
         if (std::optional<std::string> text = target->ScriptText()) {
@@ -235,13 +242,10 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
         m_Input.SetTilt(command.number);
         return true;
     case Kind::Tap:
-        m_Input.Tap({command.point.x, static_cast<float>(Screen::Height()) - command.point.y});
+        m_Input.Tap(ScreenPoint(command.point));
         return true;
     case Kind::Drag: {
-        const float height = static_cast<float>(Screen::Height());
-        m_Drag = Drag{{command.point.x, height - command.point.y},
-                      {command.to.x, height - command.to.y},
-                      Time::TimeSinceStart(),
+        m_Drag = Drag{ScreenPoint(command.point), ScreenPoint(command.to), Time::TimeSinceStart(),
                       command.number};
         m_Input.PressPointer(m_Drag->from);
         return false;

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OggHeader.h"
 #include "engine/audio/WavHeader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -163,6 +164,60 @@ TEST_F(AudioTest, WavHeaderGivesTheLengthOfPlainPcmOnly) {
         const fs::path file = m_Dir / "case.wav";
         std::ofstream(file, std::ios::binary) << c.file;
         EXPECT_EQ(engine::WavHeader::Length(file), c.length);
+    }
+}
+
+// One Ogg page of the stream `serial` holding `body` in a single segment (at most 255 bytes).
+std::string OggPage(std::uint8_t flags, std::int64_t granule, std::uint32_t serial,
+                    const std::string& body) {
+    std::string page = "OggS";
+    page += '\0';
+    page += static_cast<char>(flags);
+    page.append(reinterpret_cast<const char*>(&granule), 8);
+    page.append(reinterpret_cast<const char*>(&serial), 4);
+    page += std::string(8, '\0'); // sequence number and checksum
+    page += '\1';
+    page += static_cast<char>(body.size());
+    return page + body;
+}
+
+// A Vorbis identification packet for a stereo stream at `rate`.
+std::string VorbisId(std::uint32_t rate) {
+    std::string packet = "\x01vorbis";
+    packet += std::string(4, '\0') + '\2';
+    packet.append(reinterpret_cast<const char*>(&rate), 4);
+    return packet + std::string(15, '\0');
+}
+
+TEST_F(AudioTest, OggHeaderGivesTheLengthOfWholeVorbisStreams) {
+    const std::string first = OggPage(0x02, 0, 7, VorbisId(44100));
+    const std::string audio = OggPage(0, 44100, 7, std::string(200, 'a'));
+    // Audio bytes that happen to hold a page's signature are not taken for the last page.
+    const std::string lookalike = OggPage(0x04, 88200, 7, "OggS" + std::string(40, 'b'));
+    const std::string last = OggPage(0x04, 88200, 7, std::string(100, 'c'));
+    const struct {
+        const char* name;
+        std::string file;
+        std::optional<double> length;
+    } cases[] = {
+        {"three pages", first + audio + last, 2.0},
+        {"a signature inside the last page", first + audio + lookalike, 2.0},
+        {"one page", OggPage(0x06, 22050, 7, VorbisId(44100)), 0.5},
+        {"cut short", (first + audio + last).substr(0, (first + audio + last).size() - 10),
+         std::nullopt},
+        {"no end of stream", first + audio, std::nullopt},
+        {"another stream's end", first + audio + OggPage(0x04, 88200, 8, "c"), std::nullopt},
+        {"no position", first + OggPage(0x04, -1, 7, "c"), std::nullopt},
+        {"not Vorbis", OggPage(0x02, 0, 7, "OpusHead" + std::string(20, '\0')) + last,
+         std::nullopt},
+        {"no rate", OggPage(0x02, 0, 7, VorbisId(0)) + last, std::nullopt},
+        {"not a sound", "OggS garbage", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = m_Dir / "case.ogg";
+        std::ofstream(file, std::ios::binary) << c.file;
+        EXPECT_EQ(engine::OggHeader::Length(file), c.length);
     }
 }
 

@@ -1,12 +1,14 @@
 #include "engine/input/Input.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSource.h"
+#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using engine::Input;
+using engine::Screen;
 using engine::Vector2;
 
 constexpr float Frame = 1.0f / 60.0f;
@@ -106,6 +108,22 @@ TEST_F(InputTest, MousePressIsSeenForOneFrameWithBottomLeftPosition) {
     EXPECT_EQ(Input::PointerPosition(), (Vector2{30.0f, 0.0f}));
     Frames(1);
     EXPECT_FALSE(Input::PointerReleasedThisFrame());
+}
+
+// On a high-density display the mouse reports window units, each several screen pixels wide;
+// touches are shares of the screen either way.
+TEST_F(InputTest, HighDensityScreensMapTheMouseToScreenPixels) {
+    Screen::SetSize(1080, 1920, 2.0f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{20.0f, 1880.0f}));
+    Mouse(SDL_MOUSEBUTTONUP, 540, 960);
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{1080.0f, 0.0f}));
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.x = 0.5f;
+    touch.tfinger.y = 0.25f;
+    Input::HandleEvent(touch);
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{540.0f, 1440.0f}));
 }
 
 TEST_F(InputTest, FirstFingerIsThePrimaryPointerUntilItLifts) {

@@ -58,22 +58,14 @@ call() {
     "$tool" call "$@" > "$work/call.log" 2>&1 || { cat "$work/call.log"; exit 1; }
 }
 
-# The scripts are written for the mobile layout; the web ones differ in their paths and in the
-# lines marked @web instead of @mobile. PLAYER and CHAMP become logins of the layout (PLAYER
-# of the whole-app run is a newcomer).
+# A script of tests/screens/scripts in one layout (layout_script.py). PLAYER and CHAMP become
+# logins of the layout (PLAYER of the whole-app run is a newcomer).
 # A third argument is more sed expressions for the script (run first), a fourth a tag for the
 # file of the script (for runs of one script in one layout at the same time).
 script_for() { # LAYOUT NAME [SED_EXPRESSIONS [TAG]]
     local file=$work/$1-$2${4:+-$4}.txt player=e2e_$1 extra=${3:-}
     [[ $2 == app ]] && player=rookie_$1
-    if [[ $1 == mobile ]]; then
-        sed -e '/^@web /d; s/^@mobile //' -e "$extra" \
-            -e "s/PLAYER/$player/g; s/CHAMP/champ_mobile/g" "$source/tests/screens/scripts/$2.txt" > "$file"
-    else
-        sed -e '/^@mobile /d; s/^@web //' -e "$extra" \
-            -e 's#MobileCanvases/#WebCanvases/#g; s#MobileCanvas/#WebCanvas/#g' \
-            -e 's#/SafeAreaPanel##g; s#/SafeArea/#/#g; s#/LifeCounterCanvas##g; s#-mobile\.png#-web.png#g' \
-            -e "s/PLAYER/$player/g; s/CHAMP/champ_web/g" "$source/tests/screens/scripts/$2.txt" > "$file"
-    fi
+    sed -e "$extra" "$source/tests/screens/scripts/$2.txt" |
+        "$source/tests/screens/layout_script.py" "$1" "$player" "champ_$1" > "$file"
     echo "$file"
 }

@@ -236,6 +236,7 @@ TEST_P(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
         {"UpdateAccount", [&](StorageTransaction& tx) { tx.UpdateAccount(changed); }},
         {"UpdatePasswordHash",
          [&](StorageTransaction& tx) { tx.UpdatePasswordHash(owner.id, "changed"); }},
+        {"SetReferrer", [&](StorageTransaction& tx) { tx.SetReferrer(owner.id, owner.id); }},
         {"StartGame", [&](StorageTransaction& tx) { tx.StartGame(changed, 7); }},
         {"FinishGame",
          [&](StorageTransaction& tx) { ASSERT_TRUE(tx.FinishGame(changed, game, "web", 9, 8)); }},
@@ -261,6 +262,7 @@ TEST_P(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
         EXPECT_EQ(inPlay->account.appLives, 3);
         EXPECT_EQ(inPlay->account.totalPoints, 0);
         EXPECT_EQ(inPlay->account.passwordHash, owner.passwordHash);
+        EXPECT_FALSE(inPlay->account.referredBy);
     }
 }
 
@@ -420,3 +422,75 @@ TEST_P(GroupCommitTest, AccountsLockedForABatchAreReadAfreshOnceWritten) {
 }
 
 } // namespace
+
+// A database that leaves its commits' flush to Flush(), which the test holds or makes fail.
+class HeldFlushStorage final : public Storage {
+  public:
+    explicit HeldFlushStorage(const std::string& address) : m_Inner(Storage::Open(address)) {}
+
+    std::unique_ptr<StorageTransaction> Begin() override { return m_Inner->Begin(); }
+    std::unique_ptr<StorageTransaction> Read() override { return m_Inner->Read(); }
+    bool Healthy() override { return true; }
+    bool FlushesApart() const override { return true; }
+    void Flush() override {
+        std::unique_lock lock(m_Mutex);
+        ++m_Flushes;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [this] { return m_Open; });
+        if (m_Fails) {
+            throw StorageError("disk full");
+        }
+    }
+
+    void Hold() { Set(false, false); }
+    void Open(bool fails = false) { Set(true, fails); }
+    void WaitForAFlush() {
+        std::unique_lock lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_Flushes > 0; });
+    }
+
+  private:
+    void Set(bool open, bool fails) {
+        std::lock_guard lock(m_Mutex);
+        m_Open = open;
+        m_Fails = fails;
+        m_Changed.notify_all();
+    }
+
+    std::unique_ptr<Storage> m_Inner;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Open = true;
+    bool m_Fails = false;
+    int m_Flushes = 0;
+};
+
+// The commit is visible at once, but its work is answered only once a flush that began after
+// it is over; a flush that fails leaves the work in doubt, for it may or may not be on disk.
+TEST(GroupCommitFlushedApart, WorkIsAnsweredOnlyAfterTheFlushOfItsCommit) {
+    TestDatabase database(Backend::Sqlite);
+    HeldFlushStorage storage(database.Address());
+    GroupCommit writes(storage);
+    const auto insert = [&](const std::string& login) {
+        return std::async(std::launch::async, [&writes, login] {
+            writes.Run([&](StorageTransaction& tx) {
+                tx.InsertAccount(Player(login));
+                tx.Commit();
+            });
+        });
+    };
+    storage.Hold();
+    auto held = insert("held");
+    storage.WaitForAFlush();
+    EXPECT_TRUE(storage.Read()->FindAccountByLoginKey("held")) << "committed";
+    EXPECT_EQ(held.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
+        << "answered before its flush";
+    storage.Open();
+    held.get();
+
+    storage.Open(true);
+    EXPECT_THROW(insert("unflushed").get(), StorageInDoubt);
+    storage.Open();
+    insert("after").get();
+    writes.Settle();
+}

@@ -2,10 +2,11 @@
 """The browser build end to end: a development zarvo-server serves the page and the API on one
 origin, and headless Chromium plays the same scripted runs as the desktop game, in a portrait
 (mobile layout) and a landscape (web layout) page: registration and sign-in with the forms'
-errors, a reload that keeps the player signed in, a game with the server's best and top
-results, the leaderboard, and the whole app from the launch screen (register, play until the
-lives are spent, another theme, the settings, sign out). Any console error, uncaught exception
-or failed load fails the run.
+errors, a reload that keeps the player signed in (on a high-density display), a game with the
+server's best and top results, the leaderboard, and the whole app from the launch screen
+(register, play until the lives are spent, another theme, the settings, sign out). After each
+run the canvas must fill the page at the display's pixel density. Any console error, uncaught
+exception or failed load fails the run.
 
   browser_runs.py ZARVO_SERVER ZARVO_TOOL SITE SOURCE_DIR [SCREENSHOT_DIR]
 
@@ -21,10 +22,16 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(os.path.dirname(HERE), "screens")]
 from chromium import Chromium  # noqa: E402
+from layout_script import for_layout  # noqa: E402
 
 SHAPES = (("mobile", 540, 960), ("web", 1280, 720))
+# The reload is seen on a high-density display too, two device pixels to a CSS pixel. (The
+# other runs keep one: headless Chromium draws in software, and four times the pixels make
+# its frames too slow for the scripts' timed gestures.)
+HIGH_DENSITY = 2
 # Real time in a browser: a whole-app run plays several games.
 SCRIPT_SECONDS = 600
 
@@ -36,29 +43,10 @@ def fail(text):
 
 def layout_script(source, layout, name, player, champ):
     """A script of tests/screens/scripts (or tests/web/scripts) for the layout, as the desktop
-    runs use them: the web layout has other object paths and its own @web lines."""
+    runs use them."""
     folder = "tests/web/scripts" if name == "signed-in" else "tests/screens/scripts"
     with open(os.path.join(source, folder, name + ".txt")) as f:
-        lines = f.read().split("\n")
-    keep, drop = ("@mobile ", "@web ") if layout == "mobile" else ("@web ", "@mobile ")
-    out = []
-    for line in lines:
-        if line.startswith(drop):
-            continue
-        if line.startswith(keep):
-            line = line[len(keep):]
-        if layout == "web":
-            line = line.replace("MobileCanvases/", "WebCanvases/")
-            line = line.replace("MobileCanvas/", "WebCanvas/")
-            line = line.replace("/SafeAreaPanel", "").replace("/SafeArea/", "/")
-            line = line.replace("/LifeCounterCanvas", "")
-            line = line.replace("-mobile.png", "-web.png")
-        if line.startswith("drag "):
-            # A page's frames follow the clock: let the long frame after a screenshot pass
-            # first, so the gesture is spread over frames as the player's would be.
-            out.append("wait 0.2")
-        out.append(line.replace("PLAYER", player).replace("CHAMP", champ))
-    return "\n".join(out)
+        return for_layout(f.read(), layout, player, champ, wait_before_drags=True)
 
 
 class Server:
@@ -152,7 +140,23 @@ class Runs:
         if outcome.get("exitCode") != 0 or browser.errors:
             fail("%s %s failed (exit code %s):\n%s\nerrors:\n  %s" % (
                 layout, name, outcome.get("exitCode"), lines, "\n  ".join(browser.errors)))
+        self.check_canvas(browser, layout, name)
         print("   passed in %.1f s" % seconds, flush=True)
+
+    def check_canvas(self, browser, layout, name):
+        """The canvas fills the page and draws one pixel for each of the display's."""
+        size = browser.evaluate("""(() => {
+            const canvas = document.getElementById("canvas");
+            const box = canvas.getBoundingClientRect();
+            return [canvas.width, canvas.height, box.width, box.height, innerWidth,
+                    innerHeight, devicePixelRatio];
+          })()""")
+        width, height, box_width, box_height, page_width, page_height, ratio = size
+        if (box_width, box_height) != (page_width, page_height) or (width, height) != (
+                int(page_width * ratio), int(page_height * ratio)):
+            fail("%s %s: a canvas of %dx%d pixels shown at %gx%g on a %dx%d page at ratio %g"
+                 % (layout, name, width, height, box_width, box_height, page_width,
+                    page_height, ratio))
 
     def keep_screenshots(self, browser, layout, name):
         """The page as the browser shows it, and the pictures the script took in the game."""
@@ -211,7 +215,9 @@ def main():
                 runs.call("start", player, "secret1")
                 runs.call("end", player, "secret1", layout, "3000")
                 # A new page load: the player is still signed in, from the browser's storage.
+                browser.resize(width, height, HIGH_DENSITY)
                 runs.run(browser, layout, "signed-in")
+                browser.resize(width, height)
                 runs.run(browser, layout, "play")
             finally:
                 browser.close()

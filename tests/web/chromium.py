@@ -109,9 +109,10 @@ class Chromium:
                 self.errors.append("%s: %s %s" % (entry["source"], entry["text"],
                                                   entry.get("url", "")))
 
-    def resize(self, width, height):
+    def resize(self, width, height, scale=1):
+        """A page of width x height CSS pixels, each `scale` device pixels wide."""
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=scale, mobile=False)
 
     def open(self, url):
         self.call("Page.navigate", url=url)

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/script/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <memory>
@@ -29,11 +30,36 @@ bool ParseSize(std::string_view text, int& width, int& height) {
     return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
 }
 
+// "LEFT,RIGHT,TOP,BOTTOM" in pixels, leaving some of the screen between them.
+bool ParseInsets(std::string_view text, int width, int height, SafeArea::Insets& insets) {
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view part = text.substr(0, comma);
+        const auto result = std::from_chars(part.data(), part.data() + part.size(), values[i]);
+        if (part.empty() || result.ec != std::errc{} || result.ptr != part.data() + part.size() ||
+            values[i] < 0 || values[i] > MaxSide) {
+            return false;
+        }
+        text.remove_prefix(std::min(text.size(), comma + 1));
+    }
+    if (values[0] + values[1] >= width || values[2] + values[3] >= height) {
+        return false;
+    }
+    insets = {static_cast<float>(values[0]), static_cast<float>(values[1]),
+              static_cast<float>(values[2]), static_cast<float>(values[3])};
+    return true;
+}
+
 } // namespace
 
 std::optional<AppLauncher::Options> AppLauncher::Parse(int argc, const char* const* argv,
                                                        std::string& error) {
     Options options;
+    std::optional<std::string_view> insets;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -47,13 +73,22 @@ std::optional<AppLauncher::Options> AppLauncher::Parse(int argc, const char* con
                         std::string(argv[i]) + "\"";
                 return std::nullopt;
             }
-        } else if (argument == "--script" || argument == "--window") {
+        } else if (argument == "--safe-area" && hasValue) {
+            insets = argv[++i];
+        } else if (argument == "--script" || argument == "--window" || argument == "--safe-area") {
             error = std::string(argument) + " needs a value";
             return std::nullopt;
         } else {
             error = "unknown argument \"" + std::string(argument) + "\"";
             return std::nullopt;
         }
+    }
+    // Checked against the window's size, whichever came first.
+    if (insets && !ParseInsets(*insets, options.width, options.height, options.safeArea)) {
+        error = "--safe-area needs LEFT,RIGHT,TOP,BOTTOM in pixels that leave some of the "
+                "window, e.g. 0,0,88,34, not \"" +
+                std::string(*insets) + "\"";
+        return std::nullopt;
     }
     return options;
 }
@@ -64,7 +99,8 @@ int AppLauncher::Run(int argc, const char* const* argv, const std::function<void
     const std::optional<Options> options = Parse(argc, argv, error);
     if (!options) {
         std::cerr << error << "\nusage: " << (argc > 0 ? argv[0] : "zarvo")
-                  << " [--headless] [--script FILE] [--window WIDTHxHEIGHT]\n";
+                  << " [--headless] [--script FILE] [--window WIDTHxHEIGHT]"
+                     " [--safe-area LEFT,RIGHT,TOP,BOTTOM]\n";
         return UsageExitCode;
     }
     std::optional<Script> script;
@@ -85,6 +121,7 @@ int AppLauncher::Run(int argc, const char* const* argv, const std::function<void
         std::cerr << "cannot open the display; try --headless\n";
         return UsageExitCode;
     }
+    SafeArea::SetScreenInsets(options->safeArea);
     Engine& engine = app->GetEngine();
     std::unique_ptr<ScriptRunner> runner;
     if (script) {

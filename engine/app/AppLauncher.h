@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 
+#include "engine/ui/SafeArea.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -19,6 +21,8 @@ class AppLauncher {
         std::optional<std::filesystem::path> script;
         int width = 540;
         int height = 960;
+        // A phone's cut-outs tried on a desktop: the screen's unsafe margins in pixels.
+        SafeArea::Insets safeArea;
     };
     static constexpr int UsageExitCode = 2;
 

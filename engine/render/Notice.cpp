@@ -1,6 +1,7 @@
 #include "engine/render/Notice.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/TextLayout.h"
 
 #include <SDL.h>
 
@@ -57,9 +58,14 @@ void Notice::Draw(Renderer& renderer) {
     }
     if (m_Texture == nullptr) {
         const SDL_Color white{255, 255, 255, 255};
-        const Uint32 wrap =
-            static_cast<Uint32>(std::max(1.0f, renderer.Width() - 2 * (Margin + Padding)));
-        SDL_Surface* lines = TTF_RenderUTF8_Blended_Wrapped(m_Font, m_Text.c_str(), white, wrap);
+        const int wrap =
+            static_cast<int>(std::max(1.0f, renderer.Width() - 2 * (Margin + Padding)));
+        // Broken between words, a path between its folders; 0: SDL_ttf breaks at '\n' only.
+        std::string broken;
+        for (const TextLine& line : TextLayout::Lines(m_Font, m_Text, wrap)) {
+            broken += (broken.empty() ? "" : "\n") + line.text;
+        }
+        SDL_Surface* lines = TTF_RenderUTF8_Blended_Wrapped(m_Font, broken.c_str(), white, 0);
         if (lines == nullptr) {
             return;
         }

@@ -26,6 +26,14 @@ std::size_t FittingPrefix(TTF_Font* font, std::string_view word, int maxWidth) {
     return best;
 }
 
+// Where a word too wide for its line may end a line without being split: just after the last
+// '/' or '\\' of the part that fits (a path breaks between its folders). 0 when there is none.
+std::size_t AfterLastSeparator(std::string_view word, std::size_t fit) {
+    const std::size_t separator = word.substr(0, fit).find_last_of("/\\");
+    const bool usable = separator != std::string_view::npos && separator > 0;
+    return usable && separator + 1 < word.size() ? separator + 1 : 0;
+}
+
 void WrapParagraph(TTF_Font* font, std::string_view paragraph, int maxWidth,
                    std::vector<TextLine>& lines) {
     std::string line;
@@ -47,15 +55,18 @@ void WrapParagraph(TTF_Font* font, std::string_view paragraph, int maxWidth,
             at = at == std::string_view::npos ? paragraph.size() : at;
             continue;
         }
-        // A single word wider than the box is split between characters.
+        // A single word wider than the box ends a line after a path separator, else is split
+        // between characters.
         while (TextLayout::Width(font, line) > maxWidth) {
             const std::size_t fit = FittingPrefix(font, line, maxWidth);
             if (fit >= line.size()) {
                 break;
             }
-            lines.push_back(
-                {line.substr(0, fit), TextLayout::Width(font, line.substr(0, fit)), true});
-            line.erase(0, fit);
+            const std::size_t separator = AfterLastSeparator(line, fit);
+            const std::size_t cut = separator > 0 ? separator : fit;
+            lines.push_back({line.substr(0, cut), TextLayout::Width(font, line.substr(0, cut)),
+                             separator == 0});
+            line.erase(0, cut);
         }
     }
     lines.push_back({line, TextLayout::Width(font, line)});

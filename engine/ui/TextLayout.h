@@ -1,5 +1,6 @@
 // Breaks a text into the lines a text box shows: at line breaks, and, when wrapping, between
-// words (inside a word only when the word alone is too wide), measured with the font.
+// words (inside a word only when the word alone is too wide: after a path's '/' where it has
+// one, else between characters), measured with the font.
 #pragma once
 
 #include <SDL_ttf.h>
@@ -13,7 +14,8 @@ namespace engine {
 struct TextLine {
     std::string text;
     int width = 0; // pixels
-    // The line ends inside a word: the word alone is wider than the box.
+    // The line ends inside a word, not at a path separator: the word alone is wider than the
+    // box.
     bool splitsWord = false;
 };
 

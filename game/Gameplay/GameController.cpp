@@ -76,6 +76,8 @@ void GameController::Awake() {
         return;
     }
     instance = this;
+    // The layout of the window's shape now; it stays for this game, whatever the resizes.
+    Utils::GameSettings::DecideLayout();
     const bool isWeb = Utils::GameSettings::IsWeb();
     engine::Transform* used = isWeb ? m_WebCanvas.Get() : m_MobileCanvas.Get();
     engine::Transform* unused = isWeb ? m_MobileCanvas.Get() : m_WebCanvas.Get();

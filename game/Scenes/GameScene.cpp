@@ -162,8 +162,9 @@ GameObject& Content(engine::Scene& scene, GameObject& canvas, bool mobile) {
 // The first-play hints: a light card low over the play area that lets the pointer through.
 void Hints(engine::Scene& scene, GameObject& parent, bool mobile) {
     GameObject& hints = UiObject(scene, "Hints", parent, Fill());
-    // Across most of the width, so it fits every screen shape.
-    const float side = mobile ? 0.05f : 0.25f, height = mobile ? 72.0f : 96.0f;
+    // Across most of the width, so it fits every screen shape, also a window turned to the
+    // other shape during the game.
+    const float side = 0.05f, height = mobile ? 72.0f : 96.0f;
     GameObject& panel = UiObject(
         scene, "Panel", hints,
         {{side, 0}, {1 - side, 0}, {0.5f, 0.5f}, {0, height}, {0, mobile ? 250.0f : 200.0f}});

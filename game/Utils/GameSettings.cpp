@@ -36,6 +36,16 @@ void GameSettings::SetSoundsSettings(bool isOn) {
     UserPrefsManager::SetSoundSettings(isOn);
 }
 
+bool GameSettings::ShapeIsWeb() {
+    const engine::Camera* camera = engine::Camera::Main();
+    return camera != nullptr ? camera->Aspect() > 1.0f : IsWeb();
+}
+
+void GameSettings::DecideLayout() {
+    EnsureInitialized();
+    m_IsWeb = ShapeIsWeb();
+}
+
 void GameSettings::Reset() {
     m_IsWithSounds = false;
     m_IsWithMusic = false;

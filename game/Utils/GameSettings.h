@@ -1,6 +1,6 @@
 // Process-wide answers almost every screen asks: web or mobile layout, the platform name sent
 // to the server, and whether music and sound effects are on. Initialises itself at the first
-// question, from the main camera and the stored switches.
+// question, from the main camera and the stored switches; scenes decide the layout again.
 #pragma once
 
 #include <string>
@@ -18,6 +18,12 @@ class GameSettings {
     // they start a sound.
     static void SetMusicSettings(bool isOn);
     static void SetSoundsSettings(bool isOn);
+
+    // The layout the window's shape asks for now (web when wider than high), and deciding it
+    // again: a scene does at its start, the menu also when a resize crosses from one shape to
+    // the other. Without a main camera the layout stays as it was.
+    static bool ShapeIsWeb();
+    static void DecideLayout();
 
     // Forgets every flag, as at the start of the process (a fresh engine run).
     static void Reset();

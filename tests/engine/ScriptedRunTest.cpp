@@ -273,6 +273,13 @@ TEST(AppLauncher, ParsesTheCommandLine) {
     EXPECT_EQ(defaults->width, 540);
     EXPECT_EQ(defaults->height, 960);
 
+    const char* notch[] = {"zarvo", "--safe-area", "0,0,88,34", "--window", "540x1170"};
+    const auto phone = AppLauncher::Parse(5, notch, error);
+    ASSERT_TRUE(phone.has_value()) << error;
+    EXPECT_FLOAT_EQ(phone->safeArea.top, 88);
+    EXPECT_FLOAT_EQ(phone->safeArea.bottom, 34);
+    EXPECT_FLOAT_EQ(phone->safeArea.left, 0);
+
     const struct {
         std::vector<const char*> argv;
         const char* error;
@@ -285,6 +292,16 @@ TEST(AppLauncher, ParsesTheCommandLine) {
          "--window needs WIDTHxHEIGHT in pixels, e.g. 540x960, not \"540x960px\""},
         {{"zarvo", "--script"}, "--script needs a value"},
         {{"zarvo", "--fast"}, "unknown argument \"--fast\""},
+        {{"zarvo", "--safe-area", "0,0,88"},
+         "--safe-area needs LEFT,RIGHT,TOP,BOTTOM in pixels that leave some of the window, e.g. "
+         "0,0,88,34, not \"0,0,88\""},
+        {{"zarvo", "--safe-area", "0,0,-1,34"},
+         "--safe-area needs LEFT,RIGHT,TOP,BOTTOM in pixels that leave some of the window, e.g. "
+         "0,0,88,34, not \"0,0,-1,34\""},
+        {{"zarvo", "--safe-area", "0,0,500,500"}, // nothing of a 540x960 window left
+         "--safe-area needs LEFT,RIGHT,TOP,BOTTOM in pixels that leave some of the window, e.g. "
+         "0,0,88,34, not \"0,0,500,500\""},
+        {{"zarvo", "--safe-area"}, "--safe-area needs a value"},
     };
     for (const auto& c : bad) {
         EXPECT_FALSE(AppLauncher::Parse(static_cast<int>(c.argv.size()), c.argv.data(), error));

@@ -77,6 +77,11 @@ TEST_F(Game, AResizedWindowIsMeasuredAgainAndKeepsTheLayout) {
     Frames(2);
     EXPECT_NEAR(GameController::ScreenWidth(), height * 540 / 960, 1e-3);
     EXPECT_NEAR(engine::Input::KeyTiltScale(), keyScale, 1e-4);
+    engine::Screen::SetSize(1280, 720);
+    StartGame(); // the next game, in the landscape window
+    Frames(1);
+    EXPECT_EQ(Find("MobileCanvas"), nullptr) << "the next scene takes the window's layout";
+    EXPECT_NE(Find("WebCanvas"), nullptr);
 }
 
 TEST_F(Game, LandscapeWindowUsesTheWebLayout) {

@@ -1,6 +1,7 @@
 // The theme selector: the snapping rule after a drag, the dots and the web cards, and that
 // every choice is the stored theme.
 #include "engine/animation/Animator.h"
+#include "engine/input/InputSource.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -117,6 +118,39 @@ TEST_F(Selector, AWebClickOnAnotherCardSelectsItAndOnTheSelectedOneDoesNothing) 
     click(2);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("SelectedSkinKey")) << "nothing stored again";
     EXPECT_TRUE(CardSelected(2));
+}
+
+// The desktop's ways to the next card, in both layouts: the arrow keys (stopping at either
+// end), and on the phone strip a tap on the neighbouring card.
+TEST_F(Selector, ArrowKeysAndATapOnANeighbourMoveOneCard) {
+    engine::InputSource input;
+    DriveInput(input);
+    for (const bool mobile : {true, false}) {
+        Open(mobile);
+        const auto key = [&](SDL_Keycode code) {
+            input.PressKey(code);
+            Frames(30);
+        };
+        key(SDLK_LEFT);
+        EXPECT_EQ(m_Menu->CurrentItem(), 0) << "mobile " << mobile << ": the first card stays";
+        key(SDLK_RIGHT);
+        key(SDLK_RIGHT);
+        EXPECT_EQ(m_Menu->CurrentItem(), 2) << "mobile " << mobile;
+        EXPECT_EQ(Stored(), 2) << "mobile " << mobile;
+        EXPECT_TRUE(CardSelected(2)) << "mobile " << mobile;
+        key(SDLK_LEFT);
+        EXPECT_EQ(m_Menu->CurrentItem(), 1) << "mobile " << mobile;
+    }
+    Open(true);
+    ASSERT_TRUE(Part("SafeAreaPanel/Scroller/Content/SkinUiInfo1")
+                    .GetComponent<engine::Button>()
+                    ->ScriptClick());
+    Frames(40);
+    EXPECT_EQ(m_Menu->CurrentItem(), 1);
+    EXPECT_NEAR(Part("SafeAreaPanel/Scroller")
+                    .GetComponent<engine::ScrollRect>()
+                    ->HorizontalNormalizedPosition(),
+                1.0f / 3, 1e-3);
 }
 
 TEST_F(Selector, StartTellsOnceAndStaysBackHidesThenTells) {

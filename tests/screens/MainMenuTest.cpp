@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/app/Clipboard.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
@@ -129,6 +130,58 @@ TEST_F(MainMenuTest, EscapeClosesTheScreenInFront) {
     Frames(2);
     EXPECT_TRUE(MenuShown());
     EXPECT_FALSE(Engine().IsQuitting());
+}
+
+// Turning the window from portrait to landscape and back rebuilds the menu in the layout of
+// each shape, with the screen the player had open still in front.
+TEST_F(MainMenuTest, AResizeAcrossTheShapesRebuildsTheMenuWithTheSameScreenInFront) {
+    Open();
+    const struct {
+        const char* button;
+        const char* screen;
+    } cases[] = {
+        {"SettingsButton", "SettingsCanvas"},
+        {"SkinSelectorButton", "SkinSelectorCanvas"},
+        {"Authorization", "AuthorizationCanvas"},
+        {nullptr, "MenuCanvas"},
+    };
+    for (const auto& c : cases) {
+        if (c.button != nullptr) {
+            ASSERT_TRUE(Press(c.button)) << c.button;
+        }
+        engine::Screen::SetSize(1280, 720);
+        Frames(3);
+        EXPECT_EQ(engine::FindObject("MobileCanvases"), nullptr) << c.screen;
+        const engine::GameObject* web = engine::FindObject(std::string("WebCanvases/") + c.screen);
+        ASSERT_NE(web, nullptr) << c.screen;
+        EXPECT_TRUE(web->ActiveInHierarchy()) << c.screen;
+        engine::Screen::SetSize(540, 960);
+        Frames(3);
+        const engine::GameObject* mobile =
+            engine::FindObject(std::string("MobileCanvases/") + c.screen);
+        ASSERT_NE(mobile, nullptr) << c.screen;
+        EXPECT_TRUE(mobile->ActiveInHierarchy()) << c.screen;
+        input.PressKey(SDLK_ESCAPE);
+        Frames(2);
+        EXPECT_TRUE(MenuShown()) << "back from " << c.screen;
+    }
+}
+
+// The stored account is refreshed from the server as the menu opens: the menu waits for that
+// answer before it is rebuilt, so no answer is lost.
+TEST_F(MainMenuTest, AResizeWaitsForTheOutstandingCall) {
+    SignIn(2);
+    HoldAnswers("authenticate");
+    Open();
+    WaitForCalls(1);
+    engine::Screen::SetSize(1280, 720);
+    Frames(3);
+    EXPECT_NE(engine::FindObject("MobileCanvases"), nullptr) << "rebuilt while a call was out";
+    ReleaseAnswers();
+    Answered();
+    Frames(3);
+    EXPECT_EQ(engine::FindObject("MobileCanvases"), nullptr);
+    EXPECT_NE(engine::FindObject("WebCanvases/MenuCanvas"), nullptr);
 }
 
 TEST_F(MainMenuTest, QuitOnTheDesktopEndsTheRun) {

@@ -27,13 +27,17 @@ call start "$longest" secret1 && call end "$longest" secret1 mobile 4999
 call start "$longest" secret1 && call end "$longest" secret1 web 4999
 call start "$longest" secret1
 
+# Phone shapes run with a phone's unsafe margins (LEFT,RIGHT,TOP,BOTTOM pixels): a notch or
+# camera hole on top and a home bar below, which every control must keep clear of.
+declare -A insets=([540x1170]=0,0,88,34 [720x1600]=0,0,110,48)
+
 run_shape() { # WIDTHxHEIGHT
     local shape=$1 width=${1%x*} height=${1#*x} layout=mobile
     ((width > height)) && layout=web
     local data=$work/data-$shape script
     script=$(script_for "$layout" shapes "s/PLAYER/s$shape/g; s/LONGEST/$longest/g; s/SHAPE/$shape/g" "$shape")
     mkdir -p "$data" "$work/shots"
-    (cd "$work/shots" && ZARVO_DATA_DIR=$data "$zarvo" --headless --window "$shape" --scene MenuScene \
+    (cd "$work/shots" && ZARVO_DATA_DIR=$data "$zarvo" --headless --window "$shape" --safe-area "${insets[$shape]:-0,0,0,0}" --scene MenuScene \
         --script "$script" > "$work/$shape.log" 2>&1) || {
         echo "== $shape ($layout) failed:"
         grep -v '^\[info\]' "$work/$shape.log" | tail -30

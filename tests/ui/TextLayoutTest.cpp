@@ -53,6 +53,26 @@ TEST(TextLayout, WrapsBetweenWordsAndSplitsOnlyTooLongWords) {
               (std::vector<std::string>{"one", "", "two"}));
 }
 
+// A saved picture's path in a notice: it breaks between folders, never inside a name.
+TEST(TextLayout, ALongPathBreaksAfterItsSeparators) {
+    TTF_Font* font = Font::Get(FontStyle::Normal, 20);
+    ASSERT_NE(font, nullptr);
+    const std::string path = "/root/.local/share/zarvo/shared/shared_img.png";
+    const int box = TextLayout::Width(font, "/root/.local/share/");
+    const auto lines = TextLayout::Lines(font, "Saved to " + path, box);
+    ASSERT_GT(lines.size(), 2u);
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_FALSE(lines[i].splitsWord) << lines[i].text;
+        EXPECT_LE(lines[i].width, box) << lines[i].text;
+        if (i > 0 && i + 1 < lines.size()) {
+            EXPECT_TRUE(lines[i].text.ends_with("/")) << lines[i].text;
+        }
+        joined += lines[i].text;
+    }
+    EXPECT_EQ(joined, "Saved to" + path);
+}
+
 TEST(TextLayout, MissingFontIsReportedAndLeavesTextUndrawn) {
     engine::Log::SetEcho(false);
     engine::Log::Clear();

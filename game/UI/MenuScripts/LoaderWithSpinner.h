@@ -29,6 +29,8 @@ class LoaderWithSpinner : public engine::ComponentOf<LoaderWithSpinner> {
 
     void AnimateLoader();
     void HideLoader();
+    // From AnimateLoader until the hide has ended: a server call is outstanding.
+    bool IsUp() const { return m_IsUp; }
     // Called by the hide animation at its end.
     void DeactivateLoader();
 

@@ -15,6 +15,7 @@
 #include "game/UI/MenuScripts/GameAssets.h"
 #include "game/UI/MenuScripts/LeaderboardMenu.h"
 #include "game/UI/MenuScripts/Loader.h"
+#include "game/UI/MenuScripts/LoaderWithSpinner.h"
 #include "game/UI/MenuScripts/NoLifeCanvas.h"
 #include "game/UI/MenuScripts/SettingsMenu.h"
 #include "game/UI/MenuScripts/SkinSelectorMenu.h"
@@ -22,6 +23,8 @@
 #include "game/Utils/NetworkinManager/AuthorizationNetworkManager.h"
 #include "game/Utils/NetworkinManager/GameNetworkManager.h"
 #include "game/Utils/UserManager.h"
+
+#include <utility>
 
 namespace UI {
 
@@ -62,6 +65,7 @@ MainMenuSelector::MainMenuSelector(engine::Transform* mobileCanvases,
     : m_MobileCanvases(mobileCanvases), m_WebCanvases(webCanvases) {}
 
 void MainMenuSelector::Awake() {
+    Utils::GameSettings::DecideLayout();
     const bool isWeb = Utils::GameSettings::IsWeb();
     engine::Transform* chosen = isWeb ? m_WebCanvases.Get() : m_MobileCanvases.Get();
     engine::Transform* other = isWeb ? m_MobileCanvases.Get() : m_WebCanvases.Get();
@@ -79,9 +83,84 @@ void MainMenuSelector::Awake() {
     }
     ShowLives();
     LoadUserInfo();
+    Open(std::exchange(s_FrontAfterRelayout, Front::Menu));
+}
+
+void MainMenuSelector::Update() {
+    if (!m_Relayouting && m_Layout && Utils::GameSettings::ShapeIsWeb() != m_IsWeb &&
+        !CallOutstanding()) {
+        Relayout();
+    }
+}
+
+// A spinner shows while a server call is out: its answer (a granted start, a new account)
+// must reach this menu before it is rebuilt.
+bool MainMenuSelector::CallOutstanding() const {
+    for (const LoaderWithSpinner* spinner :
+         m_Layout->GetGameObject().GetComponentsInChildren<LoaderWithSpinner>()) {
+        if (spinner->IsUp()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The menu scene is built again in the layout of the new shape; what was in front opens there.
+void MainMenuSelector::Relayout() {
+    m_Relayouting = true;
+    s_FrontAfterRelayout = ScreenInFront();
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    scenes.LoadScene(scenes.ActiveSceneName());
+}
+
+MainMenuSelector::Front MainMenuSelector::ScreenInFront() const {
+    const auto shown = [](const auto& part) {
+        return part && part->GetGameObject().ActiveInHierarchy();
+    };
+    const engine::Transform* registration =
+        m_Layout ? m_Layout->Find("RegistrationCanvas") : nullptr;
+    if (registration != nullptr && registration->GetGameObject().ActiveInHierarchy()) {
+        return Front::Registration;
+    }
+    if (shown(m_AuthorizationMenu)) {
+        return Front::SignIn;
+    }
+    if (shown(m_SkinSelectorCanvas)) {
+        return Front::Themes;
+    }
+    if (shown(m_LeaderboardMenu)) {
+        return Front::Leaderboard;
+    }
+    return shown(m_SettingsMenu) ? Front::Settings : Front::Menu;
+}
+
+void MainMenuSelector::Open(Front screen) {
+    switch (screen) {
+    case Front::Settings:
+        OpenSettings();
+        break;
+    case Front::Themes:
+        OpenSkinSelector();
+        break;
+    case Front::Leaderboard:
+        OpenLeaderboard();
+        break;
+    case Front::SignIn:
+        Authorize(true);
+        break;
+    case Front::Registration:
+        Authorize(true);
+        if (m_AuthorizationMenu) {
+            m_AuthorizationMenu->OnRegisterButtonClick();
+        }
+        break;
+    case Front::Menu:
+        break;
+    }
 }
 
 void MainMenuSelector::SetUpFields(engine::Transform& root, bool isWeb) {
+    m_Layout = &root;
     const std::string controls = isWeb ? "MenuCanvas/" : "MenuCanvas/SafeAreaPanel/";
     m_MainMenuCanvas = Part<engine::Canvas>(root, "MenuCanvas");
     m_LeaderboardMenu = Part<LeaderboardMenu>(root, "LeaderboardCanvas");

@@ -1,8 +1,10 @@
 // The controller of the menu scene: keeps the canvases of the current layout, shows whether a
 // user is signed in (their login) and the account's lives, refreshes the account from the
 // server, opens the sign-in form, the account screen, the leaderboard, the settings and the
-// theme selector, signs out, and starts a game
-// when the server grants it (the no-lives notice when it refuses for lack of lives).
+// theme selector, signs out, and starts a game when the server grants it (the no-lives notice
+// when it refuses for lack of lives). When a resize turns the window from portrait to
+// landscape or back, it opens the menu again in the other layout, with the same screen in
+// front (once no server call is outstanding).
 #pragma once
 
 #include <cstdint>
@@ -49,9 +51,17 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void OpenSkinSelector();
 
     void Awake() override;
+    void Update() override;
 
   private:
     using ResponseBean = Utils::NetworkinManager::NetworkBeans::ResponseBean;
+    // The screens a new layout opens again.
+    enum class Front { Menu, Settings, Themes, Leaderboard, SignIn, Registration };
+
+    Front ScreenInFront() const;
+    void Open(Front screen);
+    void Relayout();
+    bool CallOutstanding() const;
 
     void SetUpFields(engine::Transform& root, bool isWeb);
     void ShowLives();
@@ -92,6 +102,10 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     engine::Ref<engine::Button> m_AccountButton;
     engine::Ref<AccountMenu> m_AccountMenu;
     engine::Ref<NoLifeCanvas> m_NoLifeCanvas;
+    engine::Ref<engine::Transform> m_Layout;
+    bool m_Relayouting = false;
+    // Carried from the menu of one layout to the next.
+    static inline Front s_FrontAfterRelayout = Front::Menu;
 };
 
 } // namespace UI

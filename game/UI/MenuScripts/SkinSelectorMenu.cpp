@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/ui/Button.h"
@@ -88,13 +89,14 @@ void SkinSelectorMenu::Awake() {
             card.SetName("SkinUiInfo" + std::to_string(i));
             auto* info = card.GetComponent<SkinUiInfo>();
             info->Show(manager->AvailableSkins()[static_cast<std::size_t>(i)]);
+            info->index = i;
             if (m_IsWeb) {
                 const float x = (i - 1.5f) * 21 + (i - 2.0f) * 303;
                 card.GetComponent<engine::RectTransform>()->SetAnchoredPosition({x, -60});
-                info->index = i;
                 info->skinClickedDelegate.Add(this, &SkinSelectorMenu::SkinClicked);
                 m_AvailableSkins[static_cast<std::size_t>(i)] = info;
             } else {
+                info->skinClickedDelegate.Add(this, &SkinSelectorMenu::StripCardClicked);
                 m_StripCards.emplace_back(info);
             }
         }
@@ -152,6 +154,24 @@ bool SkinSelectorMenu::FitStrip() {
 void SkinSelectorMenu::Update() {
     if (FitStrip() && m_Scroller && !m_Scroller->IsDragging()) {
         m_Scroller->SetHorizontalNormalizedPosition(m_SkinStep * static_cast<float>(m_CurrentItem));
+    }
+    const int step = (engine::Input::KeyPressedThisFrame(SDLK_RIGHT) ? 1 : 0) -
+                     (engine::Input::KeyPressedThisFrame(SDLK_LEFT) ? 1 : 0);
+    const int target = std::clamp(m_CurrentItem + step, 0, std::max(0, Count() - 1));
+    if (target == m_CurrentItem) {
+        return;
+    }
+    if (m_IsWeb) {
+        SkinClicked(target);
+    } else {
+        SelectSkin(target, true);
+    }
+}
+
+// A tap on a card beside the middle one brings it to the middle (a drag only scrolls).
+void SkinSelectorMenu::StripCardClicked(int index) {
+    if (index != m_CurrentItem && (!m_Scroller || !m_Scroller->IsDragging())) {
+        SelectSkin(index, true);
     }
 }
 

@@ -1,8 +1,8 @@
 // The theme selector screen. Mobile: a strip of theme cards in a scroll view, one card a page,
-// that snaps card by card after a drag, with a page dot per theme. Web: the cards side by side,
-// chosen by a click. Every choice becomes the selected theme at once. It also shows the
-// account's lives and has a back and a start button; the opener listens on
-// selectorClosedDelegate and gameStarterDelegate.
+// that snaps card by card after a drag or a tap on a neighbouring card, with a page dot per
+// theme. Web: the cards side by side, chosen by a click. In both the arrow keys move one card.
+// Every choice becomes the selected theme at once. It also shows the account's lives and has a back
+// and a start button; the opener listens on selectorClosedDelegate and gameStarterDelegate.
 #pragma once
 
 #include <vector>
@@ -73,6 +73,7 @@ class SkinSelectorMenu : public engine::ComponentOf<SkinSelectorMenu> {
     bool FitStrip();
     void SelectSkin(int index, bool animated);
     void SkinClicked(int index);
+    void StripCardClicked(int index);
     int Count() const;
     static SkinUiInfo* CardAt(const std::vector<engine::Ref<SkinUiInfo>>& cards, int index);
 

@@ -196,6 +196,7 @@ UI::AccountMenu& MenuScreensBuilder::Account(engine::Scene& scene, GameObject& r
         &W::Label(scene, form.panel, "CopyResultText", "", form.Row(600, 440, 50), 24 * k);
     authored.backButton =
         &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(740, 220, 84), true);
+    authored.backButton->SetCancel(true);
     return form.canvas.AddComponent<UI::AccountMenu>(authored);
 }
 

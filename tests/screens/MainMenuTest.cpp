@@ -219,9 +219,8 @@ TEST_F(MainMenuTest, TheStoredAccountIsRefreshedAndSigningOutClearsIt) {
 // server's answer (fetched again when it is due) and the referral code, copied by its button.
 TEST_F(MainMenuTest, TheAccountScreenShowsTheLivesCountsDownToTheNextAndCopiesTheCode) {
     SignIn(2);
-    Answer("authenticate",
-           Ok(R"({"user":{"login":"anna","appLives":2,"referralCode":"ANNA-7Q"},)"
-              R"("nextLifeSeconds":5})"));
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":2,"referralCode":"ANNA-7Q"},)"
+                              R"("nextLifeSeconds":5})"));
     Open();
     WaitForCalls(1);
     Answered();
@@ -253,6 +252,22 @@ TEST_F(MainMenuTest, TheAccountScreenShowsTheLivesCountsDownToTheNextAndCopiesTh
     ASSERT_TRUE(AccountPart("BackButton").GetComponent<engine::Button>()->Press());
     EXPECT_TRUE(MenuShown());
     EXPECT_EQ(Lives(), "3");
+
+    // Across a turn of the window it stays in front; Escape closes it.
+    ASSERT_TRUE(Press("AccountButton"));
+    engine::Screen::SetSize(1280, 720);
+    Frames(3);
+    ASSERT_NE(engine::FindObject("WebCanvases/AccountCanvas"), nullptr);
+    EXPECT_TRUE(engine::FindObject("WebCanvases/AccountCanvas")->ActiveInHierarchy());
+    Answered();
+    engine::Screen::SetSize(540, 960);
+    Frames(3);
+    ASSERT_NE(engine::FindObject("MobileCanvases/AccountCanvas"), nullptr);
+    EXPECT_TRUE(engine::FindObject("MobileCanvases/AccountCanvas")->ActiveInHierarchy());
+    Answered();
+    input.PressKey(SDLK_ESCAPE);
+    Frames(2);
+    EXPECT_TRUE(MenuShown());
     ASSERT_TRUE(Press("LogoutButton"));
     EXPECT_FALSE(Control("AccountButton").ActiveSelf());
 }

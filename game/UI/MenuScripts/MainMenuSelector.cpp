@@ -131,6 +131,9 @@ MainMenuSelector::Front MainMenuSelector::ScreenInFront() const {
     if (shown(m_LeaderboardMenu)) {
         return Front::Leaderboard;
     }
+    if (shown(m_AccountMenu)) {
+        return Front::Account;
+    }
     return shown(m_SettingsMenu) ? Front::Settings : Front::Menu;
 }
 
@@ -144,6 +147,9 @@ void MainMenuSelector::Open(Front screen) {
         break;
     case Front::Leaderboard:
         OpenLeaderboard();
+        break;
+    case Front::Account:
+        OpenAccount();
         break;
     case Front::SignIn:
         Authorize(true);

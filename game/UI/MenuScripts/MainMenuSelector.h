@@ -56,7 +56,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
   private:
     using ResponseBean = Utils::NetworkinManager::NetworkBeans::ResponseBean;
     // The screens a new layout opens again.
-    enum class Front { Menu, Settings, Themes, Leaderboard, SignIn, Registration };
+    enum class Front { Menu, Settings, Themes, Leaderboard, SignIn, Registration, Account };
 
     Front ScreenInFront() const;
     void Open(Front screen);

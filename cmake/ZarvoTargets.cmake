@@ -1,7 +1,8 @@
 # Helpers for our own targets: warnings, source lists, libraries.
-# Our own targets build with -Wall -Wextra; third-party headers come in as system includes.
+# Our own targets build with -Wall -Wextra -Wshadow; third-party headers come in as system
+# includes.
 function(zarvo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
 endfunction()
 
 # Collects the sources of a folder tree, so a new file pair needs no edit here.

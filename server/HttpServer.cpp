@@ -114,8 +114,9 @@ class PlainSession : public Session<PlainSession<Protocol>>,
     using Stream_ = beast::basic_stream<Protocol, Executor>;
 
     PlainSession(net::basic_stream_socket<Protocol, Executor>&& socket, SessionHost& host,
-                 std::string address, bool local, std::unique_ptr<ConnectionLimiter::Ticket> ticket)
-        : Session<PlainSession>(host, std::move(address), local, std::move(ticket)),
+                 std::string address, bool fromLocal,
+                 std::unique_ptr<ConnectionLimiter::Ticket> ticket)
+        : Session<PlainSession>(host, std::move(address), fromLocal, std::move(ticket)),
           m_Stream(std::move(socket)) {}
 
     void Run() {

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 #include <functional>
 #include <memory>

@@ -10,8 +10,8 @@
 // Other handlers (lambdas) belong to the event they were added to and are not copied.
 #pragma once
 
-#include "engine/scene/Ref.h"
-#include "engine/scene/Trackable.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Trackable.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // collected there.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/Ref.h"
 
 #include <box2d/box2d.h>
 

@@ -65,20 +65,17 @@ Store& Current() {
     const std::filesystem::path file = Paths::PersistentDataPath() / FileName;
     std::optional<Store>& store = Loaded();
     if (!store || store->file != file) {
-        store = Store{file, ReadValues(file), false};
+        store = Store{file, ReadValues(file)};
     }
     return *store;
 }
 
-bool WriteStore(Store& store) {
+// A failed write is logged; the next change writes everything again.
+void WriteStore(const Store& store) {
     std::string error;
     if (!AtomicFile::Write(store.file, store.values.dump(2), &error)) {
         Log::Error("PlayerPrefs: " + error);
-        store.dirty = true;
-        return false;
     }
-    store.dirty = false;
-    return true;
 }
 
 const nlohmann::json* Find(std::string_view key) {
@@ -134,11 +131,6 @@ void PlayerPrefs::DeleteAll() {
     Store& store = Current();
     store.values = nlohmann::json::object();
     WriteStore(store);
-}
-
-bool PlayerPrefs::Save() {
-    Store& store = Current();
-    return !store.dirty || WriteStore(store);
 }
 
 void PlayerPrefs::Reload() {

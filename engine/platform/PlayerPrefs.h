@@ -18,8 +18,6 @@ class PlayerPrefs {
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Writes what a failed earlier write left unsaved; true when the file is up to date.
-    static bool Save();
     // Forgets the values in memory; the next call reads the file again.
     static void Reload();
 };

@@ -13,7 +13,6 @@ struct PlayerPrefsState {
     struct Store {
         std::filesystem::path file;
         nlohmann::json values = nlohmann::json::object();
-        bool dirty = false;
     };
     std::optional<Store> loaded;
 };

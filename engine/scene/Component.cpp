@@ -44,10 +44,6 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return m_Owner->GetScene().Manager().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle& routine) {
-    routine.Stop();
-}
-
 void Component::StopAllRoutines() {
     if (m_Owner != nullptr) {
         m_Owner->GetScene().Manager().Routines().StopAllOf(this);

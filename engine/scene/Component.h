@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/core/Routine.h"
-#include "engine/scene/Trackable.h"
+#include "engine/core/Trackable.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,7 +51,6 @@ class Component : public Trackable {
     // Routines hosted here stop when the object is destroyed or deactivated; disabling the
     // component does not stop them. Starting one on an inactive object is refused (logged).
     RoutineHandle StartRoutine(Routine routine);
-    void StopRoutine(RoutineHandle& routine);
     void StopAllRoutines();
 
     virtual void Awake() {}

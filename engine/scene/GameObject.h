@@ -2,9 +2,9 @@
 // components. Created by a Scene (or by cloning a template) and owned by it.
 #pragma once
 
+#include "engine/core/Trackable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentCast.h"
-#include "engine/scene/Trackable.h"
 #include "engine/scene/Transform.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/core/CloneContext.h"
 #include "engine/core/Log.h"
-#include "engine/scene/CloneContext.h"
 
 #include <algorithm>
 #include <exception>

@@ -3,9 +3,9 @@
 // carries out deferred destroys and scene loads at the end of the frame.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 // its parent, the world values derived from them, and the parent/children hierarchy.
 #pragma once
 
+#include "engine/core/Trackable.h"
 #include "engine/math/Vector3.h"
-#include "engine/scene/Trackable.h"
 
 #include <cstdint>
 #include <string_view>

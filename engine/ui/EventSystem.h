@@ -7,8 +7,8 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/PointerEvent.h"
 
 #include <cstdint>

@@ -38,11 +38,6 @@ void InputField::SetText(std::string_view text) {
     }
 }
 
-void InputField::SetTextWithoutNotify(std::string_view text) {
-    m_Model.SetText(text);
-    ShowText();
-}
-
 std::string InputField::DisplayText() const {
     return m_Model.DisplayText(IsPassword(), Mask);
 }

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Color.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/ScriptTarget.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -35,7 +35,6 @@ class InputField : public ComponentOf<InputField, Selectable>,
     const std::string& GetText() const { return m_Model.Text(); }
     // Replaces the text; onValueChanged when it changed.
     void SetText(std::string_view text);
-    void SetTextWithoutNotify(std::string_view text);
 
     ContentType GetContentType() const { return m_ContentType; }
     void SetContentType(ContentType type) { m_ContentType = type; }

@@ -248,9 +248,9 @@ void CheckReach(const std::vector<Control>& controls, const std::vector<const Ca
         const Vector2 size = hit.canvas->Size();
         const UiRect rect = cover->Rect();
         const float pixel = 1.0f / hit.canvas->ScaleFactor();
-        const bool modal = rect.x <= pixel && rect.y <= pixel && rect.XMax() >= size.x - pixel &&
-                           rect.YMax() >= size.y - pixel;
-        if (!modal) {
+        const bool coversCanvas = rect.x <= pixel && rect.y <= pixel &&
+                                  rect.XMax() >= size.x - pixel && rect.YMax() >= size.y - pixel;
+        if (!coversCanvas) {
             problems.push_back({LayoutCheck::PathOf(*control.object),
                                 "is covered in its middle by " + LayoutCheck::PathOf(*hit.object)});
         }

@@ -29,13 +29,6 @@ UiRect RectLayout::Place(const UiRect& parent, const RectPlacement& p, Vector2 s
     return {x.start, y.start, x.size, y.size};
 }
 
-Vector2 RectLayout::AnchorReference(const UiRect& parent, const RectPlacement& p) {
-    const float x0 = parent.x + parent.width * p.anchorMin.x;
-    const float y0 = parent.y + parent.height * p.anchorMin.y;
-    return {x0 + parent.width * (p.anchorMax.x - p.anchorMin.x) * p.pivot.x,
-            y0 + parent.height * (p.anchorMax.y - p.anchorMin.y) * p.pivot.y};
-}
-
 Vector2 RectLayout::SizeDeltaFor(const UiRect& parent, const RectPlacement& p, Vector2 size) {
     return {size.x - parent.width * (p.anchorMax.x - p.anchorMin.x),
             size.y - parent.height * (p.anchorMax.y - p.anchorMin.y)};

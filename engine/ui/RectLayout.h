@@ -25,9 +25,6 @@ class RectLayout {
     static UiRect Place(const UiRect& parent, const RectPlacement& placement,
                         Vector2 scale = {1.0f, 1.0f});
 
-    // The point of `parent` the pivot is measured from (anchoredPosition = 0).
-    static Vector2 AnchorReference(const UiRect& parent, const RectPlacement& placement);
-
     // The size delta that gives the rectangle `size` with its current anchors.
     static Vector2 SizeDeltaFor(const UiRect& parent, const RectPlacement& placement, Vector2 size);
 

@@ -22,16 +22,6 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     m_Placement.anchorMax = max;
 }
 
-void RectTransform::Stretch(float left, float right, float bottom, float top) {
-    m_Placement.anchorMin = {0.0f, 0.0f};
-    m_Placement.anchorMax = {1.0f, 1.0f};
-    m_Placement.sizeDelta = {-(left + right), -(bottom + top)};
-    // The pivot sits at the same fraction of the inset box as of the parent.
-    m_Placement.anchoredPosition = {
-        left * (1.0f - m_Placement.pivot.x) - right * m_Placement.pivot.x,
-        bottom * (1.0f - m_Placement.pivot.y) - top * m_Placement.pivot.y};
-}
-
 bool RectTransform::SetAnimatedPosition(std::optional<float> x, std::optional<float> y) {
     m_Placement.anchoredPosition = {x.value_or(m_Placement.anchoredPosition.x),
                                     y.value_or(m_Placement.anchoredPosition.y)};

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/animation/AnimationTarget.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiAffine.h"
@@ -40,8 +40,6 @@ class RectTransform : public ComponentOf<RectTransform>, public AnimationTarget 
     Vector2 AnchoredPosition() const { return m_Placement.anchoredPosition; }
     void SetAnchoredPosition(Vector2 position) { m_Placement.anchoredPosition = position; }
 
-    // Fills the parent, less the given insets (canvas units).
-    void Stretch(float left = 0.0f, float right = 0.0f, float bottom = 0.0f, float top = 0.0f);
     // Sets the size delta so the rectangle has this size with its current anchors.
     void SetSize(Vector2 size);
 

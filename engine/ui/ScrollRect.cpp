@@ -9,11 +9,6 @@ RectTransform* ScrollRect::Viewport() const {
     return m_Viewport ? m_Viewport.Get() : GetComponent<RectTransform>();
 }
 
-void ScrollRect::SetSettings(const ScrollAxis::Settings& settings) {
-    m_X.settings = settings;
-    m_Y.settings = settings;
-}
-
 Vector2 ScrollRect::ToContentSpace(Vector2 canvasPoint) const {
     const RectTransform* content = Content();
     const RectTransform* parent = content != nullptr ? content->ParentRect() : nullptr;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollAxis.h"
@@ -30,9 +30,6 @@ class ScrollRect : public ComponentOf<ScrollRect>, public PointerHandler {
     void SetHorizontal(bool horizontal) { m_Horizontal = horizontal; }
     bool Vertical() const { return m_Vertical; }
     void SetVertical(bool vertical) { m_Vertical = vertical; }
-    // Movement, elasticity, inertia and deceleration, for both axes.
-    const ScrollAxis::Settings& Settings() const { return m_X.settings; }
-    void SetSettings(const ScrollAxis::Settings& settings);
 
     // Content speed in canvas units per second (negative x: moving left).
     Vector2 Velocity() const { return {m_X.Velocity(), m_Y.Velocity()}; }

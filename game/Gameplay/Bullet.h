@@ -2,8 +2,8 @@
 // enemy it hits and is removed then or once it has left the view.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Rigidbody2D;

@@ -2,9 +2,9 @@
 // moves up.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace Gameplay {
 

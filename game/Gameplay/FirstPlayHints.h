@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Text;

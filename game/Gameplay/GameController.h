@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class AudioClip;

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
 #include "game/Utils/NetworkinManager/ResponseType.h"
 

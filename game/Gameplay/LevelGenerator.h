@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/Themes/PlatformWeightInfo.h"
 
 namespace Gameplay {

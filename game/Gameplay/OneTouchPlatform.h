@@ -2,8 +2,8 @@
 // plays its touched animation), then vanishes.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Animator;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/Utils/LeaderboardCache.h"
 
 namespace engine {

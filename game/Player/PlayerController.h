@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Animator;

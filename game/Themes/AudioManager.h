@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class AudioClip;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class AudioClip;

@@ -1,7 +1,7 @@
 // One of a theme's other platform templates with its chance of appearing.
 #pragma once
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace Gameplay {
 class Platform;

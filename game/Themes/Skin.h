@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/render/Color.h"
-#include "engine/scene/Ref.h"
 #include "game/Themes/AvailableSkins.h"
 #include "game/Themes/PlatformWeightInfo.h"
 

@@ -78,7 +78,7 @@ TEST_P(AudioSourceTest, DeactivatingTheObjectStopsItAndPlayOnAwakeRestarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Device, AudioSourceTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Dummy" : "None"; });
+                         [](const auto& tested) { return tested.param ? "Dummy" : "None"; });
 
 using AudioSourceVolume = EngineTest;
 

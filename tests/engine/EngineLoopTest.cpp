@@ -55,7 +55,7 @@ TEST_F(EngineLoop, PresenterHooksFrameTheUpdatesAndCanEndTheRun) {
 // Components that override only some hooks, in the ways a class can do that.
 class UpdateOnly : public engine::ComponentOf<UpdateOnly> {
   public:
-    explicit UpdateOnly(Journal& journal) : journal(&journal) {}
+    explicit UpdateOnly(Journal& entries) : journal(&entries) {}
     void Update() override { journal->push_back("update"); }
     Journal* journal;
 };

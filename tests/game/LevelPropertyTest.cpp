@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Bot, LevelProperty,
                                          Layout{"Barriers", false}, Layout{"Barriers", true},
                                          Layout{"Geometric", false}, Layout{"Geometric", true},
                                          Layout{"Woods", false}, Layout{"Woods", true}),
-                         [](const testing::TestParamInfo<Layout>& info) {
-                             return std::string(info.param.theme) +
-                                    (info.param.web ? "Web" : "Mobile");
+                         [](const testing::TestParamInfo<Layout>& tested) {
+                             return std::string(tested.param.theme) +
+                                    (tested.param.web ? "Web" : "Mobile");
                          });
 
 } // namespace

@@ -74,43 +74,44 @@ TEST_P(ThemeLoaderRefuses, NamesTheFieldAtFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ThemeLoaderRefuses,
     testing::Values(
-        BadTheme{"MissingCar", [](Json& t) { t.erase("car"); }, "car: is missing"},
-        BadTheme{"UnknownSkin", [](Json& t) { t["skin"] = "Lava"; },
+        BadTheme{"MissingCar", [](Json& json) { json.erase("car"); }, "car: is missing"},
+        BadTheme{"UnknownSkin", [](Json& json) { json["skin"] = "Lava"; },
                  "skin: must be \"Pies\", \"Barriers\", \"Geometric\" or \"Woods\""},
-        BadTheme{"BadColour", [](Json& t) { t["scoreTextColor"] = "#12345"; },
+        BadTheme{"BadColour", [](Json& json) { json["scoreTextColor"] = "#12345"; },
                  "scoreTextColor: must be a colour \"#rrggbb\" or \"#rrggbbaa\""},
         BadTheme{"PathOutsideAssets",
-                 [](Json& t) { t["car"]["flyingUp"]["image"] = "../../etc/passwd"; },
+                 [](Json& json) { json["car"]["flyingUp"]["image"] = "../../etc/passwd"; },
                  "car.flyingUp.image: must be a file name inside the assets folder"},
-        BadTheme{"AbsolutePath", [](Json& t) { t["backgroundMusic"] = "/tmp/music.wav"; },
+        BadTheme{"AbsolutePath", [](Json& json) { json["backgroundMusic"] = "/tmp/music.wav"; },
                  "backgroundMusic: must be a file name inside the assets folder"},
-        BadTheme{"NegativeJump", [](Json& t) { t["platforms"]["plain"]["jumpHeight"] = -1; },
+        BadTheme{"NegativeJump", [](Json& json) { json["platforms"]["plain"]["jumpHeight"] = -1; },
                  "platforms.plain.jumpHeight: must not be negative"},
         BadTheme{"ZeroSize",
-                 [](Json& t) {
-                     t["car"]["size"] = {0, 1};
+                 [](Json& json) {
+                     json["car"]["size"] = {0, 1};
                  },
                  "car.size: must be two numbers greater than 0"},
-        BadTheme{"UnknownPlainPlatform", [](Json& t) { t["staticPlatform"] = "nope"; },
+        BadTheme{"UnknownPlainPlatform", [](Json& json) { json["staticPlatform"] = "nope"; },
                  "staticPlatform: names no entry of \"platforms\""},
-        BadTheme{"PlainPlatformNotStatic", [](Json& t) { t["staticPlatform"] = "moving"; },
+        BadTheme{"PlainPlatformNotStatic", [](Json& json) { json["staticPlatform"] = "moving"; },
                  "staticPlatform: must name a platform of kind \"static\""},
         BadTheme{"UnknownOtherPlatform",
-                 [](Json& t) { t["otherPlatforms"][1]["platform"] = "lava"; },
+                 [](Json& json) { json["otherPlatforms"][1]["platform"] = "lava"; },
                  "otherPlatforms[1].platform: names no entry of \"platforms\""},
         BadTheme{"CrackingWithoutAnimation",
-                 [](Json& t) { t["platforms"]["cracking"].erase("crack"); },
+                 [](Json& json) { json["platforms"]["cracking"].erase("crack"); },
                  "platforms.cracking.crack: is missing"},
-        BadTheme{"NoFrames", [](Json& t) { t["car"]["broken"]["frames"] = Json::array(); },
+        BadTheme{"NoFrames", [](Json& json) { json["car"]["broken"]["frames"] = Json::array(); },
                  "car.broken.frames: must hold at least one frame"},
-        BadTheme{"NoBoosters", [](Json& t) { t["boosters"] = Json::array(); },
+        BadTheme{"NoBoosters", [](Json& json) { json["boosters"] = Json::array(); },
                  "boosters: must hold at least one entry"},
-        BadTheme{"FractionalBoost", [](Json& t) { t["boosters"][0]["heightBoost"] = 2.5; },
+        BadTheme{"FractionalBoost", [](Json& json) { json["boosters"][0]["heightBoost"] = 2.5; },
                  "boosters[0].heightBoost: must be a whole number"},
-        BadTheme{"MissingEnemyLook", [](Json& t) { t["enemyLooks"].erase("fat"); },
+        BadTheme{"MissingEnemyLook", [](Json& json) { json["enemyLooks"].erase("fat"); },
                  "enemyLooks: has no \"fat\" look"},
-        BadTheme{"NotAnObject", [](Json& t) { t = Json::array(); }, "theme: must be an object"}),
-    [](const auto& info) { return info.param.name; });
+        BadTheme{"NotAnObject", [](Json& json) { json = Json::array(); },
+                 "theme: must be an object"}),
+    [](const auto& tested) { return tested.param.name; });
 
 TEST(ThemeLoader, RefusesBrokenAndMissingFiles) {
     EXPECT_EQ(ThemeLoader::Parse("{\"name\": ", "x.json").error, "x.json: not valid JSON");

@@ -53,9 +53,17 @@ SYSTEM_ONLY = [
 ]
 
 
+# The engine's core is what every other part of the engine stands on; only the run itself
+# (the engine and the facades' forwards) reaches up to the services it owns.
+CORE = "engine/core/"
+CORE_RUN = ("engine/core/Engine.cpp", "engine/core/CurrentRun.cpp")
+
+
 def quoted_problem(layer, path, inc):
     if not inc.startswith(ROOTS):
         return f'"{inc}" is not written from the repository root'
+    if path.startswith(CORE) and path not in CORE_RUN and not inc.startswith(CORE):
+        return f'engine/core includes only engine/core: "{inc}"'
     allowed = ALLOWED.get(layer)
     if allowed is not None and not inc.startswith(allowed):
         return f'the {layer} layer may not include "{inc}"'

@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{400, Result::ProtocolError, "HTTP/1.1 400 Bad Request"},
                     StatusCase{404, Result::ProtocolError, "HTTP/1.1 404 Not Found"},
                     StatusCase{500, Result::ProtocolError, "HTTP/1.1 500 Internal Server Error"}),
-    [](const testing::TestParamInfo<StatusCase>& info) {
-        return "Status" + std::to_string(info.param.status);
+    [](const testing::TestParamInfo<StatusCase>& tested) {
+        return "Status" + std::to_string(tested.param.status);
     });
 
 TEST(HttpClient, RefusedConnectionIsAConnectionError) {

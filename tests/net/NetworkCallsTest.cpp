@@ -199,7 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
             "LeaderboardAsksForThePlatform",
             [] { return GameNetworkManager::GetLeaderboard("mobile", [](auto, auto&, auto&) {}); },
             "GET", "/api/zarvocar/getLeaderboard?platform=mobile", nullptr}),
-    [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RequestCase>& tested) {
+        return std::string(tested.param.name);
+    });
 
 // How an account call hands on what came back.
 struct AccountCase {
@@ -247,7 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                     NetworkManager::UnreadableAnswerMessage, false},
         AccountCase{"WrongShape", 200, R"({"status":"ok","data":{"user":[1,2]}})",
                     ResponseType::Error, NetworkManager::UnreadableAnswerMessage, false}),
-    [](const testing::TestParamInfo<AccountCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<AccountCase>& tested) {
+        return std::string(tested.param.name);
+    });
 
 TEST_F(NetworkCalls, AccountCallsReportAndLogTheClientsOwnDescriptionWhenUnreachable) {
     UseServer("http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) +
@@ -326,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false, false},
         GameCase{"HtmlPage", 200, "<html>maintenance</html>", ResponseType::Error,
                  NetworkManager::UnreadableAnswerMessage, false, false}),
-    [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<GameCase>& tested) { return std::string(tested.param.name); });
 
 // A hostile server's bytes reach the log escaped, on one line that cannot drive a terminal.
 TEST_F(NetworkCalls, AnAnswerIsLoggedWithItsControlCharactersEscaped) {

@@ -486,6 +486,6 @@ INSTANTIATE_TEST_SUITE_P(
         LateFormAnswer{"RegistrationThenBack", true, "register", Leave::Back, nullptr, 2},
         LateFormAnswer{"RegistrationThenOtherScene", true, "register", Leave::OtherScene, nullptr,
                        2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace

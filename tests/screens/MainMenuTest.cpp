@@ -139,15 +139,34 @@ TEST_F(MainMenuTest, AResizeAcrossTheShapesRebuildsTheMenuWithTheSameScreenInFro
     const struct {
         const char* button;
         const char* screen;
+        const char* field; // typed into before the resize, where the screen has one
     } cases[] = {
-        {"SettingsButton", "SettingsCanvas"},
-        {"SkinSelectorButton", "SkinSelectorCanvas"},
-        {"Authorization", "AuthorizationCanvas"},
-        {nullptr, "MenuCanvas"},
+        {"SettingsButton", "SettingsCanvas", nullptr},
+        {"SkinSelectorButton", "SkinSelectorCanvas", nullptr},
+        {"Authorization", "AuthorizationCanvas", "LoginInput"},
+        {nullptr, "MenuCanvas", nullptr},
+    };
+    // The shown field of that name (the other layout is gone).
+    const auto typed = [](const char* field) {
+        for (const auto* shown : engine::FindObjectsOfType<engine::InputField>()) {
+            if (shown->GetGameObject().Name() == field &&
+                shown->GetGameObject().ActiveInHierarchy()) {
+                return shown->GetText();
+            }
+        }
+        return std::string("(no field)");
     };
     for (const auto& c : cases) {
         if (c.button != nullptr) {
             ASSERT_TRUE(Press(c.button)) << c.button;
+        }
+        Frame();
+        if (c.field != nullptr) {
+            for (auto* field : engine::FindObjectsOfType<engine::InputField>()) {
+                if (field->GetGameObject().Name() == c.field) {
+                    field->SetText("anna");
+                }
+            }
         }
         engine::Screen::SetSize(1280, 720);
         Frames(3);
@@ -155,12 +174,18 @@ TEST_F(MainMenuTest, AResizeAcrossTheShapesRebuildsTheMenuWithTheSameScreenInFro
         const engine::GameObject* web = engine::FindObject(std::string("WebCanvases/") + c.screen);
         ASSERT_NE(web, nullptr) << c.screen;
         EXPECT_TRUE(web->ActiveInHierarchy()) << c.screen;
+        if (c.field != nullptr) {
+            EXPECT_EQ(typed(c.field), "anna") << "what was typed stays";
+        }
         engine::Screen::SetSize(540, 960);
         Frames(3);
         const engine::GameObject* mobile =
             engine::FindObject(std::string("MobileCanvases/") + c.screen);
         ASSERT_NE(mobile, nullptr) << c.screen;
         EXPECT_TRUE(mobile->ActiveInHierarchy()) << c.screen;
+        if (c.field != nullptr) {
+            EXPECT_EQ(typed(c.field), "anna") << "and back";
+        }
         input.PressKey(SDLK_ESCAPE);
         Frames(2);
         EXPECT_TRUE(MenuShown()) << "back from " << c.screen;
@@ -425,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, LateAnswerTest,
                          testing::Values(LateAnswer{"RefreshAfterSignOut", false, nullptr},
                                          LateAnswer{"RefreshAfterAnotherSignIn", false, "bob"},
                                          LateAnswer{"PlayAfterSignOut", true, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 

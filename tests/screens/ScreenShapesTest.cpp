@@ -115,6 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Mobile, ScreenShapesTest,
                          ::testing::Values(Shape{540, 960, "Phone"}, Shape{540, 1170, "TallPhone"},
                                            Shape{720, 1600, "TallerPhone"},
                                            Shape{768, 1024, "Tablet"}, Shape{800, 800, "Square"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace

@@ -66,8 +66,8 @@ class GatedStorage final : public Storage {
     };
     class Transaction final : private Owner, public ForwardingTransaction {
       public:
-        Transaction(std::unique_ptr<StorageTransaction> inner, GatedStorage& storage)
-            : Owner{std::move(inner)}, ForwardingTransaction(*Owner::inner), m_Storage(storage) {}
+        Transaction(std::unique_ptr<StorageTransaction> wrapped, GatedStorage& storage)
+            : Owner{std::move(wrapped)}, ForwardingTransaction(*Owner::inner), m_Storage(storage) {}
         void Commit() override {
             m_Storage.Pass();
             if (Owner::inner->FindAccountByLoginKey("doomed")) {

@@ -50,8 +50,8 @@ class GatedBoards final : public Storage {
     };
     class Transaction final : private Owner, public ForwardingTransaction {
       public:
-        Transaction(std::unique_ptr<StorageTransaction> inner, GatedBoards& storage)
-            : Owner{std::move(inner)}, ForwardingTransaction(*Owner::inner), m_Storage(storage) {}
+        Transaction(std::unique_ptr<StorageTransaction> wrapped, GatedBoards& storage)
+            : Owner{std::move(wrapped)}, ForwardingTransaction(*Owner::inner), m_Storage(storage) {}
         std::vector<LeaderboardEntry> Leaderboard(std::string_view platform, int limit) override {
             m_Storage.Pass();
             return ForwardingTransaction::Leaderboard(platform, limit);

@@ -94,10 +94,10 @@ TEST_P(ServerInstances, TwoPlayersActivatingEachOthersCodesAtOnceBothGetTheirLiv
     const std::string omarCode = a->Authenticate("omar", "secret1").User()["referralCode"];
     HttpResult nina;
     HttpResult omar;
-    std::thread first([&] { nina = a->ActivateReferralCode("nina", "secret1", omarCode); });
-    std::thread second([&] { omar = b->ActivateReferralCode("omar", "secret1", ninaCode); });
-    first.join();
-    second.join();
+    std::thread ninas([&] { nina = a->ActivateReferralCode("nina", "secret1", omarCode); });
+    std::thread omars([&] { omar = b->ActivateReferralCode("omar", "secret1", ninaCode); });
+    ninas.join();
+    omars.join();
     EXPECT_EQ(nina.Status(), "ok") << nina.body;
     EXPECT_EQ(omar.Status(), "ok") << omar.body;
     EXPECT_EQ(a->Authenticate("nina", "secret1").User()["appLives"], 11);

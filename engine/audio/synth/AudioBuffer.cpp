@@ -76,11 +76,4 @@ void AudioBuffer::Scale(float gain) {
     }
 }
 
-void AudioBuffer::NormalizePeak(float peak) {
-    const float current = Peak();
-    if (current > 0.0f) {
-        Scale(peak / current);
-    }
-}
-
 } // namespace engine

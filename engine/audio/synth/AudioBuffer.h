@@ -29,8 +29,6 @@ class AudioBuffer {
     float Peak() const;
     float Rms() const;
     void Scale(float gain);
-    // Scales so that the loudest sample has magnitude `peak` (a silent buffer stays silent).
-    void NormalizePeak(float peak);
 
     const std::vector<float>& Samples() const { return m_Samples; }
     std::vector<float>& Samples() { return m_Samples; }

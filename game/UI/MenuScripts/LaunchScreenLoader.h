@@ -2,8 +2,8 @@
 // other, and loads the menu once the kept canvas's animation has ended.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace UI {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/LeaderboardResponse.h"
 #include "game/Utils/NetworkinManager/ResponseType.h"
 

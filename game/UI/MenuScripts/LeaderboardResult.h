@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Text;

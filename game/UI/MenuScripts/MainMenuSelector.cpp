@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/UI/MenuScripts/AccountMenu.h"
 #include "game/UI/MenuScripts/AuthorizationMenu.h"
@@ -84,6 +85,15 @@ void MainMenuSelector::Awake() {
     ShowLives();
     LoadUserInfo();
     Open(std::exchange(s_FrontAfterRelayout, Front::Menu));
+    for (engine::InputField* field :
+         chosen->GetGameObject().GetComponentsInChildren<engine::InputField>()) {
+        for (const auto& [name, text] : s_TypedAfterRelayout) {
+            if (field->GetGameObject().Name() == name) {
+                field->SetText(text);
+            }
+        }
+    }
+    s_TypedAfterRelayout.clear();
 }
 
 void MainMenuSelector::Update() {
@@ -109,6 +119,11 @@ bool MainMenuSelector::CallOutstanding() const {
 void MainMenuSelector::Relayout() {
     m_Relayouting = true;
     s_FrontAfterRelayout = ScreenInFront();
+    s_TypedAfterRelayout.clear();
+    for (const engine::InputField* field :
+         m_Layout->GetGameObject().GetComponentsInChildren<engine::InputField>()) {
+        s_TypedAfterRelayout.emplace_back(field->GetGameObject().Name(), field->GetText());
+    }
     engine::SceneManager& scenes = engine::Engine::Current().Scenes();
     scenes.LoadScene(scenes.ActiveSceneName());
 }

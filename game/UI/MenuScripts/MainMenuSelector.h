@@ -4,15 +4,17 @@
 // theme selector, signs out, and starts a game when the server grants it (the no-lives notice
 // when it refuses for lack of lives). When a resize turns the window from portrait to
 // landscape or back, it opens the menu again in the other layout, with the same screen in
-// front (once no server call is outstanding).
+// front and what was typed in its fields (once no server call is outstanding).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/ResponseBean.h"
 #include "game/Utils/NetworkinManager/ResponseType.h"
 
@@ -104,8 +106,10 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     engine::Ref<NoLifeCanvas> m_NoLifeCanvas;
     engine::Ref<engine::Transform> m_Layout;
     bool m_Relayouting = false;
-    // Carried from the menu of one layout to the next.
+    // Carried from the menu of one layout to the next: the screen in front and the text of each
+    // shown field, by the field's name.
     static inline Front s_FrontAfterRelayout = Front::Menu;
+    static inline std::vector<std::pair<std::string, std::string>> s_TypedAfterRelayout;
 };
 
 } // namespace UI

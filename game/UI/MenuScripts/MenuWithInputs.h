@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class InputField;

@@ -3,8 +3,8 @@
 // bounds. The next game applies it.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Button;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/Themes/Skin.h"
 
 namespace engine {

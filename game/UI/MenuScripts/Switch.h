@@ -3,8 +3,8 @@
 // the screen is hidden, so reopening shows the switch as it was left.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace engine {
 class Animator;

@@ -3,9 +3,9 @@
 // whose host is gone or goes away calls its dropped callbacks instead.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/Utils/NetworkinManager/ITask.h"
 
 #include <functional>

@@ -3,9 +3,9 @@
 // start at once. Each task's own callback runs before the next task starts.
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/Utils/NetworkinManager/ITask.h"
 #include "game/Utils/NetworkinManager/TaskPriorityEnum.h"
 

@@ -3,7 +3,7 @@
 // references copied with it that point inside the template are moved to the clone's parts.
 #pragma once
 
-#include "engine/scene/Trackable.h"
+#include "engine/core/Trackable.h"
 
 #include <cassert>
 #include <memory>

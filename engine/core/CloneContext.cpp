@@ -1,6 +1,6 @@
-#include "engine/scene/CloneContext.h"
+#include "engine/core/CloneContext.h"
 
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

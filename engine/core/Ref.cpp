@@ -1,6 +1,6 @@
-#include "engine/scene/Ref.h"
+#include "engine/core/Ref.h"
 
-#include "engine/scene/CloneContext.h"
+#include "engine/core/CloneContext.h"
 
 namespace engine {
 

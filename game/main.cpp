@@ -32,7 +32,7 @@ bool ThemesLoad() {
         const auto loaded =
             Themes::ThemeLoader::LoadFile(engine::AssetsPath(Themes::ThemeLoader::ThemeFile(skin)));
         if (!loaded) {
-            std::fprintf(stderr, "zarvo: %s\n", loaded.error.c_str());
+            std::fprintf(stderr, "zarvo: %s\n", loaded.Error().c_str());
             return false;
         }
     }

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The game's CPU use in a real window: a virtual X server (Xvfb), SDL's software renderer, a
-# 540x960 window, no game server. For each screen it starts the game on it, waits until the
-# screen is up and settled (the script takes a picture then), and measures the process's CPU
-# time over the next SECONDS of wall time, as a share of one core.
-#   bench/app/cpu.sh [ZARVO] [SECONDS]     (ZARVO defaults to build/release/zarvo)
+# 540x960 window unless asked, no game server. For each screen it starts the game on it, waits
+# until the screen is up and settled (the script takes a picture then), and measures the
+# process's CPU time over the next SECONDS of wall time, as a share of one core.
+#   bench/app/cpu.sh [ZARVO] [SECONDS] [WIDTHxHEIGHT]
+# (ZARVO defaults to build/release/zarvo, the window to 540x960; 1280x720 shows the web layout)
 # Screens: the menu, a game being played (the car bouncing, nobody steering) and the
 # game-over screen.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 zarvo=$(realpath "${1:-build/release/zarvo}")
 seconds=${2:-8}
+window=${3:-540x960}
+[[ $window =~ ^[0-9]+x[0-9]+$ ]] || { echo "cpu.sh: the window is WIDTHxHEIGHT, not $window" >&2; exit 1; }
 command -v Xvfb > /dev/null || { echo "cpu.sh: Xvfb is missing: tools/deps.sh --bench" >&2; exit 1; }
 [[ -x $zarvo ]] || { echo "cpu.sh: $zarvo is missing: cmake --build --preset release --target zarvo" >&2; exit 1; }
 
@@ -30,7 +33,7 @@ for n in $(seq 90 140); do
     if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
 done
 [[ -n $display ]] || { echo "cpu.sh: no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
 
@@ -47,7 +50,7 @@ measure() {
     mkdir -p "$work/data-$name"
     DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
         ZARVO_DATA_DIR=$work/data-$name \
-        "$zarvo" --scene "$scene" --script "$work/$name.txt" > "$work/$name.log" 2>&1 &
+        "$zarvo" --scene "$scene" --window "$window" --script "$work/$name.txt" > "$work/$name.log" 2>&1 &
     game_pid=$!
     for _ in $(seq 1200); do
         [[ -e $work/$name-up.png ]] && break
@@ -66,7 +69,10 @@ measure() {
         'BEGIN { printf "%-10s %5.1f %% of one core\n", n, 100 * d / t / s }'
 }
 
-echo "CPU over ${seconds} s in a 540x960 window (Xvfb, software renderer): $zarvo"
+echo "CPU over ${seconds} s in a $window window (Xvfb, software renderer): $zarvo"
 measure menu MenuScene "wait 3"
 measure playing Game "wait 2"
-measure gameover Game "tilt 1" "wait-active MobileCanvas/GameOverCanvas true 60" "wait 2"
+# A window wider than tall shows the web layout.
+layout=MobileCanvas
+(( ${window%x*} > ${window#*x} )) && layout=WebCanvas
+measure gameover Game "tilt 1" "wait-active $layout/GameOverCanvas true 60" "wait 2"

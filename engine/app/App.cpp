@@ -16,13 +16,7 @@ App::App(const Options& options) : m_OwnFolder(!options.dataFolder.empty()) {
     if (m_OwnFolder) {
         Paths::SetRoot(options.dataFolder);
     }
-#ifdef __EMSCRIPTEN__
-    // The page gives the size; a browser always shows the run.
-    m_Host = BrowserHost::Open({options.title, options.audio});
-#else
-    m_Host = DesktopHost::Open(
-        {options.headless, options.width, options.height, options.title, options.audio});
-#endif
+    m_Host = PlatformHost::Open(options);
     if (!m_Host) {
         return;
     }

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 namespace engine {
 
@@ -28,13 +27,8 @@ using PlatformHost = DesktopHost;
 
 class App {
   public:
-    struct Options {
-        bool headless = true;
-        int width = 540;
-        int height = 960;
-        std::string title = "Zarvo Car Jump";
-        // Headless runs nobody listens to go without an audio device (sounds are still timed).
-        bool audio = true;
+    // The host's options (window or headless, size, title, sound), then the run's own.
+    struct Options : Host::Options {
         std::uint32_t seed = 0;
         int frameRate = 60;
         // The data folder of this run (preferences, records); empty keeps the user's own.

@@ -2,13 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
-#include "engine/render/WorldPass.h"
-#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -98,34 +92,11 @@ std::unique_ptr<BrowserHost> BrowserHost::Open(const Options& options) {
     return host;
 }
 
-BrowserHost::BrowserHost(SDL_Window* window, std::unique_ptr<Renderer> renderer)
-    : m_Window(window), m_Renderer(std::move(renderer)),
-      m_Notice(std::make_unique<Notice>(*m_Renderer)) {
-    m_Renderer->AddPass(Renderer::WorldOrder, [this](Renderer& target) {
-        if (Engine* engine = AttachedEngine()) {
-            WorldPass::Draw(target, engine->Scenes());
-        }
-    });
-    m_Renderer->AddPass(Renderer::UiOrder, [this](Renderer& target) {
-        if (Engine* engine = AttachedEngine()) {
-            engine->Ui().DrawAll(target);
-        }
-    });
-}
-
-BrowserHost::~BrowserHost() {
-    Detach();
-    m_Notice.reset();
-    m_Renderer.reset();
-    SDL_DestroyWindow(m_Window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
 void BrowserHost::Run() {
     if (AttachedEngine() == nullptr) {
         return;
     }
-    m_Clock.Restart();
+    Clock().Restart();
     // 0 frames per second: the browser's animation frames set the pace.
     emscripten_set_main_loop_arg(Frame, this, 0, 1);
 }
@@ -137,7 +108,7 @@ void BrowserHost::Frame(void* self) {
         emscripten_cancel_main_loop();
         return;
     }
-    engine->Frame(host.m_Clock.Tick(Time::TargetFrameRate(), Engine::MaxFrameSeconds));
+    host.RunFrame();
 }
 
 bool BrowserHost::OpenUrl(const std::string& url) {
@@ -145,92 +116,49 @@ bool BrowserHost::OpenUrl(const std::string& url) {
     return true;
 }
 
-void BrowserHost::ShowNotice(const std::string& text) {
-    m_Notice->Show(text);
-}
-
-bool BrowserHost::PollEvents() {
-    Input::BeginFrame(Time::DeltaTime());
-    FollowPageSize();
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_WINDOWEVENT) {
-            HandleWindowEvent(event.window);
-        } else if (event.type != SDL_QUIT) { // a page is closed by the browser, not the app
-            Input::HandleEvent(event);
-        }
-    }
-    RunFrameStartHooks();
-    return true;
-}
-
 // The canvas takes the page's size whenever the page changes it (a resized window, a phone
 // turned): SDL then reports the new size like a resized desktop window.
-void BrowserHost::FollowPageSize() {
+void BrowserHost::BeforeEvents() {
     const int width = PageWidth();
     const int height = PageHeight();
     int current = 0;
     int currentHeight = 0;
-    SDL_GetWindowSize(m_Window, &current, &currentHeight);
+    SDL_GetWindowSize(Window(), &current, &currentHeight);
     if (width > 0 && height > 0 && (width != current || height != currentHeight)) {
-        SDL_SetWindowSize(m_Window, width, height);
+        SDL_SetWindowSize(Window(), width, height);
     }
 }
 
-void BrowserHost::HandleWindowEvent(const SDL_WindowEvent& event) {
-    switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        m_Focused = false;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        m_Focused = true;
-        break;
-    case SDL_WINDOWEVENT_HIDDEN:
-        m_Hidden = true;
-        break;
-    case SDL_WINDOWEVENT_SHOWN:
-        m_Hidden = false;
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        Resize(m_Renderer->Width(), m_Renderer->Height());
-        m_Renderer->Invalidate();
-        return;
-    default:
-        return;
+// A page is closed by the browser, not the app: a request to quit is not taken.
+bool BrowserHost::NextEvent(SDL_Event& event) {
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type != SDL_QUIT) {
+            return true;
+        }
     }
-    UpdatePause();
-}
-
-// A hidden page (another tab, a minimised window) or a page without focus pauses; coming
-// back resumes.
-void BrowserHost::UpdatePause() {
-    SetPaused(!m_Focused || m_Hidden);
+    return false;
 }
 
 // The window's size is in CSS pixels, the mouse's too; the screen is the canvas's pixels.
-void BrowserHost::Resize(int width, int height) {
+float BrowserHost::PixelsPerUnit() const {
     int cssWidth = 0;
-    SDL_GetWindowSize(m_Window, &cssWidth, nullptr);
-    Screen::SetSize(width, height,
-                    cssWidth > 0 ? static_cast<float>(width) / static_cast<float>(cssWidth) : 1.0f);
+    SDL_GetWindowSize(Window(), &cssWidth, nullptr);
+    return cssWidth > 0 ? static_cast<float>(GetRenderer().Width()) / static_cast<float>(cssWidth)
+                        : 1.0f;
 }
 
-Color BrowserHost::Background() const {
-    const Camera* camera = AttachedEngine() != nullptr ? Camera::Main() : nullptr;
-    return camera != nullptr ? camera->BackgroundColor() : m_Background;
-}
-
-void BrowserHost::Draw() {
-    m_Renderer->DrawFrame(Background());
-}
-
-void BrowserHost::Present() {
-    m_Renderer->Present();
-}
-
-Image BrowserHost::Capture() {
-    m_Renderer->DrawFrame(Background(), true);
-    return m_Renderer->ReadPixels();
+// A hidden page (another tab, a minimised window) pauses like a page without focus.
+bool BrowserHost::TakeWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+        m_Hidden = true;
+        return true;
+    case SDL_WINDOWEVENT_SHOWN:
+        m_Hidden = false;
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool BrowserHost::ShareFile(const std::filesystem::path& attachment, std::string_view subject,

@@ -8,10 +8,7 @@
 // clipboard. Browser builds only.
 #pragma once
 
-#include "engine/app/FrameClock.h"
 #include "engine/app/Host.h"
-#include "engine/render/Color.h"
-#include "engine/render/Notice.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL_events.h>
@@ -26,29 +23,16 @@ namespace engine {
 
 class BrowserHost : public Host {
   public:
-    struct Options {
-        std::string title = "Zarvo Car Jump";
-        bool audio = true;
-    };
-
-    // nullptr with a logged error when SDL or the canvas cannot be opened.
+    // nullptr with a logged error when SDL or the canvas cannot be opened. The page gives the
+    // size and a browser always shows the run: only the title and the sound are taken.
     static std::unique_ptr<BrowserHost> Open(const Options& options);
-    ~BrowserHost() override;
 
     // Hands the frames to the browser's animation frames and never returns. The caller's
     // stack does not survive (emscripten unwinds it to give control back to the browser), so
     // whatever the frames use must live on the heap; objects there are never destroyed.
     void Run() override;
-    bool IsHeadless() const override { return false; }
-    Renderer& GetRenderer() override { return *m_Renderer; }
-    Image Capture() override;
-    void ShowNotice(const std::string& text) override;
     bool OpenUrl(const std::string& url) override;
     bool CanQuit() const override { return false; }
-
-    bool PollEvents() override;
-    void Draw() override;
-    void Present() override;
 
     // Offers `attachment` and `text` to the browser's share sheet, or else downloads the
     // attachment and copies the text to the clipboard; false when the file cannot be read.
@@ -60,20 +44,16 @@ class BrowserHost : public Host {
     static void ReportScriptEnd(int exitCode);
 
   private:
-    BrowserHost(SDL_Window* window, std::unique_ptr<Renderer> renderer);
+    BrowserHost(SDL_Window* window, std::unique_ptr<Renderer> renderer)
+        : Host(window, std::move(renderer)) {}
     static void Frame(void* host);
-    void FollowPageSize();
-    void HandleWindowEvent(const SDL_WindowEvent& event);
-    void UpdatePause();
-    void Resize(int width, int height);
-    Color Background() const;
+    // The canvas takes the page's size whenever the page changes it.
+    void BeforeEvents() override;
+    bool NextEvent(SDL_Event& event) override;
+    bool TakeWindowEvent(const SDL_WindowEvent& event) override;
+    bool IsAway() const override { return m_Hidden; }
+    float PixelsPerUnit() const override;
 
-    SDL_Window* m_Window;
-    std::unique_ptr<Renderer> m_Renderer;
-    std::unique_ptr<Notice> m_Notice;
-    FrameClock m_Clock;
-    Color m_Background = Color::Black();
-    bool m_Focused = true;
     bool m_Hidden = false;
 };
 

@@ -3,11 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
-#include "engine/render/WorldPass.h"
-#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
 
@@ -56,31 +51,6 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
     return display;
 }
 
-DesktopHost::DesktopHost(SDL_Window* window, std::unique_ptr<Renderer> renderer)
-    : m_Window(window), m_Renderer(std::move(renderer)),
-      m_Notice(std::make_unique<Notice>(*m_Renderer)) {
-    m_Renderer->AddPass(Renderer::WorldOrder, [this](Renderer& target) {
-        if (Engine* engine = AttachedEngine()) {
-            WorldPass::Draw(target, engine->Scenes());
-        }
-    });
-    m_Renderer->AddPass(Renderer::UiOrder, [this](Renderer& target) {
-        if (Engine* engine = AttachedEngine()) {
-            engine->Ui().DrawAll(target);
-        }
-    });
-}
-
-DesktopHost::~DesktopHost() {
-    Detach();
-    m_Notice.reset();
-    m_Renderer.reset();
-    if (m_Window != nullptr) {
-        SDL_DestroyWindow(m_Window);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
 void DesktopHost::Run() {
     Engine* engine = AttachedEngine();
     if (engine == nullptr) {
@@ -90,12 +60,11 @@ void DesktopHost::Run() {
         engine->Run();
         return;
     }
-    m_Clock.Restart();
+    Clock().Restart();
     while (!engine->IsQuitting()) {
-        const int rate = Time::TargetFrameRate();
-        engine->Frame(m_Clock.Tick(rate, Engine::MaxFrameSeconds));
+        RunFrame();
         // After a present that waited for the display this is due at once.
-        m_Clock.WaitForNextFrame(rate);
+        Clock().WaitForNextFrame(Time::TargetFrameRate());
     }
 }
 
@@ -109,45 +78,6 @@ bool DesktopHost::OpenUrl(const std::string& url) {
         return false;
     }
     return true;
-}
-
-void DesktopHost::ShowNotice(const std::string& text) {
-    m_Notice->Show(text);
-}
-
-bool DesktopHost::PollEvents() {
-    bool keepRunning = true;
-    SDL_Event event;
-    while (NextEvent(event)) {
-        switch (event.type) {
-        case SDL_QUIT:
-            keepRunning = false;
-            break;
-        case SDL_WINDOWEVENT:
-            HandleWindowEvent(event.window);
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-            m_InBackground = true;
-            UpdatePause();
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            m_InBackground = false;
-            UpdatePause();
-            break;
-        case SDL_KEYDOWN:
-            if (!HandleFullscreenKey(event.key)) {
-                Input::HandleEvent(event);
-            }
-            break;
-        default:
-            PointsToPixels(event, PixelsPerPoint());
-            Input::HandleEvent(event);
-            break;
-        }
-    }
-    RunFrameStartHooks();
-    return keepRunning;
 }
 
 bool DesktopHost::NextEvent(SDL_Event& event) {
@@ -164,32 +94,12 @@ bool DesktopHost::NextEvent(SDL_Event& event) {
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
 }
 
-void DesktopHost::HandleWindowEvent(const SDL_WindowEvent& event) {
-    switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        m_Focused = false;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        m_Focused = true;
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        m_Minimized = true;
-        break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        m_Minimized = false;
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        Resize(m_Renderer->Width(), m_Renderer->Height());
-        m_Renderer->Invalidate();
-        return;
-    case SDL_WINDOWEVENT_EXPOSED:
-        m_Renderer->Invalidate();
-        return;
-    default:
-        return;
+bool DesktopHost::TakeEvent(SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) {
+        return HandleFullscreenKey(event.key);
     }
-    UpdatePause();
+    PointsToPixels(event, PixelsPerPoint());
+    return false;
 }
 
 bool DesktopHost::HandleFullscreenKey(const SDL_KeyboardEvent& key) {
@@ -202,8 +112,8 @@ bool DesktopHost::HandleFullscreenKey(const SDL_KeyboardEvent& key) {
         return true;
     }
     m_Fullscreen = !m_Fullscreen;
-    if (m_Window != nullptr &&
-        SDL_SetWindowFullscreen(m_Window, m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (Window() != nullptr &&
+        SDL_SetWindowFullscreen(Window(), m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Error(std::string("Display: cannot change to or from fullscreen: ") + SDL_GetError());
         m_Fullscreen = !m_Fullscreen;
     }
@@ -212,10 +122,11 @@ bool DesktopHost::HandleFullscreenKey(const SDL_KeyboardEvent& key) {
 
 float DesktopHost::PixelsPerPoint() const {
     int points = 0;
-    if (m_Window != nullptr) {
-        SDL_GetWindowSize(m_Window, &points, nullptr);
+    if (Window() != nullptr) {
+        SDL_GetWindowSize(Window(), &points, nullptr);
     }
-    return points > 0 ? static_cast<float>(m_Renderer->Width()) / static_cast<float>(points) : 1.0f;
+    return points > 0 ? static_cast<float>(GetRenderer().Width()) / static_cast<float>(points)
+                      : 1.0f;
 }
 
 void DesktopHost::PointsToPixels(SDL_Event& event, float pixelsPerPoint) {
@@ -239,35 +150,18 @@ void DesktopHost::PointsToPixels(SDL_Event& event, float pixelsPerPoint) {
     }
 }
 
-// Losing focus, being minimised or going to the background pauses; coming back resumes.
-void DesktopHost::UpdatePause() {
-    SetPaused(!m_Focused || m_Minimized || m_InBackground);
-}
-
-void DesktopHost::Resize(int width, int height) {
-    Screen::SetSize(width, height);
-}
-
-Color DesktopHost::Background() const {
-    const Camera* camera = AttachedEngine() != nullptr ? Camera::Main() : nullptr;
-    return camera != nullptr ? camera->BackgroundColor() : m_Background;
-}
-
-void DesktopHost::Draw() {
-    if (!IsHeadless()) {
-        m_Renderer->DrawFrame(Background());
+bool DesktopHost::TakeWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_Minimized = true;
+        return true;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_Minimized = false;
+        return true;
+    default:
+        return false;
     }
-}
-
-void DesktopHost::Present() {
-    if (!IsHeadless()) {
-        m_Renderer->Present();
-    }
-}
-
-Image DesktopHost::Capture() {
-    m_Renderer->DrawFrame(Background(), true);
-    return m_Renderer->ReadPixels();
 }
 
 } // namespace engine

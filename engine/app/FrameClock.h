@@ -1,4 +1,4 @@
-// The desktop host's frame clock: measures how long each frame took, and sleeps until the
+// A host's frame clock: measures how long each frame took, and sleeps until the
 // next frame is due instead of spinning when the display does not pace the frames itself.
 #pragma once
 

@@ -70,6 +70,10 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
 }
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
+    // A software renderer draws into the window's own pixels. Without this SDL would show them
+    // through a second, OpenGL renderer: where that runs in software too (no graphics card),
+    // it costs more than the drawing. The environment can still ask for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) {
@@ -103,8 +107,16 @@ void Renderer::DrawSprite(const Sprite& sprite, const SDL_FRect& target, Color c
     if (target.w <= 0.0f || target.h <= 0.0f || color.a <= 0.0f) {
         return;
     }
-    SDL_Texture* texture = m_Textures->Get(sprite, static_cast<int>(SDL_ceilf(target.w)),
-                                           static_cast<int>(SDL_ceilf(target.h)));
+    const int width = static_cast<int>(SDL_ceilf(target.w));
+    const int height = static_cast<int>(SDL_ceilf(target.h));
+    const SDL_FRect shown = Snapped(target);
+    // SDL scales a rotated or flipped copy, or one the clip cuts, its own way: only a plain
+    // copy is handed a texture of its exact size.
+    const bool plain = rotation == 0.0f && !flipX && InsideClip(shown);
+    SDL_Texture* texture =
+        plain ? m_Textures->GetScaled(sprite, width, height, static_cast<int>(shown.w),
+                                      static_cast<int>(shown.h))
+              : m_Textures->Get(sprite, width, height);
     if (texture != nullptr) {
         DrawTexture(texture, target, color, rotation, flipX);
     }
@@ -131,8 +143,19 @@ void Renderer::FillRect(const SDL_FRect& target, Color color) {
 }
 
 void Renderer::SetClip(const SDL_Rect* clip) {
+    m_Clipped = clip != nullptr;
+    if (clip != nullptr) {
+        m_Clip = *clip;
+    }
     const Command::Kind kind = clip != nullptr ? Command::Kind::Clip : Command::Kind::NoClip;
     m_Commands.push_back({kind, nullptr, {}, clip != nullptr ? *clip : SDL_Rect{}, {}, 0.0f, 0});
+}
+
+bool Renderer::InsideClip(const SDL_FRect& rect) const {
+    return !m_Clipped ||
+           (rect.x >= static_cast<float>(m_Clip.x) && rect.y >= static_cast<float>(m_Clip.y) &&
+            rect.x + rect.w <= static_cast<float>(m_Clip.x + m_Clip.w) &&
+            rect.y + rect.h <= static_cast<float>(m_Clip.y + m_Clip.h));
 }
 
 void Renderer::SetBlending(bool blend) {
@@ -201,6 +224,7 @@ void Renderer::RemovePass(int handle) {
 
 void Renderer::DrawFrame(Color background, bool always) {
     m_Commands.clear();
+    m_Clipped = false;
     m_Commands.push_back({Command::Kind::Clear, nullptr, {}, {}, background, 0.0f, 0});
     // A pass may add or remove passes; run over a copy of the handles.
     std::vector<std::pair<int, int>> keys;

@@ -94,6 +94,8 @@ class Renderer {
 
     Renderer(SDL_Renderer* renderer, SDL_Surface* target);
     void Replay() const;
+    // Whether `rect` lies inside the clip recorded last (always, when there is none).
+    bool InsideClip(const SDL_FRect& rect) const;
 
     SDL_Renderer* m_Renderer;
     SDL_Surface* m_Target;
@@ -102,6 +104,8 @@ class Renderer {
     int m_NextHandle = 1;
     std::vector<Command> m_Commands;
     std::vector<Command> m_Shown;
+    SDL_Rect m_Clip{};
+    bool m_Clipped = false;
     std::uint64_t m_ShownTextures = 0;
     bool m_Valid = false;
     bool m_Drew = false;

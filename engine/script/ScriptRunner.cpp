@@ -174,16 +174,19 @@ bool ScriptRunner::Poll(const ScriptCommand& command) {
     return false;
 }
 
+// The UI sees a drag only when the pointer moves while held: a frame longer than the whole
+// drag (a slow machine, a page's long frame) moves it to the end, and the next lets go.
 bool ScriptRunner::StepDrag() {
     const double elapsed = Time::TimeSinceStart() - m_Drag->start;
-    if (m_Drag->seconds <= 0.0f || elapsed >= m_Drag->seconds) {
-        m_Input.MovePointer(m_Drag->to);
+    const bool over = m_Drag->seconds <= 0.0f || elapsed >= m_Drag->seconds;
+    const float t = over ? 1.0f : static_cast<float>(elapsed / m_Drag->seconds);
+    m_Input.MovePointer(m_Drag->from + (m_Drag->to - m_Drag->from) * t);
+    if (over && m_Drag->moved) {
         m_Input.ReleasePointer();
         m_Drag.reset();
         return false; // the release happens in the coming frame
     }
-    const float t = static_cast<float>(elapsed / m_Drag->seconds);
-    m_Input.MovePointer(m_Drag->from + (m_Drag->to - m_Drag->from) * t);
+    m_Drag->moved = true;
     return false;
 }
 

@@ -61,6 +61,7 @@ class ScriptRunner {
         Vector2 to;
         double start;
         float seconds;
+        bool moved = false; // the pointer has moved while held
     };
     std::optional<Drag> m_Drag;
     bool m_Failed = false;

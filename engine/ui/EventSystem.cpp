@@ -247,7 +247,10 @@ void EventSystem::MovePress(Vector2 screen) {
             }
             m_ClickEligible = false;
         }
-        drag->OnBeginDrag(MakeEvent(screen));
+        // The drag starts where the press was, and this frame's move counts: a quick swipe
+        // made within one long frame still moves what it drags.
+        drag->OnBeginDrag(MakeEvent(m_PressScreen));
+        drag->OnDrag(MakeEvent(screen));
     } else if (m_Dragging && drag != nullptr && screen != m_LastScreen) {
         drag->OnDrag(MakeEvent(screen));
     }

@@ -32,18 +32,18 @@ template <class T> void Decode(const NrbfObject& object) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto read = NrbfReader::Read(std::span<const std::uint8_t>(data, size));
-    if (!read.object) {
+    if (!read) {
         return 0;
     }
     // Whatever reads can be written again, and reads back the same.
-    if (NrbfWriter::Refusal(*read.object)) {
+    if (NrbfWriter::Refusal(*read)) {
         __builtin_trap();
     }
-    const auto again = NrbfReader::Read(NrbfWriter::Write(*read.object));
-    if (!again.object || !(*again.object == *read.object)) {
+    const auto again = NrbfReader::Read(NrbfWriter::Write(*read));
+    if (!again || !(*again == *read)) {
         __builtin_trap();
     }
-    Decode<NetworkinManager::NetworkBeans::UserInfoBean>(*read.object);
-    Decode<NetworkinManager::NetworkBeans::AuthorizationBean>(*read.object);
+    Decode<NetworkinManager::NetworkBeans::UserInfoBean>(*read);
+    Decode<NetworkinManager::NetworkBeans::AuthorizationBean>(*read);
     return 0;
 }

@@ -249,8 +249,10 @@ void GameController::SetPlatformsEnabled(bool enabled) {
     }
 }
 
+// Pausing a paused game changes nothing: the velocity saved by the first pause is the one the
+// car resumes with (the app's pause and resume both pause).
 void GameController::PauseGame() {
-    if (!player) {
+    if (!player || m_IsGamePaused) {
         return;
     }
     m_IsGamePaused = true;

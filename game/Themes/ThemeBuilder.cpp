@@ -360,14 +360,14 @@ ThemeBuilder::Skins ThemeBuilder::BuildAll(engine::Scene& scene, engine::GameObj
         const auto skin = *SkinFromName(name);
         const auto loaded = ThemeLoader::LoadFile(engine::AssetsPath(ThemeLoader::ThemeFile(skin)));
         if (!loaded) {
-            return {{}, loaded.error};
+            return {{}, loaded.Error()};
         }
-        if (loaded.theme->skin != skin) {
+        if (loaded->skin != skin) {
             return {{},
                     ThemeLoader::ThemeFile(skin) + ": \"skin\" must be \"" + std::string(name) +
                         "\""};
         }
-        result.skins.push_back(Build(*loaded.theme, scene, owner));
+        result.skins.push_back(Build(*loaded, scene, owner));
     }
     return result;
 }

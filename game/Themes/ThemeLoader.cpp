@@ -444,26 +444,26 @@ std::string ThemeLoader::ThemeFile(AvailableSkins skin) {
     return "themes/" + std::string(SkinName(skin)) + ".json";
 }
 
-ThemeLoadResult ThemeLoader::Parse(std::string_view text, std::string_view source) {
+engine::Result<ThemeData> ThemeLoader::Parse(std::string_view text, std::string_view source) {
     const std::string prefix = std::string(source) + ": ";
     if (text.size() > MaxFileBytes) {
-        return {std::nullopt, prefix + "file is larger than 1 MiB"};
+        return engine::Result<ThemeData>::Failure(prefix + "file is larger than 1 MiB");
     }
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
-        return {std::nullopt, prefix + "not valid JSON"};
+        return engine::Result<ThemeData>::Failure(prefix + "not valid JSON");
     }
     try {
-        return {ReadTheme(Node(root, "")), ""};
+        return ReadTheme(Node(root, ""));
     } catch (const ThemeError& error) {
-        return {std::nullopt, prefix + error.what()};
+        return engine::Result<ThemeData>::Failure(prefix + error.what());
     }
 }
 
-ThemeLoadResult ThemeLoader::LoadFile(const std::filesystem::path& path) {
+engine::Result<ThemeData> ThemeLoader::LoadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return {std::nullopt, path.string() + ": cannot be opened"};
+        return engine::Result<ThemeData>::Failure(path.string() + ": cannot be opened");
     }
     std::ostringstream text;
     text << file.rdbuf();

@@ -9,17 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "game/Themes/AvailableSkins.h"
 #include "game/Themes/ThemeData.h"
 
 namespace Themes {
-
-struct ThemeLoadResult {
-    std::optional<ThemeData> theme; // set exactly when loading succeeded
-    std::string error;              // empty on success
-
-    explicit operator bool() const { return theme.has_value(); }
-};
 
 class ThemeLoader {
   public:
@@ -30,8 +24,8 @@ class ThemeLoader {
     static std::string ThemeFile(AvailableSkins skin);
 
     // `source` names the text in error messages.
-    static ThemeLoadResult Parse(std::string_view text, std::string_view source);
-    static ThemeLoadResult LoadFile(const std::filesystem::path& path);
+    static engine::Result<ThemeData> Parse(std::string_view text, std::string_view source);
+    static engine::Result<ThemeData> LoadFile(const std::filesystem::path& path);
 
     // Every art and sound file the theme names, each once, in order of first mention.
     static std::vector<std::string> ReferencedFiles(const ThemeData& theme);

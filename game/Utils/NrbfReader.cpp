@@ -429,18 +429,16 @@ class StreamParser {
 
 } // namespace
 
-NrbfReader::Result NrbfReader::Read(std::span<const std::uint8_t> bytes) {
-    Result result;
+engine::Result<NrbfObject> NrbfReader::Read(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > MaxStreamBytes) {
-        result.error = "stream of " + std::to_string(bytes.size()) + " bytes is too large";
-        return result;
+        return engine::Result<NrbfObject>::Failure("stream of " + std::to_string(bytes.size()) +
+                                                   " bytes is too large");
     }
     try {
-        result.object = StreamParser(bytes).Parse();
+        return StreamParser(bytes).Parse();
     } catch (const Malformed& malformed) {
-        result.error = malformed.reason;
+        return engine::Result<NrbfObject>::Failure(malformed.reason);
     }
-    return result;
 }
 
 } // namespace Utils

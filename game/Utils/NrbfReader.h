@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "game/Utils/NrbfObject.h"
 
 namespace Utils {
@@ -21,12 +22,7 @@ class NrbfReader {
     // Streams longer than this are refused unread.
     static constexpr std::size_t MaxStreamBytes = 1 << 20;
 
-    struct Result {
-        std::optional<NrbfObject> object; // set exactly when the stream was read
-        std::string error;                // empty on success
-    };
-
-    static Result Read(std::span<const std::uint8_t> bytes);
+    static engine::Result<NrbfObject> Read(std::span<const std::uint8_t> bytes);
 };
 
 } // namespace Utils

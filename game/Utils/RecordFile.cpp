@@ -56,12 +56,12 @@ RecordRead<NrbfObject> RecordFile::Read(const fs::path& file, const ClientSettin
         result.error = Named(file, error);
         return result;
     }
-    NrbfReader::Result read = NrbfReader::Read(*plain);
-    if (!read.object) {
-        result.error = Named(file, "is not a readable record (" + read.error + ")");
+    engine::Result<NrbfObject> read = NrbfReader::Read(*plain);
+    if (!read) {
+        result.error = Named(file, "is not a readable record (" + read.Error() + ")");
         return result;
     }
-    result.value = std::move(read.object);
+    result.value = std::move(*read);
     return result;
 }
 

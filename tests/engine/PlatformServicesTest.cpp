@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "tests/engine/TestFolder.h"
 
+#include <SDL_clipboard.h>
 #include <gtest/gtest.h>
 
 #include <SDL_clipboard.h>

@@ -157,6 +157,87 @@ TEST_F(RendererTest, TextureCacheKeysSvgsOnRoundedShownSize) {
     EXPECT_EQ(cache.Count(), 2u);
 }
 
+// Eight stripes, every other one half transparent, in a 160 x 80 view box.
+constexpr const char* StripesSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="80" viewBox="0 0 160 80">)"
+    R"(<rect x="0" y="0" width="20" height="80" fill="#ff0000"/>)"
+    R"(<rect x="20" y="0" width="20" height="80" fill="#00ff00" fill-opacity="0.5"/>)"
+    R"(<rect x="40" y="0" width="20" height="80" fill="#ffff00"/>)"
+    R"(<rect x="60" y="0" width="20" height="80" fill="#00ffff" fill-opacity="0.5"/>)"
+    R"(<rect x="80" y="0" width="20" height="80" fill="#ff00ff"/>)"
+    R"(<rect x="100" y="0" width="20" height="80" fill="#ffffff" fill-opacity="0.5"/>)"
+    R"(<rect x="120" y="40" width="40" height="40" fill="#0000ff"/></svg>)";
+
+// A software renderer is handed sprites already scaled to the size they are drawn at; the
+// frame must be the one SDL draws scaling the cached texture itself.
+TEST_F(RendererTest, ASpriteScaledOnceDrawsWhatSdlScalingItDraws) {
+    std::ofstream(m_Dir / "stripes.svg") << StripesSvg;
+    const auto sprite = Sprite::LoadFile(m_Dir / "stripes.svg");
+    ASSERT_NE(sprite, nullptr);
+    const struct {
+        const char* name;
+        SDL_FRect target;
+        SDL_Rect clip;
+    } cases[] = {
+        {"inside", {3.0f, 2.0f, 37.0f, 19.0f}, {}},
+        {"fractional", {1.4f, 0.6f, 30.3f, 13.7f}, {}},
+        {"over the edges", {-7.0f, -3.0f, 75.0f, 41.0f}, {}},
+        {"inside the clip", {3.0f, 2.0f, 37.0f, 19.0f}, {0, 0, 48, 24}},
+        {"cut by the clip", {3.0f, 2.0f, 37.0f, 19.0f}, {10, 4, 20, 24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frame = [&](bool sdlScales) {
+            return Draw([&](Renderer& r) {
+                r.FillRect({0, 0, 64, 32}, Color{0.2f, 0.3f, 0.9f, 1.0f});
+                if (c.clip.w > 0) {
+                    r.SetClip(&c.clip);
+                }
+                const Color tint{1.0f, 0.8f, 0.9f, 0.75f};
+                if (sdlScales) {
+                    SDL_Texture* texture =
+                        r.Textures().Get(*sprite, static_cast<int>(SDL_ceilf(c.target.w)),
+                                         static_cast<int>(SDL_ceilf(c.target.h)));
+                    r.DrawTexture(texture, c.target, tint);
+                } else {
+                    r.DrawSprite(*sprite, c.target, tint);
+                }
+                r.SetClip(nullptr);
+            });
+        };
+        const Image scaledOnce = frame(false);
+        const Image scaledBySdl = frame(true);
+        int differing = 0;
+        for (int y = 0; y < scaledOnce.Height(); ++y) {
+            for (int x = 0; x < scaledOnce.Width(); ++x) {
+                differing += scaledOnce.Pixel(x, y) == scaledBySdl.Pixel(x, y) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_GT(m_Renderer->Textures().ScaledCount(), 0u);
+}
+
+TEST_F(RendererTest, ScaledCopiesAreKeptPerDrawnSizeAndFreedWhenNotDrawn) {
+    const auto sprite = Sprite::LoadFile(m_Dir / "halves.svg");
+    ASSERT_NE(sprite, nullptr);
+    auto& cache = m_Renderer->Textures();
+    SDL_Texture* scaled = cache.GetScaled(*sprite, 20, 10, 21, 9);
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(scaled, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 21);
+    EXPECT_EQ(h, 9);
+    EXPECT_EQ(cache.GetScaled(*sprite, 20, 10, 21, 9), scaled);
+    EXPECT_EQ(cache.GetScaled(*sprite, 20, 10, 32, 16), cache.Get(*sprite, 20, 10))
+        << "drawn at the texture's own size, nothing to scale";
+    EXPECT_EQ(cache.ScaledCount(), 1u);
+    for (std::uint64_t frame = 0; frame <= engine::TextureCache::KeepFrames; ++frame) {
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.ScaledCount(), 0u);
+}
+
 } // namespace
 
 namespace {

@@ -181,6 +181,15 @@ TEST_F(ScriptedRunTest, ADragMovesThePointerEvenlyAndReleasesBeforeTheNextComman
     EXPECT_NEAR(seen.clock, seen.releasedAt, 0.05f) << "the run went on after the release";
 }
 
+// However long a frame, the UI sees the pointer move while held before it lets go.
+TEST_F(ScriptedRunTest, AnInstantDragStillMovesWhileHeldBeforeItLetsGo) {
+    EXPECT_EQ(RunScript("wait 0.1\ndrag 250 150 50 150 0\nquit\n"), 0);
+    ASSERT_GE(seen.downX.size(), 2u);
+    EXPECT_FLOAT_EQ(seen.downX.front(), 250.0f);
+    EXPECT_FLOAT_EQ(seen.downX.back(), 50.0f);
+    EXPECT_EQ(seen.release, (engine::Vector2{50.0f, 50.0f}));
+}
+
 TEST_F(ScriptedRunTest, SoundChecksSeeWhatEachMixerGroupPlays) {
     EXPECT_EQ(RunScript("wait 0.1\nexpect-sound Music playing\nexpect-sound Effects silent\n"), 0);
     EXPECT_EQ(RunScript("wait 0.1\nexpect-sound Effects playing\n"), 1);

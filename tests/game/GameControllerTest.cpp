@@ -193,24 +193,27 @@ TEST_F(Pausing, ResumesWithTheExactVelocityAndFreezesPlatforms) {
     EXPECT_NE(platform.GetTransform().Position().x, x) << "slides again";
 }
 
-TEST_F(Pausing, SecondPauseSavesTheFrozenCarSoItResumesFromRest) {
+TEST_F(Pausing, SecondPauseKeepsTheVelocityTheCarResumesWith) {
     StartGame();
-    FlyForAWhile();
+    const engine::Vector2 velocity = FlyForAWhile();
     Controller().PauseGame();
     Controller().PauseGame();
     Controller().ContinueGame();
-    EXPECT_EQ(CarBody().Velocity(), (engine::Vector2{0, 0}));
+    EXPECT_EQ(CarBody().Velocity(), velocity);
 }
 
-TEST_F(Pausing, LosingTheAppEitherWayLeavesThePauseScreen) {
+TEST_F(Pausing, LosingTheAppEitherWayLeavesThePauseScreenAndKeepsTheJump) {
     StartGame();
-    FlyForAWhile();
+    const engine::Vector2 velocity = FlyForAWhile();
+    ASSERT_NE(velocity.y, 0);
     TheEngine().SetPaused(true);
     EXPECT_TRUE(GameController::IsGamePaused());
     TheEngine().SetPaused(false);
     EXPECT_TRUE(GameController::IsGamePaused());
     EXPECT_TRUE(engine::FindObject("PauseCanvas")->ActiveInHierarchy());
     EXPECT_FALSE(engine::FindObject("GameUICanvas")->ActiveInHierarchy());
+    Controller().ContinueGame();
+    EXPECT_EQ(CarBody().Velocity(), velocity) << "the jump goes on after coming back";
 }
 
 // The pause screen's buttons wear the art, tints and bold captions of every other button.
@@ -268,11 +271,17 @@ TEST_F(Pausing, PauseBeforeTheCarsFirstFrameIsConsistent) {
     EXPECT_EQ(CarBody().Velocity(), (engine::Vector2{0, GameController::StartSpeed}));
 }
 
-TEST_F(Pausing, WithoutACarNothingHappens) {
+TEST_F(Pausing, WithoutACarNothingHappensAndTheGameOverScreenStays) {
     StartGame();
     Controller().EndGame();
     Controller().PauseGame();
     EXPECT_FALSE(GameController::IsGamePaused());
+    TheEngine().SetPaused(true);
+    TheEngine().SetPaused(false);
+    Frames(2);
+    EXPECT_FALSE(GameController::IsGamePaused());
+    EXPECT_TRUE(engine::FindObject("GameOverCanvas")->ActiveInHierarchy());
+    EXPECT_FALSE(engine::FindObject("PauseCanvas")->ActiveInHierarchy());
 }
 
 TEST_F(Game, FallingOutOfTheViewEndsTheGame) {

@@ -28,11 +28,11 @@ TEST(ThemeLoader, ShippedThemesLoadAndKeepTheirFilesInTheirOwnFolders) {
     for (const auto name : Themes::SkinNames) {
         const auto skin = *Themes::SkinFromName(name);
         const auto result = ThemeLoader::LoadFile(AssetsFolder() / ThemeLoader::ThemeFile(skin));
-        ASSERT_TRUE(result) << result.error;
-        EXPECT_EQ(result.theme->skin, skin);
+        ASSERT_TRUE(result) << result.Error();
+        EXPECT_EQ(result->skin, skin);
         const std::string art = "art/" + std::string(name) + "/";
         const std::string audio = "audio/" + std::string(name) + "/";
-        for (const std::string& file : ThemeLoader::ReferencedFiles(*result.theme)) {
+        for (const std::string& file : ThemeLoader::ReferencedFiles(*result)) {
             EXPECT_TRUE(file.starts_with(art) || file.starts_with(audio)) << name << ": " << file;
         }
     }
@@ -44,11 +44,11 @@ TEST(ThemeLoader, ReadsColoursAndLeavesOptionalPartsAbsent) {
     theme["platforms"]["plain"].erase("jumpHeight");
     theme["platforms"]["oneTouch"].erase("touched");
     const auto result = ThemeLoader::Parse(theme.dump(), "Pies.json");
-    ASSERT_TRUE(result) << result.error;
-    EXPECT_EQ(result.theme->scoreTextColor, (Themes::Color{1.0f, 128 / 255.0f, 0.0f, 64 / 255.0f}));
-    EXPECT_EQ(result.theme->platforms.at("plain").jumpHeight, 4.0f);
-    EXPECT_FALSE(result.theme->platforms.at("oneTouch").touched);
-    EXPECT_FALSE(result.theme->platforms.at("plain").collider);
+    ASSERT_TRUE(result) << result.Error();
+    EXPECT_EQ(result->scoreTextColor, (Themes::Color{1.0f, 128 / 255.0f, 0.0f, 64 / 255.0f}));
+    EXPECT_EQ(result->platforms.at("plain").jumpHeight, 4.0f);
+    EXPECT_FALSE(result->platforms.at("oneTouch").touched);
+    EXPECT_FALSE(result->platforms.at("plain").collider);
 }
 
 struct BadTheme {
@@ -68,7 +68,7 @@ TEST_P(ThemeLoaderRefuses, NamesTheFieldAtFault) {
     GetParam().change(theme);
     const auto result = ThemeLoader::Parse(theme.dump(), "Pies.json");
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error, std::string("Pies.json: ") + GetParam().error);
+    EXPECT_EQ(result.Error(), std::string("Pies.json: ") + GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tested) { return tested.param.name; });
 
 TEST(ThemeLoader, RefusesBrokenAndMissingFiles) {
-    EXPECT_EQ(ThemeLoader::Parse("{\"name\": ", "x.json").error, "x.json: not valid JSON");
+    EXPECT_EQ(ThemeLoader::Parse("{\"name\": ", "x.json").Error(), "x.json: not valid JSON");
     const auto missing = ThemeLoader::LoadFile(AssetsFolder() / "themes" / "Lava.json");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("cannot be opened"), std::string::npos);
+    EXPECT_NE(missing.Error().find("cannot be opened"), std::string::npos);
 }
 
 } // namespace

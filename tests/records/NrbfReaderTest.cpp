@@ -33,8 +33,8 @@ NrbfObject Sample() {
 
 TEST(NrbfReader, ReadsBackWhatTheWriterWrote) {
     const auto read = NrbfReader::Read(NrbfWriter::Write(Sample()));
-    ASSERT_TRUE(read.object) << read.error;
-    EXPECT_EQ(*read.object, Sample());
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(*read, Sample());
 }
 
 TEST(NrbfWriter, WritesTheLayoutByteForByte) {
@@ -116,9 +116,9 @@ class NrbfReaderForms : public ::testing::TestWithParam<Form> {};
 TEST_P(NrbfReaderForms, AreReadAsTheStandardAllows) {
     StreamBytes bytes = GetParam().stream();
     const auto read = NrbfReader::Read(bytes.Bytes());
-    ASSERT_TRUE(read.object) << read.error;
-    EXPECT_EQ(read.object->libraryName, "M");
-    EXPECT_EQ(read.object->members, GetParam().members);
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(read->libraryName, "M");
+    EXPECT_EQ(read->members, GetParam().members);
 }
 
 const std::string Ann = "ann";
@@ -237,8 +237,8 @@ class NrbfReaderFaults : public ::testing::TestWithParam<Fault> {};
 TEST_P(NrbfReaderFaults, GiveAReasonInsteadOfAnObject) {
     StreamBytes bytes = GetParam().stream();
     const auto read = NrbfReader::Read(bytes.Bytes());
-    EXPECT_FALSE(read.object);
-    EXPECT_NE(read.error.find(GetParam().error), std::string::npos) << read.error;
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.Error().find(GetParam().error), std::string::npos) << read.Error();
 }
 
 StreamBytes OneText(std::function<void(StreamBytes&)> value) {
@@ -371,14 +371,14 @@ TEST(NrbfReader, EveryTruncationIsAnErrorAndNeverACrash) {
     for (std::size_t length = 0; length < whole.size(); ++length) {
         const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + length);
         const auto read = NrbfReader::Read(cut);
-        EXPECT_FALSE(read.object) << "length " << length;
-        EXPECT_FALSE(read.error.empty());
+        EXPECT_FALSE(read) << "length " << length;
+        EXPECT_FALSE(read.Error().empty());
     }
 }
 
 TEST(NrbfReader, RefusesAStreamLargerThanAnyRecordUnread) {
     const std::vector<std::uint8_t> huge(NrbfReader::MaxStreamBytes + 1, 0);
-    EXPECT_EQ(NrbfReader::Read(huge).error, "stream of 1048577 bytes is too large");
+    EXPECT_EQ(NrbfReader::Read(huge).Error(), "stream of 1048577 bytes is too large");
 }
 
 } // namespace

@@ -71,6 +71,15 @@ TEST_F(ScrollRectTest, QuickAndSlowSwipesReportTheirVelocityAtTheEndOfTheDrag) {
     EXPECT_EQ(clicks, 0) << "a drag that starts on a card is no click on it";
 }
 
+// A slow device can show a whole swipe in one frame: the strip still follows all of it.
+TEST_F(ScrollRectTest, ASwipeMadeWithinOneFrameStillMovesTheStrip) {
+    const float before = scroll->Content()->AnchoredPosition().x;
+    Drag({350, 550}, {-200, 0}, 1);
+    ASSERT_EQ(endDrags, 1);
+    EXPECT_LT(scroll->Content()->AnchoredPosition().x, before - 190);
+    EXPECT_LT(velocityAtEnd->x, -1000);
+}
+
 TEST_F(ScrollRectTest, ReleasedStripGlidesThenRestsAndSpringsBackFromTheEnds) {
     Drag({350, 550}, {-10, 0}, 10);
     const float released = scroll->Content()->AnchoredPosition().x;

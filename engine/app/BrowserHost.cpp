@@ -49,6 +49,17 @@ EM_JS(void, ShareInPage,
     }
 });
 
+// The page may refuse without a recent key press or click; the refusal is logged.
+EM_JS(void, CopyInPage, (const char* text), {
+    if (!navigator.clipboard) {
+        console.warn("clipboard: this page has none");
+        return;
+    }
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function (error) {
+        console.warn("clipboard: " + error);
+    });
+});
+
 EM_JS(void, TellScriptEnd, (int code), {
     window.zarvoScript = {finished: true, exitCode: code, at: performance.now()};
 });
@@ -163,6 +174,10 @@ bool BrowserHost::ShareFile(const std::filesystem::path& attachment, std::string
     ShareInPage(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), title.c_str(),
                 words.c_str());
     return true;
+}
+
+void BrowserHost::CopyText(const std::string& text) {
+    CopyInPage(text.c_str());
 }
 
 void BrowserHost::ReportScriptEnd(int exitCode) {

@@ -4,7 +4,8 @@
 // its size; the page losing visibility or focus pauses the game. Sound starts with the
 // player's first key press, click or touch (browsers keep audio suspended until then).
 // Links open in a new tab; sharing uses the browser's share sheet where it has one, else a
-// download of the picture and the text on the clipboard. Browser builds only.
+// download of the picture and the text on the clipboard; copied texts go to the page's
+// clipboard. Browser builds only.
 #pragma once
 
 #include "engine/app/Host.h"
@@ -37,6 +38,8 @@ class BrowserHost : public Host {
     // attachment and copies the text to the clipboard; false when the file cannot be read.
     static bool ShareFile(const std::filesystem::path& attachment, std::string_view subject,
                           std::string_view text);
+    // Puts `text` on the page's clipboard; the browser answers later.
+    static void CopyText(const std::string& text);
     // Tells the page a scripted run ended, with its exit code (the page's zarvoScript).
     static void ReportScriptEnd(int exitCode);
 

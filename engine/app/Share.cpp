@@ -1,13 +1,12 @@
 #include "engine/app/Share.h"
 
+#include "engine/app/Clipboard.h"
 #include "engine/app/Host.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/app/BrowserHost.h"
 #endif
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
-
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -89,11 +88,7 @@ bool Share::File(const std::filesystem::path& attachment, std::string_view subje
         return false;
     }
     LastResult().savedTo = target;
-    const std::string copy(text);
-    LastResult().textCopied = SDL_SetClipboardText(copy.c_str()) == 0;
-    if (!LastResult().textCopied) {
-        Log::Error(std::string("Share: cannot copy the text: ") + SDL_GetError());
-    }
+    LastResult().textCopied = Clipboard::SetText(text);
     Log::Info("Share: \"" + std::string(subject) + "\" saved to " + target.string());
     Tell("Saved the picture to " + target.string() + "." +
          (LastResult().textCopied ? " The text was copied to the clipboard." : ""));

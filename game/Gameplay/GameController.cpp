@@ -141,6 +141,8 @@ void GameController::Update() {
                                  engine::Screen::Height() != m_MeasuredHeight)) {
         if (!MeasureView()) {
             engine::Log::Error("GameController: the view measurement hit no background collider");
+        } else {
+            FitKeySteering();
         }
     }
     // The desktop's keys: P pauses and resumes, Esc pauses (on the pause screen Esc is the
@@ -169,9 +171,7 @@ void GameController::SetUpGame() {
         m_PlayerStartPos ? m_PlayerStartPos->Position() : engine::Vector3{};
     engine::GameObject& car = engine::Instantiate(skin.playerCharacter->GetGameObject(), start);
     player = car.GetComponent<Player::PlayerController>();
-    if (player) {
-        Player::KeySteering::Apply(ScreenWidth(), player->MovementSpeed() * 3);
-    }
+    FitKeySteering();
     if (auto* body = car.GetComponent<engine::Rigidbody2D>()) {
         body->SetVelocity({0, StartSpeed});
     }
@@ -213,6 +213,13 @@ void GameController::SetUpGame() {
         }
     }
     m_IsGamePaused = false;
+}
+
+// A held key crosses the view as it is now, also after a resize.
+void GameController::FitKeySteering() {
+    if (player) {
+        Player::KeySteering::Apply(ScreenWidth(), player->MovementSpeed() * 3);
+    }
 }
 
 void GameController::FixedUpdate() {

@@ -78,8 +78,8 @@ class GameController : public engine::ComponentOf<GameController> {
     void Awake() override;
     void FixedUpdate() override;
     // A window resized during the game: the view is measured again, so the car wraps at the
-    // new edges and new platforms come inside them (the layout stays the game's). P pauses and
-    // resumes, Esc pauses.
+    // new edges, new platforms come inside them and a held key still crosses it in the same
+    // time (the layout stays the game's). P pauses and resumes, Esc pauses.
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
@@ -87,6 +87,7 @@ class GameController : public engine::ComponentOf<GameController> {
   private:
     void WireUserInterface(engine::Transform& layout, bool isWeb);
     bool MeasureView();
+    void FitKeySteering();
     void SetUpGame();
     void SetPlatformsEnabled(bool enabled);
     // The frame as the game ends, without the pause button: what a share sends.

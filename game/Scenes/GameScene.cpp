@@ -24,6 +24,7 @@
 #include "game/Gameplay/FirstPlayHints.h"
 #include "game/Gameplay/GameController.h"
 #include "game/Gameplay/LevelGenerator.h"
+#include "game/Gameplay/RivalMarks.h"
 #include "game/Scenes/GameOverCanvasBuilder.h"
 #include "game/Scenes/ScreenWidgets.h"
 #include "game/Themes/ThemeAssets.h"
@@ -56,6 +57,9 @@ constexpr float StartPlatformSpacing = 0.5f;
 const engine::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
 const engine::Color LabelColor{0.15f, 0.12f, 0.1f, 1.0f};
 const engine::Color HintCard{1.0f, 0.98f, 0.93f, 0.88f};
+const engine::Color RivalLine{1.0f, 0.98f, 0.93f, 0.7f};
+// The score and the pause button take this much of the top of the screen.
+constexpr float TopBarHeight = 120;
 
 // A row of `TileCount` tiles centred on `parent`; the first is on the parent itself.
 engine::SpriteRenderer& TileRow(engine::Scene& scene, GameObject& parent, Vector2 tile, int order) {
@@ -174,6 +178,34 @@ void Hints(engine::Scene& scene, GameObject& parent, bool mobile) {
     hints.AddComponent<Gameplay::FirstPlayHints>(&card, &text);
 }
 
+// The rival marks over the whole screen (their heights are shares of the view), under the
+// score and the hints: each a thin line to the right edge with a tag for the login.
+void RivalMarks(engine::Scene& scene, GameObject& canvas, bool mobile) {
+    GameObject& marks = UiObject(scene, "RivalMarks", canvas, Fill());
+    const float k = mobile ? 1.0f : 1.5f;
+    const Vector2 size{230 * k, 34 * k};
+    GameObject& mark = scene.CreateTemplate("RivalMark", &marks);
+    Rect(mark, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, size, {0, 0}});
+    auto& line =
+        UiObject(scene, "Line", mark, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 3 * k}, {0, 0}})
+            .AddComponent<engine::UiImage>();
+    line.SetColor(RivalLine);
+    line.SetRaycastTarget(false);
+    GameObject& tag = UiObject(scene, "Tag", mark,
+                               {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {150 * k, size.y}, {-6 * k, 0}});
+    auto& card = tag.AddComponent<engine::UiImage>();
+    card.SetColor(HintCard);
+    card.SetCornerRadius(size.y * 0.5f);
+    card.SetRaycastTarget(false);
+    auto& login = Label(scene, tag, "Text", "",
+                        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-size.y, 0}, {0, 0}}, 20 * k, LabelColor);
+    login.SetStyle(engine::FontStyle::Bold);
+    login.SetWrap(false);
+    login.SetBestFit(true, 12 * k);
+    login.SetEllipsis(true);
+    marks.AddComponent<Gameplay::RivalMarks>(&mark, TopBarHeight);
+}
+
 GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     const Vector2 reference = mobile ? Vector2{540, 960} : Vector2{1920, 1080};
     GameObject& root = scene.CreateObject(name);
@@ -182,6 +214,7 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
                                  mobile);
 
     GameObject& game = LayoutCanvas(scene, "GameUICanvas", root, reference, 0);
+    RivalMarks(scene, game, mobile);
     GameObject& gameContent = Content(scene, game, mobile);
     Star(scene, gameContent, Corner({0, 1}, {234, 81}, {137, -60}));
     GameObject& pause =

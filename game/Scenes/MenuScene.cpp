@@ -21,9 +21,9 @@ using W = ScreenWidgets;
 namespace {
 
 // The main menu screen: the title art behind (the launch art's last frame without the platform
-// beside Play), the lives counter and the sign-in / sign-out
-// button at the top (Quit under it on a desktop), play and the leaderboard below, the themes and
-// settings in the corners.
+// beside Play), the lives counter and the sign-in / sign-out button at the top with the
+// signed-in login (the account screen's button) under it and Quit under that on a desktop,
+// play and the leaderboard below, the themes and settings in the corners.
 void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     GameObject& canvas = W::LayoutCanvas(scene, "MenuCanvas", root, mobile, 0);
     auto& backdrop = W::Object(scene, "Background", canvas, W::Fill())
@@ -59,9 +59,16 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     W::TextButton(scene, *controls, "LogoutButton", "Sign out", account, true)
         .GetGameObject()
         .SetActive(false);
-    // Under the account button; shown only where the app can end itself (a desktop window).
+    // Signed in: the login under Sign out, opening the account screen; a long one ends in "…".
+    GameObject& login = W::TextButton(scene, *controls, "AccountButton", "",
+                                      W::At({1, 1}, {190 * k, 62 * k}, {-25 * k, -108 * k}), true)
+                            .GetGameObject();
+    login.GetTransform().Find("Text")->GetGameObject().GetComponent<engine::Text>()->SetEllipsis(
+        true);
+    login.SetActive(false);
+    // Under the login; shown only where the app can end itself (a desktop window).
     W::TextButton(scene, *controls, "QuitButton", "Quit",
-                  W::At({1, 1}, {140 * k, 64 * k}, {-20 * k, -112 * k}), true)
+                  W::At({1, 1}, {140 * k, 64 * k}, {-20 * k, -186 * k}), true)
         .GetGameObject()
         .SetActive(false);
     // Play at a share of the height, below the title art on a low screen too; the leaderboard
@@ -78,6 +85,7 @@ GameObject& Layout(engine::Scene& scene, const char* name, bool mobile) {
     MenuCanvas(scene, root, mobile);
     MenuScreensBuilder::Authorization(scene, root, mobile);
     MenuScreensBuilder::Leaderboard(scene, root, mobile);
+    MenuScreensBuilder::Account(scene, root, mobile);
     SettingsCanvasBuilder::Build(scene, root, mobile);
     SkinSelectorCanvasBuilder::Build(scene, root, mobile);
     MenuScreensBuilder::LoaderCanvas(scene, root, "LoaderCanvas", mobile);

@@ -20,6 +20,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/Scenes/ScreenWidgets.h"
+#include "game/UI/MenuScripts/AccountMenu.h"
 #include "game/UI/MenuScripts/AuthorizationMenu.h"
 #include "game/UI/MenuScripts/LeaderboardMenu.h"
 #include "game/UI/MenuScripts/LeaderboardResult.h"
@@ -162,6 +163,41 @@ UI::LeaderboardMenu& MenuScreensBuilder::Leaderboard(engine::Scene& scene, GameO
     authored.backButton->SetCancel(true);
     authored.loader = &W::Spinner(scene, form.panel, form.canvas, 110 * form.scale);
     return form.canvas.AddComponent<UI::LeaderboardMenu>(authored);
+}
+
+// The login on top, the lives and the next life under it, then the referral code on a field's
+// art with its copy button.
+UI::AccountMenu& MenuScreensBuilder::Account(engine::Scene& scene, GameObject& root, bool mobile) {
+    const Form form = MakeForm(scene, root, "AccountCanvas", mobile, 860, "Account");
+    const float k = form.scale;
+    UI::AccountMenu::Authored authored;
+    authored.loginText =
+        &W::Label(scene, form.panel, "LoginText", "", form.Row(130, 440, 60), 36 * k);
+    authored.loginText->SetStyle(engine::FontStyle::Bold);
+    authored.loginText->SetWrap(false);
+    authored.loginText->SetBestFit(true, 20 * k);
+    authored.loginText->SetEllipsis(true);
+    authored.livesText =
+        &W::Label(scene, form.panel, "LivesText", "", form.Row(206, 440, 50), 30 * k);
+    authored.nextLifeText =
+        &W::Label(scene, form.panel, "NextLifeText", "", form.Row(258, 440, 44), 26 * k, W::Muted);
+    W::Label(scene, form.panel, "ReferralTitle", "Your referral code", form.Row(340, 440, 44),
+             26 * k, W::Muted);
+    GameObject& code = W::Object(scene, "ReferralCode", form.panel, form.Row(390, 420, 84));
+    code.AddComponent<engine::UiImage>(W::UiSprite("input")).SetRaycastTarget(false);
+    authored.referralCodeText = &W::Label(
+        scene, code, "Text", "", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-40 * k, 0}, {0, 0}}, 34 * k);
+    authored.referralCodeText->SetStyle(engine::FontStyle::Bold);
+    authored.referralCodeText->SetWrap(false);
+    authored.referralCodeText->SetBestFit(true, 16 * k);
+    authored.copyButton =
+        &W::TextButton(scene, form.panel, "CopyButton", "Copy code", form.Row(496, 300, 92));
+    authored.copyResultText =
+        &W::Label(scene, form.panel, "CopyResultText", "", form.Row(600, 440, 50), 24 * k);
+    authored.backButton =
+        &W::TextButton(scene, form.panel, "BackButton", "Back", form.Row(740, 220, 84), true);
+    authored.backButton->SetCancel(true);
+    return form.canvas.AddComponent<UI::AccountMenu>(authored);
 }
 
 UI::Loader& MenuScreensBuilder::LoaderCanvas(engine::Scene& scene, GameObject& root,

@@ -1,4 +1,5 @@
 #include "engine/app/Application.h"
+#include "engine/app/Clipboard.h"
 #include "engine/app/DesktopHost.h"
 #include "engine/app/Share.h"
 #include "engine/core/Log.h"
@@ -6,6 +7,8 @@
 
 #include <SDL_clipboard.h>
 #include <gtest/gtest.h>
+
+#include <SDL_clipboard.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,9 +73,7 @@ TEST_F(ShareTest, SavesTheAttachmentCopiesTheTextAndSaysSo) {
     std::ifstream saved(result.savedTo);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "picture bytes");
     EXPECT_TRUE(result.textCopied);
-    char* clipboard = SDL_GetClipboardText();
-    EXPECT_STREQ(clipboard, "I scored 1200! Join me");
-    SDL_free(clipboard);
+    EXPECT_EQ(engine::Clipboard::LastCopied(), "I scored 1200! Join me");
     EXPECT_EQ(result.notice, "Saved the picture to " + result.savedTo.string() +
                                  ". The text was copied to the clipboard.");
 }
@@ -81,6 +82,26 @@ TEST_F(ShareTest, MissingAttachmentFailsWithANotice) {
     EXPECT_FALSE(engine::Share::File(m_Dir / "cache" / "nothing.png", "s", "t"));
     EXPECT_TRUE(engine::Share::Last().savedTo.empty());
     EXPECT_EQ(engine::Share::Last().notice, "Sharing failed: the picture could not be saved.");
+}
+
+} // namespace
+
+namespace {
+
+// A headless run copies into a clipboard of its own and leaves the system's alone.
+TEST(Clipboard, AHeadlessRunKeepsTheTextToItself) {
+    engine::Log::SetEcho(false);
+    const auto host = engine::DesktopHost::Open({});
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(SDL_SetClipboardText("the player's own"), 0) << SDL_GetError();
+    for (const char* text : {"ZARVO-7Q2K", "", "ünïcödé code"}) {
+        EXPECT_TRUE(engine::Clipboard::SetText(text));
+        EXPECT_EQ(engine::Clipboard::LastCopied(), text);
+    }
+    char* system = SDL_GetClipboardText();
+    EXPECT_STREQ(system, "the player's own");
+    SDL_free(system);
+    engine::Log::SetEcho(true);
 }
 
 } // namespace

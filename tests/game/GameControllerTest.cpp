@@ -57,15 +57,18 @@ TEST_F(Game, SetUpMeasuresTheViewAndThrowsTheCarUp) {
     EXPECT_EQ(Find("WebCanvas"), nullptr) << "the unused layout is removed";
 }
 
-// A window resized during the game: the view is measured again at once, and the game keeps
-// the layout it started with until the next scene.
+// A window resized during the game: the view is measured again at once, the keys are fitted
+// to it, and the game keeps the layout it started with until the next scene.
 TEST_F(Game, AResizedWindowIsMeasuredAgainAndKeepsTheLayout) {
     StartGame();
     const float height = GameController::ScreenHeight();
+    const float keyScale = engine::Input::KeyTiltScale();
     engine::Screen::SetSize(1280, 720);
     Frames(2);
     EXPECT_NEAR(GameController::ScreenHeight(), height, 1e-3);
     EXPECT_NEAR(GameController::ScreenWidth(), height * 1280 / 720, 1e-2);
+    // A held key still crosses the wider view in the same time.
+    EXPECT_NEAR(engine::Input::KeyTiltScale(), keyScale * 1280 / 720 * 960 / 540, 1e-3);
     EXPECT_NEAR(GameController::TopRightCorner().x - GameController::BottomLeftCorner().x,
                 GameController::ScreenWidth(), 1e-3);
     EXPECT_NE(Find("MobileCanvas"), nullptr) << "the running game keeps its layout";
@@ -73,6 +76,7 @@ TEST_F(Game, AResizedWindowIsMeasuredAgainAndKeepsTheLayout) {
     engine::Screen::SetSize(540, 960);
     Frames(2);
     EXPECT_NEAR(GameController::ScreenWidth(), height * 540 / 960, 1e-3);
+    EXPECT_NEAR(engine::Input::KeyTiltScale(), keyScale, 1e-4);
     engine::Screen::SetSize(1280, 720);
     StartGame(); // the next game, in the landscape window
     Frames(1);

@@ -28,6 +28,7 @@
 #include "game/Themes/SkinManager.h"
 #include "game/Themes/ThemeBuilder.h"
 #include "game/Utils/GameSettings.h"
+#include "game/Utils/LeaderboardCache.h"
 
 namespace gametest {
 
@@ -46,11 +47,13 @@ class GameTest : public testing::Test {
         // Kept across the runs of a test, as the player's folder is across runs of the app.
         engine::Paths::SetRoot(m_Folder);
         Utils::GameSettings::Reset();
+        Utils::LeaderboardCache::Reset();
     }
 
     ~GameTest() override {
         m_App.reset();
         Utils::GameSettings::Reset();
+        Utils::LeaderboardCache::Reset();
         engine::Paths::SetRoot({});
         std::filesystem::remove_all(m_Folder);
         engine::Log::SetEcho(true);

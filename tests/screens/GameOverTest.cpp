@@ -1,7 +1,6 @@
+#include <algorithm>
 #include <filesystem>
-
-#include <SDL.h>
-
+#include "engine/app/Clipboard.h"
 #include "engine/app/ScreenCapture.h"
 #include "engine/app/Share.h"
 #include "engine/platform/Paths.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/Gameplay/GameController.h"
 #include "game/Gameplay/GameOverMenu.h"
+#include "game/Gameplay/RivalMarks.h"
 #include "game/Scenes/GameAssetsBuilder.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Themes/ThemeBuilder.h"
@@ -93,6 +93,27 @@ class GameOverTest : public screenstest::ServerFixture {
     std::string m_Layout;
 };
 
+// A signed-in player's first game fetches the board for its rival marks (the player's own
+// row gives their best, over the one another account left on the device, and is no rival);
+// the next game reuses it.
+TEST_F(GameOverTest, TheRivalMarksFetchTheBoardOnceAndTellTheOwnRowApart) {
+    SignIn(3);
+    Utils::UserPrefsManager::SaveBestResult("mobile", 1000);
+    Answer("getLeaderboard", Ok(R"({"platform":"mobile","leaderboard":[)"
+                                R"({"sLogin":"Anna","iPoints":6},{"sLogin":"bo","iPoints":3}]})"));
+    const std::vector<Gameplay::RivalMarks::Mark> expected{
+        {"bo", 3, false}, {Gameplay::RivalMarks::OwnBestText, 6, true}};
+    Start();
+    Answered();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"getLeaderboard"});
+    EXPECT_EQ(engine::FindObjectsOfType<Gameplay::RivalMarks>().front()->Shown(), expected);
+    GameController::instance->RestartGame();
+    Frames(2);
+    Answered();
+    EXPECT_EQ(Calls().size(), 1u) << "the board was fetched once";
+    EXPECT_EQ(engine::FindObjectsOfType<Gameplay::RivalMarks>().front()->Shown(), expected);
+}
+
 TEST_F(GameOverTest, TheReportCarriesThePointsAndThePlatformAndItsAnswerFillsTheLabels) {
     for (const bool web : {false, true}) {
         Start(web);
@@ -111,7 +132,9 @@ TEST_F(GameOverTest, TheReportCarriesThePointsAndThePlatformAndItsAnswerFillsThe
         ReleaseAnswers();
         Answered();
 
-        ASSERT_EQ(Calls().size(), web ? 2u : 1u);
+        // The signed-in web game also fetched the board for its rival marks.
+        const std::vector<std::string> calls = Calls();
+        ASSERT_EQ(std::count(calls.begin(), calls.end(), "endGame"), web ? 2 : 1);
         const std::string body = Requests().back().body;
         EXPECT_NE(body.find(web ? R"("platform":"web")" : R"("platform":"mobile")"),
                   std::string::npos)
@@ -221,9 +244,7 @@ TEST_F(GameOverTest, SharingSavesTheScreenshotAndTheInvitation) {
     EXPECT_TRUE(std::filesystem::exists(engine::Share::Last().savedTo));
 
     ASSERT_TRUE(engine::Share::Last().textCopied);
-    char* copied = SDL_GetClipboardText();
-    const std::string text = copied != nullptr ? copied : "";
-    SDL_free(copied);
+    const std::string text = engine::Clipboard::LastCopied();
     EXPECT_TRUE(text.starts_with("I scored 10 in Zarvo Car Jump.")) << text;
     EXPECT_EQ(GameOverMenu::ShareText(75, "https://s", std::string("ANNA42")),
               "I scored 75 in Zarvo Car Jump. Can you beat my result? \nhttps://s\nReferral code "

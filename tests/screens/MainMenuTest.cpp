@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/app/Clipboard.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/Scenes/GameAssetsBuilder.h"
 #include "game/Scenes/MenuScene.h"
+#include "game/UI/MenuScripts/AccountMenu.h"
 #include "game/UI/MenuScripts/NoLifeCanvas.h"
 #include "game/UI/MenuScripts/SettingsMenu.h"
 #include "game/Utils/UserManager.h"
@@ -59,6 +61,15 @@ class MainMenuTest : public screenstest::ServerFixture {
     long Starts() const {
         const std::vector<std::string> calls = Calls();
         return std::count(calls.begin(), calls.end(), "startGame");
+    }
+    static std::string Caption(const std::string& name) {
+        return Control(name + "/Text").GetComponent<engine::Text>()->GetText();
+    }
+    static engine::GameObject& AccountPart(const std::string& name) {
+        return *engine::FindObject("MobileCanvases/AccountCanvas/SafeAreaPanel/Panel/" + name);
+    }
+    static std::string Account(const std::string& name) {
+        return AccountPart(name).GetComponent<engine::Text>()->GetText();
     }
     static bool MenuShown() {
         return engine::FindObject("MobileCanvases/MenuCanvas")->ActiveSelf();
@@ -227,6 +238,73 @@ TEST_F(MainMenuTest, TheStoredAccountIsRefreshedAndSigningOutClearsIt) {
     EXPECT_TRUE(engine::FindObject("MobileCanvases/AuthorizationCanvas")->ActiveSelf());
     Answered();
     EXPECT_EQ(Calls(), std::vector<std::string>{"authenticate"}) << "no start was asked for";
+}
+
+// The login opens the account screen: the lives, the next life counting down from the
+// server's answer (fetched again when it is due) and the referral code, copied by its button.
+TEST_F(MainMenuTest, TheAccountScreenShowsTheLivesCountsDownToTheNextAndCopiesTheCode) {
+    SignIn(2);
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":2,"referralCode":"ANNA-7Q"},)"
+                              R"("nextLifeSeconds":5})"));
+    Open();
+    WaitForCalls(1);
+    Answered();
+    Seconds(0.5f); // about 1.5 s of the 5 have passed
+    EXPECT_EQ(Caption("AccountButton"), "anna");
+    ASSERT_TRUE(Press("AccountButton"));
+    EXPECT_FALSE(MenuShown());
+    EXPECT_EQ(Account("LoginText"), "anna");
+    EXPECT_EQ(Account("LivesText"), "Lives: 2");
+    EXPECT_EQ(Account("NextLifeText"), "Next life in 4 s");
+    EXPECT_EQ(Account("ReferralCode/Text"), "ANNA-7Q");
+    EXPECT_FALSE(AccountPart("CopyResultText").ActiveSelf());
+    ASSERT_TRUE(AccountPart("CopyButton").GetComponent<engine::Button>()->Press());
+    EXPECT_EQ(engine::Clipboard::LastCopied(), "ANNA-7Q");
+    EXPECT_TRUE(AccountPart("CopyResultText").ActiveSelf());
+    EXPECT_EQ(Account("CopyResultText"), UI::AccountMenu::CopiedText);
+
+    Answer("authenticate",
+           Ok(R"({"user":{"login":"anna","appLives":3,"referralCode":"ANNA-7Q"}})"));
+    Seconds(3.7f);
+    WaitForCalls(2);
+    Answered();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"authenticate", "authenticate"}));
+    EXPECT_EQ(Account("LivesText"), "Lives: 3");
+    EXPECT_EQ(Account("NextLifeText"), "") << "the lives are full";
+    Seconds(5);
+    EXPECT_EQ(Calls().size(), 2u) << "no life is awaited";
+
+    ASSERT_TRUE(AccountPart("BackButton").GetComponent<engine::Button>()->Press());
+    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(Lives(), "3");
+
+    // Across a turn of the window it stays in front; Escape closes it.
+    ASSERT_TRUE(Press("AccountButton"));
+    engine::Screen::SetSize(1280, 720);
+    Frames(3);
+    ASSERT_NE(engine::FindObject("WebCanvases/AccountCanvas"), nullptr);
+    EXPECT_TRUE(engine::FindObject("WebCanvases/AccountCanvas")->ActiveInHierarchy());
+    Answered();
+    engine::Screen::SetSize(540, 960);
+    Frames(3);
+    ASSERT_NE(engine::FindObject("MobileCanvases/AccountCanvas"), nullptr);
+    EXPECT_TRUE(engine::FindObject("MobileCanvases/AccountCanvas")->ActiveInHierarchy());
+    Answered();
+    input.PressKey(SDLK_ESCAPE);
+    Frames(2);
+    EXPECT_TRUE(MenuShown());
+    ASSERT_TRUE(Press("LogoutButton"));
+    EXPECT_FALSE(Control("AccountButton").ActiveSelf());
+}
+
+TEST_F(MainMenuTest, AnAccountWithoutACodeHasNothingToCopy) {
+    SignIn(1);
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":1}})"));
+    Open();
+    Answered();
+    ASSERT_TRUE(Press("AccountButton"));
+    EXPECT_EQ(Account("ReferralCode/Text"), UI::AccountMenu::NoCodeText);
+    EXPECT_FALSE(AccountPart("CopyButton").GetComponent<engine::Button>()->IsInteractable());
 }
 
 // A quick second tap lands on the loader that the first one brought up: the menu's play and the

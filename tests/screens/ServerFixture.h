@@ -19,6 +19,7 @@
 #include "engine/platform/Paths.h"
 #include "game/Utils/ClientSettings.h"
 #include "game/Utils/GameSettings.h"
+#include "game/Utils/LeaderboardCache.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/screens/ScreenFixture.h"
 
@@ -36,6 +37,7 @@ class ServerFixture : public ScreenFixture {
         }
         engine::Paths::SetRoot(m_Root);
         Utils::GameSettings::Reset();
+        Utils::LeaderboardCache::Reset();
         ::setenv("ZARVO_SHARE_DIR", (m_Root / "shared").c_str(), 1);
         Utils::ClientSettings settings;
         settings.serverBaseUrl = m_Server.Url(ApiPath);
@@ -53,6 +55,7 @@ class ServerFixture : public ScreenFixture {
         ReleaseAnswers();
         Utils::ClientSettings::Use(std::nullopt);
         Utils::GameSettings::Reset();
+        Utils::LeaderboardCache::Reset();
         ::unsetenv("ZARVO_SHARE_DIR");
         engine::Paths::SetRoot({});
         std::error_code ignored;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end runs of the app against a real development zarvo-server, in the mobile (540x960)
-# and the web (1280x720) layout: registration and sign-in with every form error, a game with
-# its reported results, the leaderboard and the no-lives notice; the whole app from the launch
-# screen (register, play until the lives are spent, another theme, music and sounds off, sign
-# out); a start with unreadable record files; and taps on the pause screen, before and after
+# and the web (1280x720) layout: registration and sign-in with every form error, the account
+# screen, a game with its reported results, the leaderboard, the rival marks of a game and the
+# no-lives notice; the whole app from the launch screen (register, play until the lives are
+# spent, another theme, music and sounds off, sign out); a start with unreadable record files; and taps on the pause screen, before and after
 # switching windows, that reach the buttons and not the game.
 #   scripted_runs.sh ZARVO ZARVO_SERVER ZARVO_TOOL SOURCE_DIR [SCREENSHOT_DIR]
 # With SCREENSHOT_DIR the screenshots of the runs are copied there.
@@ -18,14 +18,15 @@ start_server "$@"
 
 # Runs a script in the layout's data folder; the app opens the menu straight away, or with
 # FIRST_SCENE "launch" at its launch screen as a player starts it, or with "game" in a game.
-run() { # LAYOUT WINDOW NAME [FIRST_SCENE]
+# SED_EXPRESSIONS name more logins of the script.
+run() { # LAYOUT WINDOW NAME [FIRST_SCENE [SED_EXPRESSIONS]]
     local data=$work/data-$1 first=(--scene MenuScene)
     [[ ${4:-} == launch ]] && first=()
     [[ ${4:-} == game ]] && first=(--scene Game)
     mkdir -p "$data" "$work/shots"
     echo "== $1: $3"
     (cd "$work/shots" && ZARVO_DATA_DIR=$data "$zarvo" --headless --window "$2" "${first[@]}" \
-        --script "$(script_for "$1" "$3")" > "$work/$1-$3.log" 2>&1) || {
+        --script "$(script_for "$1" "$3" "${5:-}")" > "$work/$1-$3.log" 2>&1) || {
         grep -v '^\[info\]' "$work/$1-$3.log" | tail -20
         exit 1
     }
@@ -46,6 +47,14 @@ for layout in mobile web; do
     call start "$champ" secret1 && call end "$champ" secret1 "$layout" 5000
     call start "$player" secret1 && call end "$player" secret1 "$layout" 3000
     run "$layout" "$window" play
+    # A best of 12 with two rivals above it.
+    climber=climb_$layout
+    for pair in "$climber:12" "ria_$layout:18" "rex_$layout:27"; do
+        login=${pair%:*}
+        call register "$login@zarvo.example" "$login" secret1
+        call start "$login" secret1 && call end "$login" secret1 "$layout" "${pair#*:}"
+    done
+    run "$layout" "$window" rivals "" "s/CLIMBER/$climber/g; s/RIA/ria_$layout/g; s/REX/rex_$layout/g"
     for _ in 1 2; do call start "$champ" secret1; done
     run "$layout" "$window" nolives
 

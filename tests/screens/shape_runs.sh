@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every screen of the app at every common screen shape, against a real development
 # zarvo-server: one run of tests/screens/scripts/shapes.txt per shape walks the menu, the
-# forms, the settings, the theme selector, a game, its pause and game-over screens, the
+# forms, the account screen, the settings, the theme selector, a game, its pause and game-over screens, the
 # leaderboard and the no-lives notice, and checks each with expect-layout. Portrait and square
 # shapes get the mobile layout, landscape ones the web layout.
 #   shape_runs.sh ZARVO ZARVO_SERVER ZARVO_TOOL SOURCE_DIR [SCREENSHOT_DIR [SHAPE...]]
@@ -63,8 +63,8 @@ done
 if [[ -n $shots ]]; then
     mkdir -p "$shots"
     # One sheet per layout: a row per screen, a column per shape.
-    screens=(menu signin signin-error registration registration-error menu-signed-in settings
-        selector game paused gameover leaderboard nolives)
+    screens=(menu signin signin-error registration registration-error menu-signed-in account
+        settings selector game paused gameover leaderboard nolives)
     for layout in mobile web; do
         columns=()
         for shape in "${shapes[@]}"; do

@@ -96,8 +96,10 @@ void AuthorizationMenu::AuthorizationAnswered(ResponseType type, const std::stri
                                               const std::optional<ResponseBean>& response) {
     m_IsWaiting = false;
     if (type == ResponseType::Success) {
+        m_NextLifeSeconds.reset();
         if (response && response->data && response->data->user) {
             Utils::UserManager::StoreAnsweredUser(*response->data->user);
+            m_NextLifeSeconds = response->data->nextLifeSeconds;
         }
         if (auto saved = Utils::UserManager::SaveUserAuthData(m_UserAuthData); !saved) {
             engine::Log::Error("Sign-in data not stored: " + saved.error);
@@ -129,6 +131,7 @@ void AuthorizationMenu::RegistrationMenuClosed(bool isRegistered) {
     m_RegistrationMenu->closerDelegate.Remove(this, &AuthorizationMenu::RegistrationMenuClosed);
     if (isRegistered) {
         m_ClosedByRegistration = true;
+        m_NextLifeSeconds.reset();
         authorizationMenuClosedDelegate.Invoke(true);
     } else {
         GetGameObject().SetActive(true);

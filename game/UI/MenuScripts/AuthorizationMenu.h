@@ -4,6 +4,9 @@
 // signed in.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/core/Event.h"
 #include "game/UI/MenuScripts/MenuWithInputs.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
@@ -47,6 +50,8 @@ class AuthorizationMenu : public engine::ComponentOf<AuthorizationMenu, MenuWith
     // True when the form last closed signed in through the registration form: the stored
     // account record is then the minimal one of a new account, without what the server holds.
     bool ClosedByRegistration() const { return m_ClosedByRegistration; }
+    // When the account signed in with the form gets its next life, as the server answered.
+    std::optional<std::int32_t> NextLifeSeconds() const { return m_NextLifeSeconds; }
 
     void Awake() override;
     // Leaving the form while a sign-in waits drops it: its answer is ignored when it comes.
@@ -74,6 +79,7 @@ class AuthorizationMenu : public engine::ComponentOf<AuthorizationMenu, MenuWith
     unsigned m_Attempt = 0;
     bool m_IsWaiting = false;
     bool m_ClosedByRegistration = false;
+    std::optional<std::int32_t> m_NextLifeSeconds;
 };
 
 } // namespace UI

@@ -12,6 +12,7 @@
 #include "game/UI/MenuScripts/LeaderboardResult.h"
 #include "game/UI/MenuScripts/LoaderWithSpinner.h"
 #include "game/Utils/GameSettings.h"
+#include "game/Utils/LeaderboardCache.h"
 #include "game/Utils/NetworkinManager/GameNetworkManager.h"
 #include "game/Utils/UserManager.h"
 #include "game/Utils/UserPrefsManager.h"
@@ -69,6 +70,10 @@ void LeaderboardMenu::OnEnable() {
 void LeaderboardMenu::LeaderboardAnswered(ResponseType type, const std::string& message,
                                           const std::optional<LeaderboardResponse>& response) {
     if (type == ResponseType::Success) {
+        if (response && response->data && response->data->leaderboard) {
+            Utils::LeaderboardCache::Store(Utils::GameSettings::GetPlatformName(),
+                                           *response->data->leaderboard);
+        }
         if (response) {
             FillList(*response);
         }

@@ -1,8 +1,9 @@
 // The leaderboard screen of the menu: the first time it is shown it fetches the current
 // platform's leaderboard and lists one row per entry, in the server's order, the signed-in
 // player's own row marked, and the player's best under the list when they are not among the
-// rows. A loaded list stays for the rest of the scene (and is kept for the game's rival
-// marks); a failed load shows a notice and is retried the next time the screen is shown.
+// rows. A loaded list stays for the rest of the scene (and in LeaderboardCache for the
+// game's rival marks); a failed load shows a notice and is retried the next time the screen is
+// shown.
 #pragma once
 
 #include <optional>

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/UI/MenuScripts/AccountMenu.h"
 #include "game/UI/MenuScripts/AuthorizationMenu.h"
 #include "game/UI/MenuScripts/GameAssets.h"
 #include "game/UI/MenuScripts/LeaderboardMenu.h"
@@ -145,6 +146,9 @@ MainMenuSelector::Front MainMenuSelector::ScreenInFront() const {
     if (shown(m_LeaderboardMenu)) {
         return Front::Leaderboard;
     }
+    if (shown(m_AccountMenu)) {
+        return Front::Account;
+    }
     return shown(m_SettingsMenu) ? Front::Settings : Front::Menu;
 }
 
@@ -158,6 +162,9 @@ void MainMenuSelector::Open(Front screen) {
         break;
     case Front::Leaderboard:
         OpenLeaderboard();
+        break;
+    case Front::Account:
+        OpenAccount();
         break;
     case Front::SignIn:
         Authorize(true);
@@ -193,6 +200,14 @@ void MainMenuSelector::SetUpFields(engine::Transform& root, bool isWeb) {
     if (m_LogoutButton) {
         m_LogoutButton->onClick.Add(this, &MainMenuSelector::Logout);
     }
+    m_AccountButton = Part<engine::Button>(root, controls + "AccountButton");
+    if (m_AccountButton) {
+        m_AccountButton->onClick.Add(this, &MainMenuSelector::OpenAccount);
+    }
+    m_AccountMenu = Part<AccountMenu>(root, "AccountCanvas");
+    if (m_AccountMenu) {
+        m_AccountMenu->lifeDueDelegate.Add(this, &MainMenuSelector::LoadUserInfo);
+    }
     if (auto* play = Part<engine::Button>(root, controls + "PlayButton")) {
         play->onClick.Add(this, &MainMenuSelector::PlayFromMainMenu);
     }
@@ -224,6 +239,19 @@ void MainMenuSelector::ShowSignedIn() {
     }
     if (m_LogoutButton) {
         m_LogoutButton->GetGameObject().SetActive(true);
+    }
+    const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    if (m_AccountButton && auth && auth->login) {
+        if (engine::Transform* caption = m_AccountButton->GetTransform().Find("Text")) {
+            caption->GetGameObject().GetComponent<engine::Text>()->SetText(*auth->login);
+        }
+        m_AccountButton->GetGameObject().SetActive(true);
+    }
+}
+
+void MainMenuSelector::AccountAnswered(const std::optional<ResponseBean>& response) {
+    if (m_AccountMenu && response && response->data) {
+        m_AccountMenu->SetNextLife(response->data->nextLifeSeconds);
     }
 }
 
@@ -260,6 +288,7 @@ void MainMenuSelector::LoadUserInfo() {
             if (type == ResponseType::Success && response && response->data &&
                 response->data->user) {
                 UserManager::StoreAnsweredUser(*response->data->user);
+                self->AccountAnswered(response);
                 self->ShowLives();
                 if (self->m_SkinSelectorCanvas) {
                     self->m_SkinSelectorCanvas->NumberOfLifesUpdated(
@@ -306,6 +335,9 @@ void MainMenuSelector::PlayAnswered(ResponseType type, const std::optional<Respo
         m_Loader->StopAnimating();
     }
     const bool hasUser = response && response->data && response->data->user;
+    if (hasUser) {
+        AccountAnswered(response);
+    }
     if (type == ResponseType::Success) {
         if (hasUser) {
             UserManager::StoreAnsweredUser(*response->data->user);
@@ -406,6 +438,9 @@ void MainMenuSelector::SignInFormClosed(bool isAuthorized) {
     if (m_SkinSelectorCanvas) {
         m_SkinSelectorCanvas->NumberOfLifesUpdated(UserManager::GetNumberOfLifes());
     }
+    if (m_AccountMenu && m_AuthorizationMenu && isAuthorized) {
+        m_AccountMenu->SetNextLife(m_AuthorizationMenu->NextLifeSeconds());
+    }
     if (leftSignedIn || (m_AuthorizationMenu && m_AuthorizationMenu->ClosedByRegistration())) {
         LoadUserInfo();
     }
@@ -424,6 +459,26 @@ void MainMenuSelector::Logout() {
     if (m_AuthorizationButton) {
         m_AuthorizationButton->SetActive(true);
     }
+    if (m_AccountButton) {
+        m_AccountButton->GetGameObject().SetActive(false);
+    }
+    if (m_AccountMenu) {
+        m_AccountMenu->SetNextLife(std::nullopt);
+    }
+}
+
+void MainMenuSelector::OpenAccount() {
+    if (!m_AccountMenu) {
+        return;
+    }
+    SetMainMenuShown(false);
+    m_AccountMenu->GetGameObject().SetActive(true);
+    m_AccountMenu->closerDelegate.Add(this, &MainMenuSelector::AccountMenuClosed);
+}
+
+void MainMenuSelector::AccountMenuClosed() {
+    m_AccountMenu->closerDelegate.Remove(this, &MainMenuSelector::AccountMenuClosed);
+    SetMainMenuShown(true);
 }
 
 void MainMenuSelector::OpenLeaderboard() {

@@ -1,10 +1,10 @@
 // The controller of the menu scene: keeps the canvases of the current layout, shows whether a
-// user is signed in and the account's lives, refreshes the account from the server, opens the
-// sign-in form, the leaderboard, the settings and the theme selector, signs out, and starts a game
-// when the server grants it (the no-lives notice when it refuses for lack of lives). When a
-// resize turns the window from portrait to landscape or back, it opens the menu again in the
-// other layout, with the same screen in front and what was typed in its fields (once no server
-// call is outstanding).
+// user is signed in (their login) and the account's lives, refreshes the account from the
+// server, opens the sign-in form, the account screen, the leaderboard, the settings and the
+// theme selector, signs out, and starts a game when the server grants it (the no-lives notice
+// when it refuses for lack of lives). When a resize turns the window from portrait to
+// landscape or back, it opens the menu again in the other layout, with the same screen in
+// front and what was typed in its fields (once no server call is outstanding).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,7 @@ class Transform;
 
 namespace UI {
 
+class AccountMenu;
 class AuthorizationMenu;
 class LeaderboardMenu;
 class Loader;
@@ -46,6 +47,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void AttemptToPlayGame(bool isFromMainMenu);
     void Authorize(bool isFromMainMenu);
     void Logout();
+    void OpenAccount();
     void OpenLeaderboard();
     void OpenSettings();
     void OpenSkinSelector();
@@ -56,7 +58,7 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
   private:
     using ResponseBean = Utils::NetworkinManager::NetworkBeans::ResponseBean;
     // The screens a new layout opens again.
-    enum class Front { Menu, Settings, Themes, Leaderboard, SignIn, Registration };
+    enum class Front { Menu, Settings, Themes, Leaderboard, SignIn, Registration, Account };
 
     Front ScreenInFront() const;
     void Open(Front screen);
@@ -81,6 +83,9 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     void SkinSelectorClosed();
     void SetSkinSelectorShown(bool shown);
     void LeaderboardMenuClosed();
+    void AccountMenuClosed();
+    // An answer about the account: its next life for the account screen.
+    void AccountAnswered(const std::optional<ResponseBean>& response);
     void SettingsMenuClosed();
     void SetMainMenuShown(bool shown);
 
@@ -96,6 +101,8 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     bool m_IsWeb = false;
     engine::Ref<engine::GameObject> m_AuthorizationButton;
     engine::Ref<engine::Button> m_LogoutButton;
+    engine::Ref<engine::Button> m_AccountButton;
+    engine::Ref<AccountMenu> m_AccountMenu;
     engine::Ref<NoLifeCanvas> m_NoLifeCanvas;
     engine::Ref<engine::Transform> m_Layout;
     bool m_Relayouting = false;

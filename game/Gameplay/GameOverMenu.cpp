@@ -106,7 +106,9 @@ void GameOverMenu::ReportAnswered(ResponseType type, const std::string& message,
         if (response->data && response->data->points) {
             SetText(m_GlobalHighScoreText, std::to_string(response->data->points->topResult));
             SetText(m_HighScoreText, std::to_string(response->data->points->bestResult));
+            const auto& user = response->data->user;
             Utils::UserPrefsManager::SaveBestResult(Utils::GameSettings::GetPlatformName(),
+                                                    user && user->login ? *user->login : "",
                                                     response->data->points->bestResult);
         }
         if (response->data && response->data->user) {

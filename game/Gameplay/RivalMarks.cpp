@@ -49,8 +49,8 @@ RivalMarks::RivalMarks(engine::GameObject* markTemplate, float topClear)
     : m_Template(markTemplate), m_TopClear(topClear) {}
 
 void RivalMarks::Start() {
-    m_OwnBest =
-        std::max(0, Utils::UserPrefsManager::GetBestResult(Utils::GameSettings::GetPlatformName()));
+    m_OwnBest = std::max(0, Utils::UserPrefsManager::GetBestResult(
+                                Utils::GameSettings::GetPlatformName(), SignedInLogin()));
     if (m_Template) {
         for (int i = 0; i < 2 * MarksAhead + 1; ++i) {
             engine::GameObject& mark = engine::Instantiate(*m_Template, {}, 0, &GetTransform());

@@ -3,6 +3,7 @@
 #include "engine/platform/PlayerPrefs.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace Utils {
 
@@ -42,12 +43,27 @@ void UserPrefsManager::SaveUserName(const std::string& name) {
     PlayerPrefs::SetString(UserNameKey, name);
 }
 
-int UserPrefsManager::GetBestResult(const std::string& platform) {
-    return PlayerPrefs::GetInt(std::string(BestResultKey) + platform, -1);
+namespace {
+
+std::string BestResultName(const std::string& platform, const std::string& login) {
+    std::string name = std::string(UserPrefsManager::BestResultKey) + platform + ":";
+    for (const char c : login) {
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
 }
 
-void UserPrefsManager::SaveBestResult(const std::string& platform, int points) {
-    PlayerPrefs::SetInt(std::string(BestResultKey) + platform, points);
+} // namespace
+
+int UserPrefsManager::GetBestResult(const std::string& platform, const std::string& login) {
+    return login.empty() ? -1 : PlayerPrefs::GetInt(BestResultName(platform, login), -1);
+}
+
+void UserPrefsManager::SaveBestResult(const std::string& platform, const std::string& login,
+                                      int points) {
+    if (!login.empty()) {
+        PlayerPrefs::SetInt(BestResultName(platform, login), points);
+    }
 }
 
 int UserPrefsManager::GetSteeringSensitivity() {

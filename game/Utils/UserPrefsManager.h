@@ -16,7 +16,7 @@ class UserPrefsManager {
     static constexpr const char* SteeringSensitivityKey = "steering_sensitivity";
     static constexpr const char* HasShotKey = "has_shot";
     static constexpr const char* HasUsedSpringKey = "has_used_spring";
-    // Followed by the board's name.
+    // Followed by the board's name, ':' and the account's login in lower case.
     static constexpr std::string_view BestResultKey = "best_result_";
 
     // Steering sensitivity in percent of the normal one, for the keys and the stick.
@@ -35,10 +35,10 @@ class UserPrefsManager {
     static std::string GetUserName();
     static void SaveUserName(const std::string& name);
 
-    // The account's best result on a board ("mobile" or "web") as the server last reported it;
-    // -1 when none is known.
-    static int GetBestResult(const std::string& platform);
-    static void SaveBestResult(const std::string& platform, int points);
+    // The best result of the account `login` on a board ("mobile" or "web") as the server last
+    // reported it; -1 when none is known. Kept per account: one device may serve several.
+    static int GetBestResult(const std::string& platform, const std::string& login);
+    static void SaveBestResult(const std::string& platform, const std::string& login, int points);
 
     // The stored sensitivity, kept within its bounds; the default when absent.
     static int GetSteeringSensitivity();

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/Gameplay/RivalMarks.h"
 #include "game/Utils/LeaderboardCache.h"
+#include "game/Utils/UserManager.h"
 #include "game/Utils/UserPrefsManager.h"
 #include "tests/game/GameFixture.h"
 
@@ -27,7 +28,10 @@ class Rivals : public GameTest {
     }
     void StartWithBest() {
         Boot();
-        Utils::UserPrefsManager::SaveBestResult("mobile", 26);
+        Utils::UserManager::UserInfoBean user;
+        user.login = "me";
+        ASSERT_TRUE(Utils::UserManager::SaveUserData(user));
+        Utils::UserPrefsManager::SaveBestResult("mobile", "me", 26);
         StartGame();
     }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+
 #include "engine/app/Clipboard.h"
 #include "engine/app/ScreenCapture.h"
 #include "engine/app/Share.h"
@@ -94,11 +95,11 @@ class GameOverTest : public screenstest::ServerFixture {
 };
 
 // A signed-in player's first game fetches the board for its rival marks (the player's own
-// row gives their best, over the one another account left on the device, and is no rival);
+// row gives their best, over the one kept on the device, and is no rival);
 // the next game reuses it.
 TEST_F(GameOverTest, TheRivalMarksFetchTheBoardOnceAndTellTheOwnRowApart) {
     SignIn(3);
-    Utils::UserPrefsManager::SaveBestResult("mobile", 1000);
+    Utils::UserPrefsManager::SaveBestResult("mobile", "anna", 1000);
     Answer("getLeaderboard", Ok(R"({"platform":"mobile","leaderboard":[)"
                                 R"({"sLogin":"Anna","iPoints":6},{"sLogin":"bo","iPoints":3}]})"));
     const std::vector<Gameplay::RivalMarks::Mark> expected{

@@ -86,6 +86,7 @@ TEST_F(LeaderboardTest, MarksThePlayersOwnRowOrShowsTheirBestUnderTheList) {
         {"erik", -1, "", ""},
         {"BOB", 900, "2. bob", ""},
         {"dora", 120, "", "Your best: 120"},
+        {"ed", -1, "", ""}, // dora's best on this device is not ed's
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.login);
@@ -93,7 +94,7 @@ TEST_F(LeaderboardTest, MarksThePlayersOwnRowOrShowsTheirBestUnderTheList) {
         user.login = c.login;
         ASSERT_TRUE(Utils::UserManager::SaveUserData(user));
         if (c.best >= 0) {
-            Utils::UserPrefsManager::SaveBestResult("mobile", c.best);
+            Utils::UserPrefsManager::SaveBestResult("mobile", c.login, c.best);
         }
         engine::GameObject& root = Scene().CreateObject(std::string("Root") + c.login);
         UI::LeaderboardMenu& board = Scenes::MenuScreensBuilder::Leaderboard(Scene(), root, true);

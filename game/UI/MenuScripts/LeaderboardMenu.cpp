@@ -111,7 +111,8 @@ void LeaderboardMenu::FillList(const LeaderboardResponse& response) {
             listed = true;
         }
     }
-    const int best = Utils::UserPrefsManager::GetBestResult(Utils::GameSettings::GetPlatformName());
+    const int best =
+        Utils::UserPrefsManager::GetBestResult(Utils::GameSettings::GetPlatformName(), own);
     if (m_YourBestText && !own.empty() && !listed && best >= 0) {
         m_YourBestText->SetText("Your best: " + std::to_string(best));
         m_YourBestText->GetGameObject().SetActive(true);

@@ -297,6 +297,40 @@ TEST_F(MainMenuTest, TheAccountScreenShowsTheLivesCountsDownToTheNextAndCopiesTh
     EXPECT_FALSE(Control("AccountButton").ActiveSelf());
 }
 
+// Once the awaited life is due the screen shows no figure until the server answers, and a
+// fetch that brought no answer is made again when the screen opens again.
+TEST_F(MainMenuTest, ADueLifeShowsNoFigureUntilTheServerAnswers) {
+    SignIn(1);
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":1},"nextLifeSeconds":3})"));
+    Open();
+    WaitForCalls(1);
+    Answered();
+    ASSERT_TRUE(Press("AccountButton"));
+    EXPECT_EQ(Account("NextLifeText"), "Next life in 2 s");
+    HoldAnswers("authenticate");
+    Seconds(2.2f);
+    WaitForCalls(2);
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+        ASSERT_EQ(Account("NextLifeText"), UI::AccountMenu::LifeDueText) << "frame " << frame;
+    }
+    Answer("authenticate", "", 500);
+    ReleaseAnswers();
+    Answered();
+    EXPECT_EQ(Account("NextLifeText"), UI::AccountMenu::LifeDueText) << "no answer, no figure";
+    Seconds(2);
+    EXPECT_EQ(Calls().size(), 2u) << "asked once while open";
+
+    ASSERT_TRUE(AccountPart("BackButton").GetComponent<engine::Button>()->Press());
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":2},"nextLifeSeconds":900})"));
+    ASSERT_TRUE(Press("AccountButton"));
+    EXPECT_EQ(Account("NextLifeText"), UI::AccountMenu::LifeDueText);
+    WaitForCalls(3);
+    Answered();
+    EXPECT_EQ(Account("LivesText"), "Lives: 2");
+    EXPECT_EQ(Account("NextLifeText"), "Next life in 15 min");
+}
+
 TEST_F(MainMenuTest, AnAccountWithoutACodeHasNothingToCopy) {
     SignIn(1);
     Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":1}})"));

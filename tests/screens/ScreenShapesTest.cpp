@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/app/ScreenCapture.h"
 #include "engine/render/Image.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Scenes/GameAssetsBuilder.h"
 #include "game/Scenes/MenuScene.h"
@@ -131,10 +133,10 @@ struct MenuShape {
 
 // The menu signed in on a desktop (every control of the top corners shown) at a shape of
 // either layout.
-class MenuArtShapesTest : public screenstest::ServerFixture,
-                          public ::testing::WithParamInterface<MenuShape> {
+class MenuShapesTest : public screenstest::ServerFixture,
+                       public ::testing::WithParamInterface<MenuShape> {
   protected:
-    MenuArtShapesTest() {
+    MenuShapesTest() {
         const MenuShape& shape = GetParam();
         Boot(shape.width, shape.height);
         engine::SafeArea::SetScreenInsets(shape.insets);
@@ -156,7 +158,7 @@ class MenuArtShapesTest : public screenstest::ServerFixture,
         Answered();
         Frames(3);
     }
-    ~MenuArtShapesTest() override { engine::SafeArea::SetScreenInsets({}); }
+    ~MenuShapesTest() override { engine::SafeArea::SetScreenInsets({}); }
 };
 
 // The stars of the title art, each as the pixels of its gold (#FFC83D, smoothed edges left
@@ -201,7 +203,7 @@ std::vector<std::vector<engine::Vector2>> StarsOf(const engine::Sprite& art) {
 
 // The controls leave the stars of the title art whole: a button or the lives counter either
 // keeps clear of a star or hides it entirely, never cuts one.
-TEST_P(MenuArtShapesTest, NoControlCutsAStarOfTheTitleArt) {
+TEST_P(MenuShapesTest, NoControlCutsAStarOfTheTitleArt) {
     const bool web = GetParam().width > GetParam().height;
     const std::string menu = std::string(web ? "WebCanvases" : "MobileCanvases") + "/MenuCanvas/";
     auto& backdrop = *engine::FindObject(menu + "Background")->GetComponent<engine::UiImage>();
@@ -235,9 +237,48 @@ TEST_P(MenuArtShapesTest, NoControlCutsAStarOfTheTitleArt) {
     }
 }
 
+// The steering row's caption, minus, value and plus stand side by side with room between them
+// (the texts as drawn, at their widest value).
+TEST_P(MenuShapesTest, TheSteeringRowGivesEachPartRoom) {
+    const bool web = GetParam().width > GetParam().height;
+    const std::string root = web ? "WebCanvases/" : "MobileCanvases/";
+    ASSERT_TRUE(
+        engine::FindObject(root + "MenuCanvas/" + (web ? "" : "SafeAreaPanel/") + "SettingsButton")
+            ->GetComponent<engine::Button>()
+            ->Press());
+    Seconds(0.5f);
+    const std::string row =
+        root + "SettingsCanvas/" + (web ? "" : "SafeAreaPanel/") + "Panel/SteeringRow/";
+    auto& value = *engine::FindObject(row + "Value")->GetComponent<engine::Text>();
+    value.SetText("200%");
+    Frame();
+    const auto ink = [](const engine::Text& text) { // left to right, as aligned in its box
+        const engine::UiRect box = text.GetComponent<engine::RectTransform>()->Rect();
+        const float width = std::min(text.CurrentFit().size.x, box.width);
+        const bool left = text.Alignment() == engine::TextAnchor::MiddleLeft;
+        const float x = left ? box.x : box.Center().x - width / 2;
+        return std::pair{x, x + width};
+    };
+    const auto rectOf = [&](const char* name) {
+        const engine::UiRect rect =
+            engine::FindObject(row + name)->GetComponent<engine::RectTransform>()->Rect();
+        return std::pair{rect.x, rect.XMax()};
+    };
+    const std::pair<float, float> parts[] = {
+        ink(*engine::FindObject(row + "Text")->GetComponent<engine::Text>()), rectOf("LessButton"),
+        ink(value), rectOf("MoreButton")};
+    const char* names[] = {"caption", "minus", "value", "plus"};
+    const float pixel =
+        1.0f / value.GetComponent<engine::RectTransform>()->GetCanvas()->ScaleFactor();
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_GE(parts[i].first - parts[i - 1].second, 6 * pixel)
+            << names[i - 1] << " and " << names[i] << " are too close";
+    }
+}
+
 // Phones (the tall ones with a notch and a home bar) and wide windows. On a tablet or a
 // square window the art is drawn smaller than the screen and its ring reaches the top corners.
-INSTANTIATE_TEST_SUITE_P(PhonesAndWide, MenuArtShapesTest,
+INSTANTIATE_TEST_SUITE_P(PhonesAndWide, MenuShapesTest,
                          ::testing::Values(MenuShape{540, 960, {}, "Phone"},
                                            MenuShape{540, 1170, {0, 0, 88, 34}, "TallPhone"},
                                            MenuShape{1080, 2400, {0, 0, 130, 60}, "TallerPhone"},

@@ -1,11 +1,13 @@
 #include "tests/ui/UiFixture.h"
 
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,23 @@ TEST_F(InputFieldTest, TypingEditsTheFocusedFieldAndReportsEachChange) {
               (std::vector<std::string>{"bo", "bob\xC3\xA9", "bob", "boXb", "boX", "bo", "b", ""}));
     EXPECT_TRUE(endEdits.empty()) << "still editing";
     EXPECT_EQ(password->GetText(), "");
+}
+
+// The input method is told where the field lies in window units, as the mouse counts: on a
+// high-density display the screen has more pixels than the window has points.
+TEST_F(InputFieldTest, TheInputMethodAreaIsInWindowUnits) {
+    for (const float pixelsPerUnit : {1.0f, 2.0f, 1.5f}) {
+        engine::Screen::SetSize(static_cast<int>(540 * pixelsPerUnit),
+                                static_cast<int>(960 * pixelsPerUnit), pixelsPerUnit);
+        const std::optional<SDL_Rect> area = login->TextInputArea();
+        ASSERT_TRUE(area) << pixelsPerUnit;
+        // The field is 400 x 60 at (70, 600) from the bottom left of a 540 x 960 window.
+        EXPECT_EQ(area->x, 70) << pixelsPerUnit;
+        EXPECT_EQ(area->y, 960 - 660) << pixelsPerUnit;
+        EXPECT_EQ(area->w, 400) << pixelsPerUnit;
+        EXPECT_EQ(area->h, 60) << pixelsPerUnit;
+    }
+    engine::Screen::SetSize(540, 960);
 }
 
 TEST_F(InputFieldTest, PlaceholderShowsOnlyWhileEmptyAndPasswordsAreMasked) {

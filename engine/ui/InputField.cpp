@@ -70,6 +70,11 @@ void InputField::KeepCaretVisible() {
     if (text == nullptr) {
         return;
     }
+    // A field that is not being edited shows its text from the start.
+    if (EventSystem::Current().Focused() != this) {
+        text->SetScrollX(0.0f);
+        return;
+    }
     const UiRect box = text->Rect();
     const float scroll = text->ScrollX();
     const float caret = text->CharacterX(m_Model.DisplayCaret(IsPassword(), Mask)) + scroll;

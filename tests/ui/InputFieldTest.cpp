@@ -110,6 +110,20 @@ TEST_F(InputFieldTest, PlaceholderShowsOnlyWhileEmptyAndPasswordsAreMasked) {
     EXPECT_TRUE(placeholder->IsEnabled());
 }
 
+// A text too long for the field follows the caret while edited; a field that is not being
+// edited shows its text from the start (no glyph cut at its left edge).
+TEST_F(InputFieldTest, ALongTextShowsItsEndWhileEditedAndItsStartOtherwise) {
+    const std::string longText(60, 'w');
+    Tap(200, 630);
+    Type(longText);
+    EXPECT_GT(login->TextComponent()->ScrollX(), 0.0f) << "the caret stays in sight";
+    Key(SDLK_TAB);
+    EXPECT_EQ(login->TextComponent()->ScrollX(), 0.0f);
+    login->SetText(longText + "x");
+    Frame();
+    EXPECT_EQ(login->TextComponent()->ScrollX(), 0.0f) << "set while another field is edited";
+}
+
 TEST_F(InputFieldTest, TabEnterAndClickingElsewhereEndTheEdit) {
     Tap(200, 630);
     Type("alice");

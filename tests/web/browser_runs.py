@@ -7,8 +7,9 @@ in (on a high-density display, where a click of the browser's own mouse then ope
 leaderboard), a game with the server's best and top results, the leaderboard, an answer over
 the game's size limit stopped as it starts to arrive (portrait only), and the whole app from
 the launch screen (register, play until the lives are spent, another theme, the settings,
-sign out). After each run the canvas must fill the page at the display's pixel density. Any
-console error, uncaught exception or failed load fails the run.
+sign out; the phone's at high density too). After each run the canvas must fill the page at
+the display's pixel density. Any console error, uncaught exception or failed load fails the
+run.
 
   browser_runs.py ZARVO_SERVER ZARVO_TOOL SITE SOURCE_DIR [SCREENSHOT_DIR]
 
@@ -30,9 +31,9 @@ from chromium import Chromium  # noqa: E402
 from layout_script import for_layout  # noqa: E402
 
 SHAPES = (("mobile", 540, 960), ("web", 1280, 720))
-# The reload is seen on a high-density display too, two device pixels to a CSS pixel. (The
-# other runs keep one: headless Chromium draws in software, and four times the pixels make
-# its frames too slow for the scripts' timed gestures.)
+# The reload, and the phone's whole-app run, are seen on a high-density display, two device
+# pixels to a CSS pixel. (The other runs keep one: headless Chromium draws in software, and
+# four times the pixels make each run up to twice as long.)
 HIGH_DENSITY = 2
 # The middle of the menu's leaderboard button, in CSS pixels from the page's top left.
 LEADERBOARD_BUTTON = {"mobile": (270, 748), "web": (640, 625)}
@@ -347,9 +348,12 @@ def main():
                     runs.oversize(browser, layout)
             finally:
                 browser.close()
-            # A fresh browser profile: the whole app as a newcomer starts it.
+            # A fresh browser profile: the whole app as a newcomer starts it; a phone's on a
+            # high-density display, as phones have.
             browser = runs.browser(width, height)
             try:
+                if layout == "mobile":
+                    browser.resize(width, height, HIGH_DENSITY)
                 runs.run(browser, layout, "app", launch=True)
             finally:
                 browser.close()

@@ -69,7 +69,7 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
         controls = &W::Object(scene, "SafeAreaPanel", canvas, W::Fill());
         controls->AddComponent<engine::SafeArea>();
         lives =
-            &W::Object(scene, "LifeCounterCanvas", *controls, W::At({0, 1}, {170, 80}, {20, -20}));
+            &W::Object(scene, "LifeCounterCanvas", *controls, W::At({0, 1}, {150, 76}, {20, -16}));
     }
     const float k = mobile ? 1.0f : 1.3f;
     GameObject& heart =
@@ -81,16 +81,21 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
                            engine::TextAnchor::MiddleLeft);
     count.SetStyle(engine::FontStyle::Bold);
 
-    const engine::RectPlacement account = W::At({1, 1}, {200 * k, 76 * k}, {-20 * k, -22 * k});
+    const engine::RectPlacement account =
+        mobile ? W::At({1, 1}, {200, 72}, {-20, -18})
+               : W::At({1, 1}, {200 * k, 76 * k}, {-20 * k, -22 * k});
     W::TextButton(scene, *controls, "Authorization", "Sign in", account, true);
     BottomRow(scene, *controls, mobile);
     W::TextButton(scene, *controls, "LogoutButton", "Sign out", account, true)
         .GetGameObject()
         .SetActive(false);
     // Signed in: the login under Sign out, opening the account screen; a long one ends in "…".
-    GameObject& login = W::TextButton(scene, *controls, "AccountButton", "",
-                                      W::At({1, 1}, {190 * k, 62 * k}, {-25 * k, -108 * k}), true)
-                            .GetGameObject();
+    GameObject& login =
+        W::TextButton(scene, *controls, "AccountButton", "",
+                      mobile ? W::At({1, 1}, {140, 50}, {-20, -96})
+                             : W::At({1, 1}, {190 * k, 62 * k}, {-25 * k, -108 * k}),
+                      true)
+            .GetGameObject();
     login.GetTransform().Find("Text")->GetGameObject().GetComponent<engine::Text>()->SetEllipsis(
         true);
     login.SetActive(false);
@@ -102,7 +107,7 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     // under it.
     const engine::Vector2 playAnchor{0.5f, mobile ? 0.28f : 0.2f};
     W::TextButton(scene, *controls, "PlayButton", "Play",
-                  {playAnchor, playAnchor, {0.5f, 0}, {320 * k, 110 * k}, {0, 0}});
+                  {playAnchor, playAnchor, {0.5f, 0}, {320 * k, 116 * k}, {0, -6 * k}});
     W::TextButton(scene, *controls, "LeaderboardButton", "Leaderboard",
                   {playAnchor, playAnchor, {0.5f, 0}, {280 * k, 84 * k}, {0, -100 * k}}, true);
 }

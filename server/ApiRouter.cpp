@@ -48,9 +48,9 @@ std::string DecodeProblem(const std::string& error, const char* typeName) {
 template <class Bean, class Call> ApiAnswer WithBody(const std::string& body, Call call) {
     auto decoded = BeanJson::Decode<Bean>(body);
     if (!decoded) {
-        return ApiRouter::Failure(400, DecodeProblem(decoded.error, Bean::TypeName));
+        return ApiRouter::Failure(400, DecodeProblem(decoded.Error(), Bean::TypeName));
     }
-    return Answer(call(*decoded.value));
+    return Answer(call(*decoded));
 }
 
 // How well the changes are grouped: items per commit is the number of calls one flush to
@@ -158,21 +158,21 @@ bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
     if (name == "endGame") {
         auto decoded = BeanJson::Decode<beans::EndGameBean>(request.body);
         if (!decoded) {
-            failed(decoded.error, beans::EndGameBean::TypeName);
+            failed(decoded.Error(), beans::EndGameBean::TypeName);
         } else {
-            m_Service.EndGame(std::move(*decoded.value), std::move(request.address), threads,
+            m_Service.EndGame(std::move(*decoded), std::move(request.address), threads,
                               std::move(reply));
         }
         return true;
     }
     auto decoded = BeanJson::Decode<beans::AuthorizationBean>(request.body);
     if (!decoded) {
-        failed(decoded.error, beans::AuthorizationBean::TypeName);
+        failed(decoded.Error(), beans::AuthorizationBean::TypeName);
     } else if (authenticate) {
-        m_Service.Authenticate(std::move(*decoded.value), std::move(request.address), threads,
+        m_Service.Authenticate(std::move(*decoded), std::move(request.address), threads,
                                std::move(reply));
     } else {
-        m_Service.StartGame(std::move(*decoded.value), std::move(request.address), threads,
+        m_Service.StartGame(std::move(*decoded), std::move(request.address), threads,
                             std::move(reply));
     }
     return true;

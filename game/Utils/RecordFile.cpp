@@ -56,7 +56,7 @@ RecordRead<NrbfObject> RecordFile::Read(const fs::path& file, const ClientSettin
         result.error = Named(file, error);
         return result;
     }
-    engine::Result<NrbfObject> read = NrbfReader::Read(*plain);
+    base::Result<NrbfObject> read = NrbfReader::Read(*plain);
     if (!read) {
         result.error = Named(file, "is not a readable record (" + read.Error() + ")");
         return result;

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "server/ForwardingTransaction.h"
 #include "server/GroupCommit.h"
+#include "tests/server/GatedStorage.h"
 #include "tests/server/TestDatabase.h"
 #include "tests/server/TestServer.h"
 
@@ -30,75 +30,6 @@ Account Player(const std::string& login) {
     account.passwordHash = "not a hash";
     return account;
 }
-
-// A database whose commits wait at a gate the test opens, which cannot commit a transaction
-// that holds the account "doomed", and loses the connection while committing one that holds
-// "uncertain" (after the commit went through).
-class GatedStorage final : public Storage {
-  public:
-    explicit GatedStorage(const std::string& address) : m_Inner(Storage::Open(address)) {}
-
-    std::unique_ptr<StorageTransaction> Begin() override {
-        ++m_Begun;
-        return std::make_unique<Transaction>(m_Inner->Begin(), *this);
-    }
-    int Begun() const { return m_Begun; }
-    std::unique_ptr<StorageTransaction> Read() override { return m_Inner->Read(); }
-    bool Healthy() override { return true; }
-
-    void Close() {
-        std::lock_guard lock(m_Mutex);
-        m_Open = false;
-    }
-    void Open() {
-        std::lock_guard lock(m_Mutex);
-        m_Open = true;
-        m_Changed.notify_all();
-    }
-    void WaitForACommitAtTheGate() {
-        std::unique_lock lock(m_Mutex);
-        m_Changed.wait(lock, [this] { return m_AtGate > 0; });
-    }
-
-  private:
-    struct Owner {
-        std::unique_ptr<StorageTransaction> inner;
-    };
-    class Transaction final : private Owner, public ForwardingTransaction {
-      public:
-        Transaction(std::unique_ptr<StorageTransaction> wrapped, GatedStorage& storage)
-            : Owner{std::move(wrapped)}, ForwardingTransaction(*Owner::inner), m_Storage(storage) {}
-        void Commit() override {
-            m_Storage.Pass();
-            if (Owner::inner->FindAccountByLoginKey("doomed")) {
-                throw StorageError("cannot commit this one");
-            }
-            const bool uncertain = Owner::inner->FindAccountByLoginKey("uncertain").has_value();
-            ForwardingTransaction::Commit();
-            if (uncertain) {
-                throw StorageInDoubt("connection lost during the commit");
-            }
-        }
-
-      private:
-        GatedStorage& m_Storage;
-    };
-
-    void Pass() {
-        std::unique_lock lock(m_Mutex);
-        ++m_AtGate;
-        m_Changed.notify_all();
-        m_Changed.wait(lock, [this] { return m_Open; });
-        --m_AtGate;
-    }
-
-    std::unique_ptr<Storage> m_Inner;
-    std::mutex m_Mutex;
-    std::condition_variable m_Changed;
-    bool m_Open = true;
-    int m_AtGate = 0;
-    std::atomic<int> m_Begun = 0;
-};
 
 class GroupCommitTest : public BackendTest {
   protected:

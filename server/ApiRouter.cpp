@@ -131,18 +131,20 @@ bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
                               const CallThreads& threads,
                               const std::function<void(ApiAnswer)>& done) {
     if (name == "register") {
-        return Begin<beans::RegistrationBean, beans::ResponseHead>(
+        Begin<beans::RegistrationBean, beans::ResponseHead>(
             name, request, done, [&](auto bean, auto reply) {
                 m_Service.Register(std::move(bean), std::move(request.address), threads,
                                    std::move(reply));
             });
+        return true;
     }
     if (name == "activateReferralCode") {
-        return Begin<beans::AuthorizationBean, beans::ResponseHead>(
+        Begin<beans::AuthorizationBean, beans::ResponseHead>(
             name, request, done, [&](auto bean, auto reply) {
                 m_Service.ActivateReferralCode(std::move(bean), std::move(request.address), threads,
                                                std::move(reply));
             });
+        return true;
     }
     if (name != "authenticate" && name != "startGame" && name != "endGame") {
         return false;
@@ -152,14 +154,15 @@ bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
         return true;
     }
     if (name == "endGame") {
-        return Begin<beans::EndGameBean, beans::ResponseBean>(
+        Begin<beans::EndGameBean, beans::ResponseBean>(
             name, request, done, [&](auto bean, auto reply) {
                 m_Service.EndGame(std::move(bean), std::move(request.address), threads,
                                   std::move(reply));
             });
+        return true;
     }
     const bool authenticate = name == "authenticate";
-    return Begin<beans::AuthorizationBean, beans::ResponseBean>(
+    Begin<beans::AuthorizationBean, beans::ResponseBean>(
         name, request, done, [&](auto bean, auto reply) {
             if (authenticate) {
                 m_Service.Authenticate(std::move(bean), std::move(request.address), threads,
@@ -169,20 +172,19 @@ bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
                                     std::move(reply));
             }
         });
+    return true;
 }
 
 template <class Bean, class Answered, class Starter>
-bool ApiRouter::Begin(const std::string& name, ApiRequest& request,
+void ApiRouter::Begin(const std::string& name, ApiRequest& request,
                       const std::function<void(ApiAnswer)>& done, Starter call) {
     auto decoded = BeanJson::Decode<Bean>(request.body);
     if (!decoded) {
         ApiAnswer answer = Failure(400, DecodeProblem(decoded.error, Bean::TypeName));
         answer.call = name;
-        done(std::move(answer));
-        return true;
+        return done(std::move(answer));
     }
     call(std::move(*decoded.value), Replier<Answered>(name, done));
-    return true;
 }
 
 template <class Answered>

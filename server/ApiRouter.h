@@ -90,7 +90,7 @@ class ApiRouter {
     // Decodes the body as a Bean and hands it to `call` with the reply that answers it; a
     // body that cannot be decoded is answered 400 at once.
     template <class Bean, class Answered, class Starter>
-    bool Begin(const std::string& name, ApiRequest& request,
+    void Begin(const std::string& name, ApiRequest& request,
                const std::function<void(ApiAnswer)>& done, Starter call);
     // Turns a call's outcome into its answer, then `done` it.
     template <class Answered>

@@ -382,10 +382,12 @@ void GameService::StartGame(beans::AuthorizationBean request, std::string addres
                                                             threads,
                                                             std::move(reply)});
     call->write = [this](StorageTransaction& tx, const Caller& caller) -> std::optional<Written> {
-        auto account = tx.FindAccountByLoginKey(caller.loginKey);
-        if (!caller.Accepts(account ? &*account : nullptr)) {
+        // Read in play: a backend that then sees no open game abandons none.
+        auto found = tx.FindAccountInPlay(caller.loginKey);
+        if (!caller.Accepts(found ? &found->account : nullptr)) {
             return std::nullopt;
         }
+        std::optional<Account> account = std::move(found->account);
         const std::int64_t now = m_Clock.NowMs();
         m_Lives.Refresh(*account, now);
         if (!m_Lives.Spend(*account, now)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/ItemTransaction.h"
+#include "server/ThreadName.h"
 
 namespace server {
 
@@ -24,10 +25,16 @@ GroupCommit::GroupCommit(Storage& storage, int writers, std::size_t maxBatch)
     : m_Storage(storage), m_MaxBatch(std::max<std::size_t>(1, maxBatch)),
       m_FlushesApart(storage.FlushesApart()) {
     if (m_FlushesApart) {
-        m_Flusher = std::thread([this] { Flush(); });
+        m_Flusher = std::thread([this] {
+            NameThisThread("zarvo-flush");
+            Flush();
+        });
     }
     for (int i = 0; i < std::max(1, writers); ++i) {
-        m_Writers.emplace_back([this] { Write(); });
+        m_Writers.emplace_back([this] {
+            NameThisThread("zarvo-writer");
+            Write();
+        });
     }
 }
 

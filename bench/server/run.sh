@@ -75,13 +75,9 @@ fi
 
 # The servers to compare, as LABEL=BINARY words (BENCH_SERVERS); by default the release build
 # of this tree, built first.
-if [ -n "${BENCH_SERVERS:-}" ]; then
-  read -r -a variants <<<"$BENCH_SERVERS"
-else
-  nice -n 5 cmake --preset release >/dev/null
-  nice -n 5 cmake --build build/release --target zarvo-server -j2 >/dev/null
-  variants=("=$root/build/release/zarvo-server")
-fi
+# shellcheck source=bench/server/servers.sh
+. bench/server/servers.sh
+server_variants "${BENCH_SERVERS:-}" ""
 
 work=$(mktemp -d /tmp/zarvo-bench.XXXXXX)
 chmod 755 "$work" # nginx's workers read the static file as another user when run as root

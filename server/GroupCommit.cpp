@@ -89,19 +89,6 @@ void GroupCommit::Submit(std::function<void(StorageTransaction&)> work, Done don
     m_Queued.notify_one();
 }
 
-void GroupCommit::Execute(std::function<void(StorageTransaction&)> work) {
-    std::promise<void> finished;
-    auto result = finished.get_future();
-    Submit(std::move(work), [&finished](std::exception_ptr failure) {
-        if (failure) {
-            finished.set_exception(failure);
-        } else {
-            finished.set_value();
-        }
-    });
-    result.get();
-}
-
 void GroupCommit::Settle() {
     std::unique_lock lock(m_Mutex);
     m_Settled.wait(lock, [this] { return m_Queue.empty() && m_Writing == 0; });

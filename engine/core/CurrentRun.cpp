@@ -1,8 +1,8 @@
 // The static facades' forwards to the current run: the scene operations of Objects.h, the
 // gravity of Physics2D, the UI event system, the HTTP client and the states behind Time,
-// Random, Screen, Input, AudioSystem and PlayerPrefs. Only here and in engine/app/ does the engine
-// ask for the current run; everything else is handed its services (a component through its
-// scene, the scene through its manager).
+// Random, Screen, Input, AudioSystem and PlayerPrefs, and what other parts keep for the run. Only
+// here and in engine/app/ does the engine ask for the current run; everything else is handed its
+// services (a component through its scene, the scene through its manager).
 #include "engine/audio/AudioState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RandomState.h"
@@ -89,6 +89,10 @@ AudioState& CurrentAudio() {
 
 PlayerPrefsState& CurrentPlayerPrefs() {
     return Engine::Current().Preferences();
+}
+
+RunLocals& CurrentRunLocals() {
+    return Engine::Current().Locals();
 }
 
 } // namespace engine

@@ -46,14 +46,10 @@ class GameTest : public testing::Test {
         std::filesystem::remove_all(m_Folder);
         // Kept across the runs of a test, as the player's folder is across runs of the app.
         engine::Paths::SetRoot(m_Folder);
-        Utils::GameSettings::Reset();
-        Utils::LeaderboardCache::Reset();
     }
 
     ~GameTest() override {
         m_App.reset();
-        Utils::GameSettings::Reset();
-        Utils::LeaderboardCache::Reset();
         engine::Paths::SetRoot({});
         std::filesystem::remove_all(m_Folder);
         engine::Log::SetEcho(true);
@@ -62,7 +58,6 @@ class GameTest : public testing::Test {
     // A fresh engine (a new run of the app) with a window of this size.
     void Boot(int width = 540, int height = 960) {
         m_App.reset();
-        Utils::GameSettings::Reset();
         engine::App::Options options;
         options.width = width;
         options.height = height;

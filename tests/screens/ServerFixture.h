@@ -36,8 +36,6 @@ class ServerFixture : public ScreenFixture {
             m_Root = root;
         }
         engine::Paths::SetRoot(m_Root);
-        Utils::GameSettings::Reset();
-        Utils::LeaderboardCache::Reset();
         ::setenv("ZARVO_SHARE_DIR", (m_Root / "shared").c_str(), 1);
         Utils::ClientSettings settings;
         settings.serverBaseUrl = m_Server.Url(ApiPath);
@@ -54,8 +52,6 @@ class ServerFixture : public ScreenFixture {
     ~ServerFixture() override {
         ReleaseAnswers();
         Utils::ClientSettings::Use(std::nullopt);
-        Utils::GameSettings::Reset();
-        Utils::LeaderboardCache::Reset();
         ::unsetenv("ZARVO_SHARE_DIR");
         engine::Paths::SetRoot({});
         std::error_code ignored;

@@ -15,6 +15,7 @@
 #include "engine/core/RunLocals.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace engine {
@@ -40,6 +41,9 @@ class Engine {
         // The screen size until a host reports its own.
         int width = 540;
         int height = 960;
+        // The folder this run keeps its files in (data/: preferences, records; cache/); empty
+        // keeps the user's own (see Paths).
+        std::filesystem::path dataFolder;
     };
 
     // A frame never counts for more than this, so a stall slows the game down instead of

@@ -44,13 +44,10 @@ class GameTest : public testing::Test {
                    ("zarvo-game-" + std::to_string(::getpid()) + "-" +
                     testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_Folder);
-        // Kept across the runs of a test, as the player's folder is across runs of the app.
-        engine::Paths::SetRoot(m_Folder);
     }
 
     ~GameTest() override {
         m_App.reset();
-        engine::Paths::SetRoot({});
         std::filesystem::remove_all(m_Folder);
         engine::Log::SetEcho(true);
     }
@@ -62,6 +59,8 @@ class GameTest : public testing::Test {
         options.width = width;
         options.height = height;
         options.seed = 7;
+        // Kept across the runs of a test, as the player's folder is across runs of the app.
+        options.dataFolder = m_Folder;
         m_App = engine::App::Open(options);
         ASSERT_NE(m_App, nullptr);
         if (m_Input != nullptr) {

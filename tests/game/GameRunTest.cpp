@@ -22,7 +22,8 @@ class GameRuns : public GameTest {
     void Run(int width, int height) {
         Boot(width, height);
         Scenes().ActiveScene().CreateObject("Main Camera").AddComponent<engine::Camera>();
-        ASSERT_EQ(Scenes::GameApp::Prepare(TheEngine(), false), "");
+        const auto prepared = Scenes::GameApp::Prepare(TheEngine(), false);
+        ASSERT_TRUE(prepared) << prepared.Error();
     }
     static void Click() {
         engine::GameObject& object =

@@ -100,10 +100,10 @@ int main(int argc, char** argv) {
             launcherArgs.push_back(argv[i]);
         }
     }
-    std::string error;
-    if (!engine::AppLauncher::Parse(static_cast<int>(launcherArgs.size()), launcherArgs.data(),
-                                    error)) {
-        return UsageError(error);
+    const auto parsed =
+        engine::AppLauncher::Parse(static_cast<int>(launcherArgs.size()), launcherArgs.data());
+    if (!parsed) {
+        return UsageError(parsed.Error());
     }
     if (!ThemesLoad()) {
         return 1;

@@ -78,11 +78,12 @@ std::unique_ptr<BrowserHost> BrowserHost::Open(const Options& options) {
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         Log::Error(std::string("BrowserHost: cannot open the canvas: ") + SDL_GetError());
+        StopVideo(nullptr);
         return nullptr;
     }
     std::unique_ptr<Renderer> renderer = Renderer::CreateForWindow(window);
     if (!renderer) {
-        SDL_DestroyWindow(window);
+        StopVideo(window);
         return nullptr;
     }
     std::unique_ptr<BrowserHost> host(new BrowserHost(window, std::move(renderer)));
@@ -163,21 +164,26 @@ bool BrowserHost::TakeWindowEvent(const SDL_WindowEvent& event) {
 
 bool BrowserHost::ShareFile(const std::filesystem::path& attachment, std::string_view subject,
                             std::string_view text) {
-    std::string bytes;
-    if (!AtomicFile::Read(attachment, bytes)) {
-        Log::Error("Share: cannot read " + attachment.string());
+    const base::Result<std::string> bytes = AtomicFile::Read(attachment);
+    if (!bytes) {
+        Log::Error("Share: " + bytes.Error());
         return false;
     }
     const std::string name = attachment.filename().string();
     const std::string title(subject);
     const std::string words(text);
-    ShareInPage(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), title.c_str(),
+    ShareInPage(bytes->data(), static_cast<int>(bytes->size()), name.c_str(), title.c_str(),
                 words.c_str());
     return true;
 }
 
-void BrowserHost::CopyText(const std::string& text) {
-    CopyInPage(text.c_str());
+Clipboard::System BrowserHost::SystemClipboard() const {
+    Clipboard::System system;
+    system.copy = [](const std::string& text) {
+        CopyInPage(text.c_str());
+        return true;
+    };
+    return system;
 }
 
 void BrowserHost::ReportScriptEnd(int exitCode) {

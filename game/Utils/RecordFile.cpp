@@ -20,8 +20,8 @@ std::string Named(const fs::path& file, const std::string& what) {
     return file.filename().string() + ": " + what;
 }
 
-std::optional<RecordCipher> CipherFor(const ClientSettings& settings, std::string& error) {
-    return RecordCipher::Derive(settings.recordPass, settings.recordSalt, error);
+base::Result<RecordCipher> CipherFor(const ClientSettings& settings) {
+    return RecordCipher::Derive(settings.recordPass, settings.recordSalt);
 }
 
 } // namespace
@@ -45,11 +45,13 @@ base::Result<NrbfObject> RecordFile::Read(const fs::path& file, const ClientSett
                  static_cast<std::streamsize>(cipherText.size()))) {
         return base::Failed(Named(file, "cannot be read"));
     }
-    std::string error;
-    const auto cipher = CipherFor(settings, error);
-    const auto plain = cipher ? cipher->Decrypt(cipherText, error) : std::nullopt;
+    const auto cipher = CipherFor(settings);
+    if (!cipher) {
+        return base::Failed(Named(file, cipher.Error()));
+    }
+    const auto plain = cipher->Decrypt(cipherText);
     if (!plain) {
-        return base::Failed(Named(file, error));
+        return base::Failed(Named(file, plain.Error()));
     }
     base::Result<NrbfObject> read = NrbfReader::Read(*plain);
     if (!read) {
@@ -63,24 +65,22 @@ base::Result<void> RecordFile::Write(const fs::path& file, const NrbfObject& obj
     if (const auto refusal = NrbfWriter::Refusal(object)) {
         return base::Failed(Named(file, "cannot be written: " + *refusal));
     }
-    std::string error;
-    const auto cipher = CipherFor(settings, error);
-    const auto cipherText =
-        cipher ? cipher->Encrypt(NrbfWriter::Write(object), error) : std::nullopt;
+    const auto cipher = CipherFor(settings);
+    if (!cipher) {
+        return base::Failed(Named(file, cipher.Error()));
+    }
+    const auto cipherText = cipher->Encrypt(NrbfWriter::Write(object));
     if (!cipherText) {
-        return base::Failed(Named(file, error));
+        return base::Failed(Named(file, cipherText.Error()));
     }
     const std::string_view bytes(reinterpret_cast<const char*>(cipherText->data()),
                                  cipherText->size());
-    if (!engine::AtomicFile::Write(file, bytes, &error)) {
-        return base::Failed(error);
-    }
-    return {};
+    return engine::AtomicFile::Write(file, bytes);
 }
 
 base::Result<void> RecordFile::Delete(const fs::path& file) {
-    if (std::string error; !engine::AtomicFile::Remove(file, &error)) {
-        return base::Failed(Named(file, error));
+    if (auto removed = engine::AtomicFile::Remove(file); !removed) {
+        return base::Failed(Named(file, removed.Error()));
     }
     return {};
 }

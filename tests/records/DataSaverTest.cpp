@@ -193,10 +193,9 @@ TEST_F(DataSaverTest, AFileThatCannotBeReadIsAnErrorAndStaysWhereItIs) {
          "was written by module 'M', not 'N'"},
         {"a valid cipher text of no stream",
          [](const fs::path& f) {
-             std::string error;
-             const auto cipher = Utils::RecordCipher::Derive(
-                 "abcdefgh", RecordFolder::Settings().recordSalt, error);
-             Overwrite(f, *cipher->Encrypt(std::vector<std::uint8_t>{'h', 'i'}, error));
+             const auto cipher =
+                 Utils::RecordCipher::Derive("abcdefgh", RecordFolder::Settings().recordSalt);
+             Overwrite(f, *cipher->Encrypt(std::vector<std::uint8_t>{'h', 'i'}));
          },
          "is not a readable record (byte 0: not a serialised object stream)"},
         {"a folder in its place",

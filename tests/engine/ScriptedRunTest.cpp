@@ -275,9 +275,8 @@ TEST_F(ScriptedRunTest, TheDevicesAreThePlayersAgainOnceTheLastInputHasPlayed) {
     engine::Engine engine(engine::Engine::Options{});
     engine.Scenes().Register("Menu", [this](engine::Scene& s) { BuildMenu(s, seen); });
     engine.Scenes().LoadScene("Menu");
-    std::string error;
-    std::optional<engine::Script> script = engine::Script::Parse("tap 10 20\n", error);
-    ASSERT_TRUE(script) << error;
+    base::Result<engine::Script> script = engine::Script::Parse("tap 10 20\n");
+    ASSERT_TRUE(script) << script.Error();
     engine::ScriptRunner runner(engine, std::move(*script));
     std::vector<bool> scripted; // whether the script held the input, frame by frame
     for (int frame = 0; frame < 4; ++frame) {

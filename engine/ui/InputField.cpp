@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -11,6 +12,7 @@
 #include <SDL_clipboard.h>
 #include <SDL_keyboard.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -68,6 +70,11 @@ void InputField::KeepCaretVisible() {
     if (text == nullptr) {
         return;
     }
+    // A field that is not being edited shows its text from the start.
+    if (EventSystem::Current().Focused() != this) {
+        text->SetScrollX(0.0f);
+        return;
+    }
     const UiRect box = text->Rect();
     const float scroll = text->ScrollX();
     const float caret = text->CharacterX(m_Model.DisplayCaret(IsPassword(), Mask)) + scroll;
@@ -83,21 +90,31 @@ void InputField::KeepCaretVisible() {
     text->SetScrollX(std::max(0.0f, wanted));
 }
 
+std::optional<SDL_Rect> InputField::TextInputArea() const {
+    const RectTransform* rect = GetComponent<RectTransform>();
+    const Canvas* canvas = rect != nullptr ? rect->GetCanvas() : nullptr;
+    if (canvas == nullptr) {
+        return std::nullopt;
+    }
+    // The canvas maps to screen pixels, from the bottom left; the window counts in its units.
+    const UiRect box = rect->Rect();
+    const Vector2 low = canvas->CanvasToScreen(box.Min());
+    const Vector2 high = canvas->CanvasToScreen(box.Max());
+    const float units = 1.0f / std::max(Screen::PixelsPerUnit(), 1e-3f);
+    const auto whole = [units](float pixels) {
+        return static_cast<int>(std::lround(pixels * units));
+    };
+    return SDL_Rect{whole(low.x), whole(Canvas::ScreenSize().y - high.y), whole(high.x - low.x),
+                    whole(high.y - low.y)};
+}
+
 void InputField::OnFocus() {
     m_Model.MoveEnd();
     m_BlinkClock = 0.0f;
     SDL_StartTextInput();
-    if (const RectTransform* rect = GetComponent<RectTransform>()) {
-        if (const Canvas* canvas = rect->GetCanvas()) {
-            // Tells an on-screen keyboard or input method where the field is.
-            const UiRect box = rect->Rect();
-            const Vector2 low = canvas->CanvasToScreen(box.Min());
-            const Vector2 high = canvas->CanvasToScreen(box.Max());
-            SDL_Rect area{static_cast<int>(low.x),
-                          static_cast<int>(Canvas::ScreenSize().y - high.y),
-                          static_cast<int>(high.x - low.x), static_cast<int>(high.y - low.y)};
-            SDL_SetTextInputRect(&area);
-        }
+    // Tells an on-screen keyboard or input method where the field is.
+    if (std::optional<SDL_Rect> area = TextInputArea()) {
+        SDL_SetTextInputRect(&*area);
     }
     ShowText();
 }

@@ -15,6 +15,9 @@
 #include "engine/ui/TextEditModel.h"
 #include "engine/ui/UiOverlay.h"
 
+#include <SDL_rect.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +50,9 @@ class InputField : public ComponentOf<InputField, Selectable>,
     // What the field shows in place of the typed text (masked for a password).
     std::string DisplayText() const;
     std::size_t Caret() const { return m_Model.Caret(); }
+    // Where the field lies in window units from the top left (what the mouse reports: points
+    // on a high-density display), for an on-screen keyboard or input method; none off a canvas.
+    std::optional<SDL_Rect> TextInputArea() const;
 
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;

@@ -20,10 +20,41 @@ using W = ScreenWidgets;
 
 namespace {
 
+// Shown only where the app can end itself (a desktop window).
+void Quit(engine::Scene& scene, GameObject& parent, const engine::RectPlacement& placement) {
+    W::TextButton(scene, parent, "QuitButton", "Quit", placement, true)
+        .GetGameObject()
+        .SetActive(false);
+}
+
+// The themes and the settings in the bottom corners. On a phone's screen the corners above
+// come close to the title art's ring of stars, so Quit sits on the ground between the two,
+// which give it room at every width.
+void BottomRow(engine::Scene& scene, GameObject& controls, bool mobile) {
+    if (!mobile) {
+        constexpr float k = 1.3f;
+        W::TextButton(scene, controls, "SettingsButton", "Settings",
+                      W::At({1, 0}, {200 * k, 76 * k}, {-20 * k, 24 * k}), true);
+        W::TextButton(scene, controls, "SkinSelectorButton", "Themes",
+                      W::At({0, 0}, {200 * k, 76 * k}, {20 * k, 24 * k}), true);
+        return;
+    }
+    // Each corner button spans from its edge to the middle, less its margins and half of Quit.
+    constexpr float Edge = 20;
+    constexpr float Middle = 60;
+    constexpr float Height = 76;
+    constexpr float Bottom = 24;
+    W::TextButton(scene, controls, "SettingsButton", "Settings",
+                  {{0.5f, 0}, {1, 0}, {1, 0}, {-(Edge + Middle), Height}, {-Edge, Bottom}}, true);
+    W::TextButton(scene, controls, "SkinSelectorButton", "Themes",
+                  {{0, 0}, {0.5f, 0}, {0, 0}, {-(Edge + Middle), Height}, {Edge, Bottom}}, true);
+    Quit(scene, controls, W::At({0.5f, 0}, {2 * Middle - 20, Height}, {0, Bottom}));
+}
+
 // The main menu screen: the title art behind (the launch art's last frame without the platform
 // beside Play), the lives counter and the sign-in / sign-out button at the top with the
-// signed-in login (the account screen's button) under it and Quit under that on a desktop,
-// play and the leaderboard below, the themes and settings in the corners.
+// signed-in login (the account screen's button) under it, play and the leaderboard below, the
+// themes and settings in the bottom corners and Quit on a desktop.
 void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
     GameObject& canvas = W::LayoutCanvas(scene, "MenuCanvas", root, mobile, 0);
     auto& backdrop = W::Object(scene, "Background", canvas, W::Fill())
@@ -38,7 +69,7 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
         controls = &W::Object(scene, "SafeAreaPanel", canvas, W::Fill());
         controls->AddComponent<engine::SafeArea>();
         lives =
-            &W::Object(scene, "LifeCounterCanvas", *controls, W::At({0, 1}, {170, 80}, {20, -20}));
+            &W::Object(scene, "LifeCounterCanvas", *controls, W::At({0, 1}, {150, 76}, {20, -16}));
     }
     const float k = mobile ? 1.0f : 1.3f;
     GameObject& heart =
@@ -50,32 +81,33 @@ void MenuCanvas(engine::Scene& scene, GameObject& root, bool mobile) {
                            engine::TextAnchor::MiddleLeft);
     count.SetStyle(engine::FontStyle::Bold);
 
-    const engine::RectPlacement account = W::At({1, 1}, {200 * k, 76 * k}, {-20 * k, -22 * k});
+    const engine::RectPlacement account =
+        mobile ? W::At({1, 1}, {200, 72}, {-20, -18})
+               : W::At({1, 1}, {200 * k, 76 * k}, {-20 * k, -22 * k});
     W::TextButton(scene, *controls, "Authorization", "Sign in", account, true);
-    W::TextButton(scene, *controls, "SettingsButton", "Settings",
-                  W::At({1, 0}, {200 * k, 76 * k}, {-20 * k, 24 * k}), true);
-    W::TextButton(scene, *controls, "SkinSelectorButton", "Themes",
-                  W::At({0, 0}, {200 * k, 76 * k}, {20 * k, 24 * k}), true);
+    BottomRow(scene, *controls, mobile);
     W::TextButton(scene, *controls, "LogoutButton", "Sign out", account, true)
         .GetGameObject()
         .SetActive(false);
     // Signed in: the login under Sign out, opening the account screen; a long one ends in "…".
-    GameObject& login = W::TextButton(scene, *controls, "AccountButton", "",
-                                      W::At({1, 1}, {190 * k, 62 * k}, {-25 * k, -108 * k}), true)
-                            .GetGameObject();
+    GameObject& login =
+        W::TextButton(scene, *controls, "AccountButton", "",
+                      mobile ? W::At({1, 1}, {140, 50}, {-20, -96})
+                             : W::At({1, 1}, {190 * k, 62 * k}, {-25 * k, -108 * k}),
+                      true)
+            .GetGameObject();
     login.GetTransform().Find("Text")->GetGameObject().GetComponent<engine::Text>()->SetEllipsis(
         true);
     login.SetActive(false);
-    // Under the login; shown only where the app can end itself (a desktop window).
-    W::TextButton(scene, *controls, "QuitButton", "Quit",
-                  W::At({1, 1}, {140 * k, 64 * k}, {-20 * k, -186 * k}), true)
-        .GetGameObject()
-        .SetActive(false);
+    if (!mobile) {
+        // Under the login, clear of the title art's stars.
+        Quit(scene, *controls, W::At({1, 1}, {140 * k, 64 * k}, {-20 * k, -186 * k}));
+    }
     // Play at a share of the height, below the title art on a low screen too; the leaderboard
     // under it.
     const engine::Vector2 playAnchor{0.5f, mobile ? 0.28f : 0.2f};
     W::TextButton(scene, *controls, "PlayButton", "Play",
-                  {playAnchor, playAnchor, {0.5f, 0}, {320 * k, 110 * k}, {0, 0}});
+                  {playAnchor, playAnchor, {0.5f, 0}, {320 * k, 116 * k}, {0, -6 * k}});
     W::TextButton(scene, *controls, "LeaderboardButton", "Leaderboard",
                   {playAnchor, playAnchor, {0.5f, 0}, {280 * k, 84 * k}, {0, -100 * k}}, true);
 }

@@ -52,9 +52,9 @@ std::shared_ptr<const AnimationClip> Slide(const char* name, bool on) {
 
 // One row: the whole row is the button, its caption left and the switch right.
 UI::SettingsSwitcher& Row(engine::Scene& scene, GameObject& panel, const char* name,
-                          const char* caption, float top, float scale) {
+                          const char* caption, float top, float width, float scale) {
     GameObject& row = W::Object(scene, name, panel,
-                                W::At({0.5f, 1}, {420 * scale, 96 * scale}, {0, -top * scale}));
+                                W::At({0.5f, 1}, {width * scale, 96 * scale}, {0, -top * scale}));
     auto& back = row.AddComponent<engine::UiImage>();
     back.SetColor(RowTint);
     back.SetCornerRadius(20 * scale);
@@ -73,26 +73,44 @@ UI::SettingsSwitcher& Row(engine::Scene& scene, GameObject& panel, const char* n
     return row.AddComponent<UI::SettingsSwitcher>(&switchGraphic, &button);
 }
 
-// The steering row: its caption left, then minus, the value and plus.
-void Steering(engine::Scene& scene, GameObject& panel, float top, float scale) {
+// The steering row: its caption left, then minus, the value and plus from the right edge, each
+// with a gap to the next; the caption takes what is left.
+void Steering(engine::Scene& scene, GameObject& panel, float top, float width, float scale) {
+    constexpr float Edge = 16;
+    constexpr float Step = 56;
+    constexpr float ValueWidth = 92;
+    constexpr float Gap = 8;
+    constexpr float CaptionLeft = 26;
     GameObject& row = W::Object(scene, "SteeringRow", panel,
-                                W::At({0.5f, 1}, {420 * scale, 96 * scale}, {0, -top * scale}));
+                                W::At({0.5f, 1}, {width * scale, 96 * scale}, {0, -top * scale}));
     auto& back = row.AddComponent<engine::UiImage>();
     back.SetColor(RowTint);
     back.SetCornerRadius(20 * scale);
-    W::Label(scene, row, "Text", "Steering",
-             {{0, 0}, {1, 1}, {0, 0.5f}, {-236 * scale, 0}, {26 * scale, 0}}, 30 * scale, W::Ink,
-             engine::TextAnchor::MiddleLeft)
-        .SetStyle(engine::FontStyle::Bold);
-    auto& less = W::TextButton(scene, row, "LessButton", "-",
-                               W::At({1, 0.5f}, {64 * scale, 64 * scale}, {-172 * scale, 0}), true);
-    auto& value =
-        W::Label(scene, row, "Value", "100%",
-                 W::At({1, 0.5f}, {84 * scale, 64 * scale}, {-92 * scale, 0}), 30 * scale);
+    const float valueRight = Edge + Step + Gap;
+    const float lessRight = valueRight + ValueWidth + Gap;
+    const float captionRoom = lessRight + Step + Gap; // from the right edge
+    auto& caption = W::Label(scene, row, "Text", "Steering",
+                             {{0, 0},
+                              {1, 1},
+                              {0, 0.5f},
+                              {-(captionRoom + CaptionLeft) * scale, 0},
+                              {CaptionLeft * scale, 0}},
+                             30 * scale, W::Ink, engine::TextAnchor::MiddleLeft);
+    caption.SetStyle(engine::FontStyle::Bold);
+    caption.SetWrap(false);
+    caption.SetBestFit(true, 20 * scale);
+    auto& less = W::TextButton(
+        scene, row, "LessButton", "-",
+        W::At({1, 0.5f}, {Step * scale, Step * scale}, {-lessRight * scale, 0}), true);
+    auto& value = W::Label(
+        scene, row, "Value", "100%",
+        W::At({1, 0.5f}, {ValueWidth * scale, Step * scale}, {-valueRight * scale, 0}), 28 * scale);
     value.SetStyle(engine::FontStyle::Bold);
+    value.SetWrap(false);
     value.SetBestFit(true, 16 * scale);
-    auto& more = W::TextButton(scene, row, "MoreButton", "+",
-                               W::At({1, 0.5f}, {64 * scale, 64 * scale}, {-16 * scale, 0}), true);
+    auto& more =
+        W::TextButton(scene, row, "MoreButton", "+",
+                      W::At({1, 0.5f}, {Step * scale, Step * scale}, {-Edge * scale, 0}), true);
     row.AddComponent<UI::SensitivityStepper>(&less, &more, &value);
 }
 
@@ -140,13 +158,16 @@ UI::SettingsMenu& SettingsCanvasBuilder::Build(engine::Scene& scene, GameObject&
         W::ShadeBackdrop(scene, canvas);
     }
     const float scale = mobile ? 1.0f : 1.1f;
-    GameObject& panel = W::Panel(scene, *content, {500 * scale, 800 * scale});
+    // A landscape screen has room to spare across: the web layout's rows are wider, which the
+    // steering row's caption and stepper need once the panel is scaled to a low screen.
+    const float rowWidth = mobile ? 420.0f : 500.0f;
+    GameObject& panel = W::Panel(scene, *content, {(rowWidth + 80) * scale, 800 * scale});
     W::Title(scene, panel, "Settings",
              W::At({0.5f, 1}, {440 * scale, 64 * scale}, {0, -20 * scale}), 44 * scale);
-    auto& sounds = Row(scene, panel, "SoundsSwitcher", "Sounds", 140, scale);
-    auto& music = Row(scene, panel, "MusicSwitcher", "Music", 260, scale);
-    auto& hints = Row(scene, panel, "HintsSwitcher", "Hints", 380, scale);
-    Steering(scene, panel, 500, scale);
+    auto& sounds = Row(scene, panel, "SoundsSwitcher", "Sounds", 140, rowWidth, scale);
+    auto& music = Row(scene, panel, "MusicSwitcher", "Music", 260, rowWidth, scale);
+    auto& hints = Row(scene, panel, "HintsSwitcher", "Hints", 380, rowWidth, scale);
+    Steering(scene, panel, 500, rowWidth, scale);
     auto& back =
         W::TextButton(scene, panel, "BackButton", "Back",
                       W::At({0.5f, 1}, {220 * scale, 84 * scale}, {0, -670 * scale}), true);

@@ -297,6 +297,40 @@ TEST_F(MainMenuTest, TheAccountScreenShowsTheLivesCountsDownToTheNextAndCopiesTh
     EXPECT_FALSE(Control("AccountButton").ActiveSelf());
 }
 
+// Once the awaited life is due the screen shows no figure until the server answers, and a
+// fetch that brought no answer is made again when the screen opens again.
+TEST_F(MainMenuTest, ADueLifeShowsNoFigureUntilTheServerAnswers) {
+    SignIn(1);
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":1},"nextLifeSeconds":3})"));
+    Open();
+    WaitForCalls(1);
+    Answered();
+    ASSERT_TRUE(Press("AccountButton"));
+    EXPECT_EQ(Account("NextLifeText"), "Next life in 2 s");
+    HoldAnswers("authenticate");
+    Seconds(2.2f);
+    WaitForCalls(2);
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+        ASSERT_EQ(Account("NextLifeText"), UI::AccountMenu::LifeDueText) << "frame " << frame;
+    }
+    Answer("authenticate", "", 500);
+    ReleaseAnswers();
+    Answered();
+    EXPECT_EQ(Account("NextLifeText"), UI::AccountMenu::LifeDueText) << "no answer, no figure";
+    Seconds(2);
+    EXPECT_EQ(Calls().size(), 2u) << "asked once while open";
+
+    ASSERT_TRUE(AccountPart("BackButton").GetComponent<engine::Button>()->Press());
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":2},"nextLifeSeconds":900})"));
+    ASSERT_TRUE(Press("AccountButton"));
+    EXPECT_EQ(Account("NextLifeText"), UI::AccountMenu::LifeDueText);
+    WaitForCalls(3);
+    Answered();
+    EXPECT_EQ(Account("LivesText"), "Lives: 2");
+    EXPECT_EQ(Account("NextLifeText"), "Next life in 15 min");
+}
+
 TEST_F(MainMenuTest, AnAccountWithoutACodeHasNothingToCopy) {
     SignIn(1);
     Answer("authenticate", Ok(R"({"user":{"login":"anna","appLives":1}})"));
@@ -654,6 +688,82 @@ TEST_F(SelectorFromMenuTest, PlayWhileSignedOutSignsInAndReturnsToItWithTheMenuS
 
     ASSERT_TRUE(SelectorPress("BackButton"));
     EXPECT_TRUE(MenuShown());
+}
+
+// A turn of the window to landscape and back rebuilds the menu; the no-lives notice stays up
+// (saying when the next life comes, counted on) and the notice and the sign-in and registration
+// forms still return to the screen they were opened from.
+TEST_F(SelectorFromMenuTest, AfterARebuildTheNoticeAndTheFormsStillReturnToTheirOpener) {
+    Answer("authenticate", Ok(R"({"user":{"login":"anna","lives":0}})"));
+    Answer("startGame", Refused("no lives", R"({"user":{"login":"anna","lives":0},)"
+                                            R"("nextLifeSeconds":900})"));
+    const struct {
+        const char* name;
+        bool signedIn;
+        bool fromThemes;
+        const char* inFront; // the canvas in front after the rebuild
+        const char* close;   // its back button
+    } cases[] = {
+        {"notice from the menu", true, false, "NoLifeCanvas", "NoLifeCanvas/CloseButton"},
+        {"notice from the themes", true, true, "NoLifeCanvas", "NoLifeCanvas/CloseButton"},
+        {"sign-in from the themes", false, true, "MobileCanvases/AuthorizationCanvas",
+         "MobileCanvases/AuthorizationCanvas/SafeAreaPanel/Panel/BackButton"},
+        {"registration from the themes", false, true, "MobileCanvases/RegistrationCanvas",
+         "MobileCanvases/RegistrationCanvas/SafeAreaPanel/Panel/BackButton"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.signedIn) {
+            SignIn(0);
+        } else {
+            ASSERT_TRUE(Utils::UserManager::Logout());
+        }
+        Open();
+        Answered();
+        if (c.fromThemes) {
+            ASSERT_TRUE(Press("SkinSelectorButton"));
+            ASSERT_TRUE(SelectorPress("StartButton"));
+        } else {
+            ASSERT_TRUE(Press("PlayButton"));
+        }
+        Answered();
+        if (std::string(c.inFront).starts_with("MobileCanvases/Registration")) {
+            ASSERT_TRUE(engine::FindObject("MobileCanvases/AuthorizationCanvas/SafeAreaPanel/"
+                                           "Panel/RegisterButton")
+                            ->GetComponent<engine::Button>()
+                            ->Press());
+        }
+        Seconds(2);
+        engine::Screen::SetSize(1280, 720);
+        Frames(3);
+        Answered();
+        engine::Screen::SetSize(540, 960);
+        Frames(3);
+        Answered();
+        ASSERT_NE(engine::FindObject("MobileCanvases"), nullptr);
+        const engine::GameObject* front = engine::FindObject(c.inFront);
+        ASSERT_NE(front, nullptr);
+        EXPECT_TRUE(front->ActiveInHierarchy());
+        EXPECT_FALSE(MenuShown());
+        EXPECT_FALSE(Selector().ActiveSelf());
+        if (c.signedIn) {
+            EXPECT_EQ(engine::FindObjectsOfType<UI::NoLifeCanvas>().size(), 1u);
+            EXPECT_EQ(engine::FindObject("NoLifeCanvas/Panel/NextLife")
+                          ->GetComponent<engine::Text>()
+                          ->GetText(),
+                      "Next life in 15 min");
+        }
+        ASSERT_TRUE(engine::FindObject(c.close)->GetComponent<engine::Button>()->Press());
+        if (std::string(c.inFront).starts_with("MobileCanvases/Registration")) {
+            ASSERT_TRUE(engine::FindObject("MobileCanvases/AuthorizationCanvas/SafeAreaPanel/"
+                                           "Panel/BackButton")
+                            ->GetComponent<engine::Button>()
+                            ->Press());
+        }
+        Frames(2);
+        EXPECT_EQ(Selector().ActiveSelf(), c.fromThemes) << "back where it was opened from";
+        EXPECT_EQ(MenuShown(), !c.fromThemes);
+    }
 }
 
 } // namespace

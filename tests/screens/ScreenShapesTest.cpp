@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/app/ScreenCapture.h"
 #include "engine/render/Image.h"
@@ -7,12 +9,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Scenes/GameAssetsBuilder.h"
 #include "game/Scenes/MenuScene.h"
 #include "game/Themes/SkinManager.h"
 #include "game/Themes/ThemeBuilder.h"
+#include "game/Utils/UserManager.h"
 #include "tests/screens/ServerFixture.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -116,5 +123,170 @@ INSTANTIATE_TEST_SUITE_P(Mobile, ScreenShapesTest,
                                            Shape{720, 1600, "TallerPhone"},
                                            Shape{768, 1024, "Tablet"}, Shape{800, 800, "Square"}),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+struct MenuShape {
+    int width;
+    int height;
+    engine::SafeArea::Insets insets; // pixels
+    const char* name;
+};
+
+// The menu signed in on a desktop (every control of the top corners shown) at a shape of
+// either layout.
+class MenuShapesTest : public screenstest::ServerFixture,
+                       public ::testing::WithParamInterface<MenuShape> {
+  protected:
+    MenuShapesTest() {
+        const MenuShape& shape = GetParam();
+        Boot(shape.width, shape.height);
+        engine::SafeArea::SetScreenInsets(shape.insets);
+        Utils::UserManager::AuthorizationBean credentials;
+        credentials.login = "a_player_with_the_longest_name32";
+        credentials.password = "pw";
+        EXPECT_TRUE(Utils::UserManager::SaveUserAuthData(credentials));
+        Utils::UserManager::UserInfoBean user;
+        user.login = credentials.login;
+        user.lives = 3;
+        EXPECT_TRUE(Utils::UserManager::SaveUserData(user));
+        Answer("authenticate", Ok(R"({"user":{"login":"a_player_with_the_longest_name32",)"
+                                  R"("appLives":3}})"));
+        Scenes::GameAssetsBuilder::Create(Scene());
+        Engine().Scenes().Register(Scenes::MenuScene::Name, Scenes::MenuScene::Build);
+        Frame();
+        Engine().Scenes().LoadScene(Scenes::MenuScene::Name);
+        WaitForCalls(1);
+        Answered();
+        Frames(3);
+    }
+    ~MenuShapesTest() override { engine::SafeArea::SetScreenInsets({}); }
+};
+
+// The stars of the title art, each as the pixels of its gold (#FFC83D, smoothed edges left
+// out) in the art drawn at its own size, from its top left.
+std::vector<std::vector<engine::Vector2>> StarsOf(const engine::Sprite& art) {
+    const int width = static_cast<int>(art.PixelSize().x);
+    const int height = static_cast<int>(art.PixelSize().y);
+    const auto pixels = art.Rasterise(width, height);
+    std::vector<bool> gold(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
+        for (int x = 0; x < width; ++x) {
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], pixels->format, &r, &g, &b, &a);
+            gold[y * width + x] = r > 235 && g > 180 && g < 220 && b < 100 && a > 200;
+        }
+    }
+    std::vector<std::vector<engine::Vector2>> stars;
+    for (int start = 0; start < width * height; ++start) {
+        if (!gold[start]) {
+            continue;
+        }
+        std::vector<engine::Vector2> star;
+        std::vector<int> open{start};
+        gold[start] = false;
+        while (!open.empty()) {
+            const int at = open.back();
+            open.pop_back();
+            star.push_back({static_cast<float>(at % width), static_cast<float>(at / width)});
+            for (const int next : {at - 1, at + 1, at - width, at + width}) {
+                if (next >= 0 && next < width * height && gold[next] &&
+                    std::abs(next % width - at % width) <= 1) {
+                    gold[next] = false;
+                    open.push_back(next);
+                }
+            }
+        }
+        stars.push_back(std::move(star));
+    }
+    return stars;
+}
+
+// The controls leave the stars of the title art whole: a button or the lives counter either
+// keeps clear of a star or hides it entirely, never cuts one.
+TEST_P(MenuShapesTest, NoControlCutsAStarOfTheTitleArt) {
+    const bool web = GetParam().width > GetParam().height;
+    const std::string menu = std::string(web ? "WebCanvases" : "MobileCanvases") + "/MenuCanvas/";
+    auto& backdrop = *engine::FindObject(menu + "Background")->GetComponent<engine::UiImage>();
+    const engine::UiRect drawn = backdrop.DrawnRect(backdrop.Rect());
+    const engine::Vector2 art = backdrop.GetSprite()->PixelSize();
+    const auto stars = StarsOf(*backdrop.GetSprite());
+    ASSERT_GE(stars.size(), 12u);
+    const std::string controls = menu + (web ? "" : "SafeAreaPanel/");
+    for (const char* name :
+         {"LogoutButton", "AccountButton", "QuitButton", "PlayButton", "LeaderboardButton",
+          "SkinSelectorButton", "SettingsButton", "LifeCounterCanvas", "HeartImage"}) {
+        const engine::GameObject* control = engine::FindObject(controls + name);
+        if (control == nullptr) {
+            continue; // the web layout has no lives panel, only the heart
+        }
+        ASSERT_TRUE(control->ActiveInHierarchy()) << name;
+        const engine::UiRect rect = control->GetComponent<engine::RectTransform>()->Rect();
+        // The control in the art's pixels, from its top left.
+        const engine::UiRect onArt{(rect.x - drawn.x) / drawn.width * art.x,
+                                   (drawn.YMax() - rect.YMax()) / drawn.height * art.y,
+                                   rect.width / drawn.width * art.x,
+                                   rect.height / drawn.height * art.y};
+        for (const auto& star : stars) {
+            const auto hidden = std::count_if(star.begin(), star.end(), [&](engine::Vector2 p) {
+                return p.x >= onArt.x && p.x < onArt.XMax() && p.y >= onArt.y && p.y < onArt.YMax();
+            });
+            // A star's point is a few smoothed pixels that no one sees cut.
+            constexpr long Tip = 3;
+            EXPECT_TRUE(hidden <= Tip || hidden >= static_cast<long>(star.size()) - Tip)
+                << name << " hides " << hidden << " of the " << star.size()
+                << " pixels of the star at " << star.front().x << "," << star.front().y;
+        }
+    }
+}
+
+// The steering row's caption, minus, value and plus stand side by side with room between them
+// (the texts as drawn, at their widest value).
+TEST_P(MenuShapesTest, TheSteeringRowGivesEachPartRoom) {
+    const bool web = GetParam().width > GetParam().height;
+    const std::string root = web ? "WebCanvases/" : "MobileCanvases/";
+    ASSERT_TRUE(
+        engine::FindObject(root + "MenuCanvas/" + (web ? "" : "SafeAreaPanel/") + "SettingsButton")
+            ->GetComponent<engine::Button>()
+            ->Press());
+    Seconds(0.5f);
+    const std::string row =
+        root + "SettingsCanvas/" + (web ? "" : "SafeAreaPanel/") + "Panel/SteeringRow/";
+    auto& value = *engine::FindObject(row + "Value")->GetComponent<engine::Text>();
+    value.SetText("200%");
+    Frame();
+    const auto ink = [](const engine::Text& text) { // left to right, as aligned in its box
+        const engine::UiRect box = text.GetComponent<engine::RectTransform>()->Rect();
+        const float width = std::min(text.CurrentFit().size.x, box.width);
+        const bool left = text.Alignment() == engine::TextAnchor::MiddleLeft;
+        const float x = left ? box.x : box.Center().x - width / 2;
+        return std::pair{x, x + width};
+    };
+    const auto rectOf = [&](const char* name) {
+        const engine::UiRect rect =
+            engine::FindObject(row + name)->GetComponent<engine::RectTransform>()->Rect();
+        return std::pair{rect.x, rect.XMax()};
+    };
+    const std::pair<float, float> parts[] = {
+        ink(*engine::FindObject(row + "Text")->GetComponent<engine::Text>()), rectOf("LessButton"),
+        ink(value), rectOf("MoreButton")};
+    const char* names[] = {"caption", "minus", "value", "plus"};
+    const float pixel =
+        1.0f / value.GetComponent<engine::RectTransform>()->GetCanvas()->ScaleFactor();
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_GE(parts[i].first - parts[i - 1].second, 6 * pixel)
+            << names[i - 1] << " and " << names[i] << " are too close";
+    }
+}
+
+// Phones (the tall ones with a notch and a home bar), a tablet, a square window and wide ones.
+INSTANTIATE_TEST_SUITE_P(
+    EveryShape, MenuShapesTest,
+    ::testing::Values(MenuShape{540, 960, {}, "Phone"},
+                      MenuShape{540, 1170, {0, 0, 88, 34}, "TallPhone"},
+                      MenuShape{1080, 2400, {0, 0, 130, 60}, "TallerPhone"},
+                      MenuShape{768, 1024, {}, "Tablet"}, MenuShape{800, 800, {}, "Square"},
+                      MenuShape{1024, 768, {}, "LowWide"}, MenuShape{1280, 720, {}, "Wide"},
+                      MenuShape{1920, 1080, {}, "FullHd"}, MenuShape{2560, 1080, {}, "UltraWide"}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace

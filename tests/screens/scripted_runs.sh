@@ -55,8 +55,12 @@ for layout in mobile web; do
         call start "$login" secret1 && call end "$login" secret1 "$layout" "${pair#*:}"
     done
     run "$layout" "$window" rivals "" "s/CLIMBER/$climber/g; s/RIA/ria_$layout/g; s/REX/rex_$layout/g"
-    for _ in 1 2; do call start "$champ" secret1; done
-    run "$layout" "$window" nolives
+    # An account whose lives are all spent just now: the notice's "Next life in 20 min" counts
+    # from the first of them, however long the runs before took.
+    spent=spent_$layout
+    call register "$spent@zarvo.example" "$spent" secret1
+    for _ in 1 2 3; do call start "$spent" secret1; done
+    run "$layout" "$window" nolives "" "s/CHAMP/$spent/g"
 
     # A fresh install: the whole app from the launch screen, ending signed out.
     rm -rf "$work/data-$layout"

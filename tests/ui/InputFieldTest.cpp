@@ -1,11 +1,13 @@
 #include "tests/ui/UiFixture.h"
 
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,23 @@ TEST_F(InputFieldTest, TypingEditsTheFocusedFieldAndReportsEachChange) {
     EXPECT_EQ(password->GetText(), "");
 }
 
+// The input method is told where the field lies in window units, as the mouse counts: on a
+// high-density display the screen has more pixels than the window has points.
+TEST_F(InputFieldTest, TheInputMethodAreaIsInWindowUnits) {
+    for (const float pixelsPerUnit : {1.0f, 2.0f, 1.5f}) {
+        engine::Screen::SetSize(static_cast<int>(540 * pixelsPerUnit),
+                                static_cast<int>(960 * pixelsPerUnit), pixelsPerUnit);
+        const std::optional<SDL_Rect> area = login->TextInputArea();
+        ASSERT_TRUE(area) << pixelsPerUnit;
+        // The field is 400 x 60 at (70, 600) from the bottom left of a 540 x 960 window.
+        EXPECT_EQ(area->x, 70) << pixelsPerUnit;
+        EXPECT_EQ(area->y, 960 - 660) << pixelsPerUnit;
+        EXPECT_EQ(area->w, 400) << pixelsPerUnit;
+        EXPECT_EQ(area->h, 60) << pixelsPerUnit;
+    }
+    engine::Screen::SetSize(540, 960);
+}
+
 TEST_F(InputFieldTest, PlaceholderShowsOnlyWhileEmptyAndPasswordsAreMasked) {
     auto* placeholder = password->Placeholder();
     Tap(200, 530);
@@ -89,6 +108,20 @@ TEST_F(InputFieldTest, PlaceholderShowsOnlyWhileEmptyAndPasswordsAreMasked) {
     password->SetText("");
     Frame();
     EXPECT_TRUE(placeholder->IsEnabled());
+}
+
+// A text too long for the field follows the caret while edited; a field that is not being
+// edited shows its text from the start (no glyph cut at its left edge).
+TEST_F(InputFieldTest, ALongTextShowsItsEndWhileEditedAndItsStartOtherwise) {
+    const std::string longText(60, 'w');
+    Tap(200, 630);
+    Type(longText);
+    EXPECT_GT(login->TextComponent()->ScrollX(), 0.0f) << "the caret stays in sight";
+    Key(SDLK_TAB);
+    EXPECT_EQ(login->TextComponent()->ScrollX(), 0.0f);
+    login->SetText(longText + "x");
+    Frame();
+    EXPECT_EQ(login->TextComponent()->ScrollX(), 0.0f) << "set while another field is edited";
 }
 
 TEST_F(InputFieldTest, TabEnterAndClickingElsewhereEndTheEdit) {

@@ -34,6 +34,9 @@ void AccountMenu::OnEnable() {
     if (m_CopyResultText) {
         m_CopyResultText->GetGameObject().SetActive(false);
     }
+    // A life that came due while the screen was closed, or whose fetch brought no answer, is
+    // asked for again.
+    m_AskedForLife = false;
     ShowAccount();
 }
 
@@ -74,7 +77,8 @@ void AccountMenu::ShowAccount() {
     ShowNextLife();
 }
 
-// Counted down from the server's answer; once due, the fetch it asked for brings the next.
+// Counted down from the server's answer; once due, the fetch it asked for brings the next, and
+// until then no figure is shown.
 void AccountMenu::ShowNextLife() {
     if (!m_NextLifeText) {
         return;
@@ -83,7 +87,8 @@ void AccountMenu::ShowNextLife() {
     if (m_NextLifeAt) {
         left = static_cast<std::int32_t>(std::ceil(*m_NextLifeAt - engine::Time::TimeSinceStart()));
     }
-    const std::string text = NoLifeCanvas::NextLifeText(left);
+    const std::string text =
+        left && *left <= 0 ? std::string(LifeDueText) : NoLifeCanvas::NextLifeText(left);
     if (m_NextLifeText->GetText() != text) {
         m_NextLifeText->SetText(text);
     }

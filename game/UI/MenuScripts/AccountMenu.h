@@ -1,7 +1,8 @@
 // The account screen of the menu: the signed-in login, the lives and when the next one comes
 // back (counting down while the screen is up), and the player's referral code with a button
 // that copies it to share. When the awaited life is due, lifeDueDelegate asks the owner to
-// fetch the account again; whoever opened the screen hears that it closed through
+// fetch the account again (once, and again each time the screen opens until an answer comes);
+// whoever opened the screen hears that it closed through
 // closerDelegate.
 #pragma once
 
@@ -25,6 +26,8 @@ class AccountMenu : public engine::ComponentOf<AccountMenu> {
     static constexpr const char* CopiedText = "Copied: share it with your friends!";
     static constexpr const char* NotCopiedText = "Couldn't copy the code.";
     static constexpr const char* NoCodeText = "No code yet";
+    // While the server is asked whether the awaited life has come.
+    static constexpr const char* LifeDueText = "Checking for a new life…";
 
     // What the scene sets on the screen.
     struct Authored {

@@ -3,6 +3,7 @@
 #include "engine/app/Host.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
@@ -25,6 +26,8 @@
 #include "game/Utils/NetworkinManager/GameNetworkManager.h"
 #include "game/Utils/UserManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace UI {
@@ -84,7 +87,11 @@ void MainMenuSelector::Awake() {
     }
     ShowLives();
     LoadUserInfo();
-    Open(std::exchange(s_FrontAfterRelayout, Front::Menu));
+    Open(std::exchange(s_FrontAfterRelayout, Front::Menu),
+         std::exchange(s_SignInFromMainMenuAfterRelayout, true));
+    if (const auto notice = std::exchange(s_NoticeAfterRelayout, std::nullopt)) {
+        ShowNoticeAgain(*notice);
+    }
     for (engine::InputField* field :
          chosen->GetGameObject().GetComponentsInChildren<engine::InputField>()) {
         for (const auto& [name, text] : s_TypedAfterRelayout) {
@@ -119,6 +126,11 @@ bool MainMenuSelector::CallOutstanding() const {
 void MainMenuSelector::Relayout() {
     m_Relayouting = true;
     s_FrontAfterRelayout = ScreenInFront();
+    s_SignInFromMainMenuAfterRelayout = m_SignInFromMainMenu;
+    s_NoticeAfterRelayout.reset();
+    if (m_NoLifeCanvas && m_NoLifeCanvas->GetGameObject().ActiveSelf()) {
+        s_NoticeAfterRelayout = Notice{m_NoLifeFromMainMenu, m_NoLifeNextAt};
+    }
     s_TypedAfterRelayout.clear();
     for (const engine::InputField* field :
          m_Layout->GetGameObject().GetComponentsInChildren<engine::InputField>()) {
@@ -152,7 +164,20 @@ MainMenuSelector::Front MainMenuSelector::ScreenInFront() const {
     return shown(m_SettingsMenu) ? Front::Settings : Front::Menu;
 }
 
-void MainMenuSelector::Open(Front screen) {
+// The notice hides the screen it was opened from, which opens first.
+void MainMenuSelector::ShowNoticeAgain(const Notice& notice) {
+    std::optional<std::int32_t> left;
+    if (notice.nextLifeAt) {
+        left = static_cast<std::int32_t>(
+            std::max(0.0f, std::ceil(*notice.nextLifeAt - engine::Time::TimeSinceStart())));
+    }
+    if (!notice.fromMainMenu) {
+        OpenSkinSelector();
+    }
+    ShowNoLifeCanvas(notice.fromMainMenu, left);
+}
+
+void MainMenuSelector::Open(Front screen, bool signInFromMainMenu) {
     switch (screen) {
     case Front::Settings:
         OpenSettings();
@@ -167,11 +192,12 @@ void MainMenuSelector::Open(Front screen) {
         OpenAccount();
         break;
     case Front::SignIn:
-        Authorize(true);
-        break;
     case Front::Registration:
-        Authorize(true);
-        if (m_AuthorizationMenu) {
+        if (!signInFromMainMenu) {
+            OpenSkinSelector();
+        }
+        Authorize(signInFromMainMenu);
+        if (screen == Front::Registration && m_AuthorizationMenu) {
             m_AuthorizationMenu->OnRegisterButtonClick();
         }
         break;
@@ -371,6 +397,11 @@ void MainMenuSelector::ShowNoLifeCanvas(bool isFromMainMenu,
         m_NoLifeCanvas->GetGameObject().SetActive(true);
     }
     m_NoLifeCanvas->ShowNextLife(nextLifeSeconds);
+    m_NoLifeFromMainMenu = isFromMainMenu;
+    m_NoLifeNextAt.reset();
+    if (nextLifeSeconds) {
+        m_NoLifeNextAt = engine::Time::TimeSinceStart() + static_cast<float>(*nextLifeSeconds);
+    }
     if (isFromMainMenu) {
         m_NoLifeCanvas->closerDelegate.Add(this, &MainMenuSelector::NoLifesCanvasClosed);
         SetMainMenuShown(false);
@@ -396,6 +427,7 @@ void MainMenuSelector::Authorize(bool isFromMainMenu) {
     if (!m_AuthorizationMenu) {
         return;
     }
+    m_SignInFromMainMenu = isFromMainMenu;
     if (isFromMainMenu) {
         m_AuthorizationMenu->authorizationMenuClosedDelegate.Add(
             this, &MainMenuSelector::AuthorizationMenuClosed);

@@ -4,7 +4,8 @@
 // theme selector, signs out, and starts a game when the server grants it (the no-lives notice
 // when it refuses for lack of lives). When a resize turns the window from portrait to
 // landscape or back, it opens the menu again in the other layout, with the same screen in
-// front and what was typed in its fields (once no server call is outstanding).
+// front (the no-lives notice too, and the sign-in form still returning where it was opened
+// from) and what was typed in its fields (once no server call is outstanding).
 #pragma once
 
 #include <cstdint>
@@ -59,9 +60,15 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     using ResponseBean = Utils::NetworkinManager::NetworkBeans::ResponseBean;
     // The screens a new layout opens again.
     enum class Front { Menu, Settings, Themes, Leaderboard, SignIn, Registration, Account };
+    // The no-lives notice as a new layout shows it again.
+    struct Notice {
+        bool fromMainMenu = true;
+        std::optional<float> nextLifeAt;
+    };
 
     Front ScreenInFront() const;
-    void Open(Front screen);
+    void Open(Front screen, bool signInFromMainMenu);
+    void ShowNoticeAgain(const Notice& notice);
     void Relayout();
     bool CallOutstanding() const;
 
@@ -106,9 +113,18 @@ class MainMenuSelector : public engine::ComponentOf<MainMenuSelector> {
     engine::Ref<NoLifeCanvas> m_NoLifeCanvas;
     engine::Ref<engine::Transform> m_Layout;
     bool m_Relayouting = false;
-    // Carried from the menu of one layout to the next: the screen in front and the text of each
-    // shown field, by the field's name.
+    // Where the sign-in form and the no-lives notice were opened from, and when the notice's
+    // next life comes (on the game clock).
+    bool m_SignInFromMainMenu = true;
+    bool m_NoLifeFromMainMenu = true;
+    std::optional<float> m_NoLifeNextAt;
+
+    // Carried from the menu of one layout to the next: the screen in front (and for the sign-in
+    // form where it returns to), the no-lives notice when it is up and the text of each shown
+    // field, by the field's name.
     static inline Front s_FrontAfterRelayout = Front::Menu;
+    static inline bool s_SignInFromMainMenuAfterRelayout = true;
+    static inline std::optional<Notice> s_NoticeAfterRelayout;
     static inline std::vector<std::pair<std::string, std::string>> s_TypedAfterRelayout;
 };
 

@@ -130,11 +130,67 @@ ApiAnswer ApiRouter::Guarded(const ApiRequest& request) noexcept {
 bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
                               const CallThreads& threads,
                               const std::function<void(ApiAnswer)>& done) {
-    const bool authenticate = name == "authenticate";
-    if (!authenticate && name != "startGame" && name != "endGame") {
+    if (name == "register") {
+        Begin<beans::RegistrationBean, beans::ResponseHead>(
+            name, request, done, [&](auto bean, auto reply) {
+                m_Service.Register(std::move(bean), std::move(request.address), threads,
+                                   std::move(reply));
+            });
+        return true;
+    }
+    if (name == "activateReferralCode") {
+        Begin<beans::AuthorizationBean, beans::ResponseHead>(
+            name, request, done, [&](auto bean, auto reply) {
+                m_Service.ActivateReferralCode(std::move(bean), std::move(request.address), threads,
+                                               std::move(reply));
+            });
+        return true;
+    }
+    if (name != "authenticate" && name != "startGame" && name != "endGame") {
         return false;
     }
-    auto reply = [this, name, done](Outcome<beans::ResponseBean> outcome) {
+    if (auto refused = m_Service.RefuseBlockedAddress(request.address)) {
+        Replier<beans::ResponseBean>(name, done)({std::move(refused), nullptr});
+        return true;
+    }
+    if (name == "endGame") {
+        Begin<beans::EndGameBean, beans::ResponseBean>(
+            name, request, done, [&](auto bean, auto reply) {
+                m_Service.EndGame(std::move(bean), std::move(request.address), threads,
+                                  std::move(reply));
+            });
+        return true;
+    }
+    const bool authenticate = name == "authenticate";
+    Begin<beans::AuthorizationBean, beans::ResponseBean>(
+        name, request, done, [&](auto bean, auto reply) {
+            if (authenticate) {
+                m_Service.Authenticate(std::move(bean), std::move(request.address), threads,
+                                       std::move(reply));
+            } else {
+                m_Service.StartGame(std::move(bean), std::move(request.address), threads,
+                                    std::move(reply));
+            }
+        });
+    return true;
+}
+
+template <class Bean, class Answered, class Starter>
+void ApiRouter::Begin(const std::string& name, ApiRequest& request,
+                      const std::function<void(ApiAnswer)>& done, Starter call) {
+    auto decoded = BeanJson::Decode<Bean>(request.body);
+    if (!decoded) {
+        ApiAnswer answer = Failure(400, DecodeProblem(decoded.error, Bean::TypeName));
+        answer.call = name;
+        return done(std::move(answer));
+    }
+    call(std::move(*decoded.value), Replier<Answered>(name, done));
+}
+
+template <class Answered>
+Reply<Answered> ApiRouter::Replier(const std::string& name,
+                                   const std::function<void(ApiAnswer)>& done) {
+    return [this, name, done](Outcome<Answered> outcome) {
         ApiAnswer answer;
         try {
             answer = Answer(outcome.Get());
@@ -142,40 +198,13 @@ bool ApiRouter::StartGameCall(const std::string& name, ApiRequest& request,
             answer = Unavailable(name);
         } catch (const PasswordHasherBusy&) {
             answer = Busy(name);
+        } catch (const std::exception& e) {
+            ServerLog::Error(std::string("a request failed: ") + e.what());
+            answer = Failure(500, "Internal server error");
         }
         answer.call = name;
         done(std::move(answer));
     };
-    if (auto refused = m_Service.RefuseBlockedAddress(request.address)) {
-        reply({std::move(refused), nullptr});
-        return true;
-    }
-    const auto failed = [&](const std::string& error, const char* typeName) {
-        ApiAnswer answer = Failure(400, DecodeProblem(error, typeName));
-        answer.call = name;
-        done(std::move(answer));
-    };
-    if (name == "endGame") {
-        auto decoded = BeanJson::Decode<beans::EndGameBean>(request.body);
-        if (!decoded) {
-            failed(decoded.error, beans::EndGameBean::TypeName);
-        } else {
-            m_Service.EndGame(std::move(*decoded.value), std::move(request.address), threads,
-                              std::move(reply));
-        }
-        return true;
-    }
-    auto decoded = BeanJson::Decode<beans::AuthorizationBean>(request.body);
-    if (!decoded) {
-        failed(decoded.error, beans::AuthorizationBean::TypeName);
-    } else if (authenticate) {
-        m_Service.Authenticate(std::move(*decoded.value), std::move(request.address), threads,
-                               std::move(reply));
-    } else {
-        m_Service.StartGame(std::move(*decoded.value), std::move(request.address), threads,
-                            std::move(reply));
-    }
-    return true;
 }
 
 ApiAnswer ApiRouter::Unavailable(const std::string& call) {

@@ -3,7 +3,7 @@
 // refusal is HTTP 200 with status "error"; a malformed request gets its 4xx code; a database
 // failure or a full password hash queue gets 503. Every answer body is JSON except the
 // metrics and the files. Handle() blocks: run it on a worker thread; QuickAnswer() and
-// Start() never do.
+// Start() never do, and no call Start()ed waits on a thread for its commit.
 #pragma once
 
 #include <cstddef>
@@ -63,9 +63,10 @@ class ApiRouter {
     void ServeFiles(const StaticFiles* files) { m_Files = files; }
 
     ApiAnswer Handle(const ApiRequest& request);
-    // Answers a request from a thread that serves connections without blocking it: the game
-    // calls (sign-in, start, report) are decoded and checked here and go on through the
-    // service's non-blocking forms, everything else is Handle()d on a worker. `done` runs
+    // Answers a request from a thread that serves connections without blocking it: the calls
+    // that sign in or write (register, referral codes, sign-in, start, report) are decoded and
+    // checked here and go on through the service's non-blocking forms, everything else (the
+    // reads) is Handle()d on a worker. `done` runs
     // once, on threads.network or inside this call.
     void Start(ApiRequest request, const CallThreads& threads, std::function<void(ApiAnswer)> done);
     // The answer to a request that needs neither the database nor any waiting (a
@@ -81,11 +82,19 @@ class ApiRouter {
     // Handle(), with a JSON 500 for a fault it did not expect: the worker serves everyone.
     ApiAnswer Guarded(const ApiRequest& request) noexcept;
     ApiAnswer Route(const ApiRequest& request, const std::string& path, const std::string& query);
-    // Decodes the body as the game call's record and starts the call; false when `name` is
-    // not one of the calls that start this way. An address blocked for its wrong guesses is
-    // refused before its body is decoded.
+    // Decodes the body as the call's record and starts the call; false when `name` is not
+    // one of the calls that start this way (the calls that write). An address blocked for its
+    // wrong guesses is refused a sign-in call before its body is decoded.
     bool StartGameCall(const std::string& name, ApiRequest& request, const CallThreads& threads,
                        const std::function<void(ApiAnswer)>& done);
+    // Decodes the body as a Bean and hands it to `call` with the reply that answers it; a
+    // body that cannot be decoded is answered 400 at once.
+    template <class Bean, class Answered, class Starter>
+    void Begin(const std::string& name, ApiRequest& request,
+               const std::function<void(ApiAnswer)>& done, Starter call);
+    // Turns a call's outcome into its answer, then `done` it.
+    template <class Answered>
+    Reply<Answered> Replier(const std::string& name, const std::function<void(ApiAnswer)>& done);
     ApiAnswer Call(const std::string& name, const ApiRequest& request, const std::string& query);
     ApiAnswer LeaderboardAnswer(const std::string& platform);
     // The 503 of a call the database failed.

@@ -74,6 +74,14 @@ GameService::GameService(Storage& storage, const ServiceSettings& settings, cons
 
 beans::ResponseHead GameService::Register(const beans::RegistrationBean& request,
                                           const std::string& address) {
+    return Await<beans::ResponseHead>(
+        [&](const CallThreads& threads, Reply<beans::ResponseHead> reply) {
+            Register(request, address, threads, std::move(reply));
+        });
+}
+
+void GameService::Register(beans::RegistrationBean request, std::string address,
+                           const CallThreads& threads, Reply<beans::ResponseHead> reply) {
     // A login is kept in its normal form, so its two spellings of "é" are one login.
     const std::string login = AccountRules::NormalLogin(Text(request.login));
     const std::string_view email = Text(request.email);
@@ -81,7 +89,7 @@ beans::ResponseHead GameService::Register(const beans::RegistrationBean& request
     for (const auto& problem : {AccountRules::CheckLogin(login), AccountRules::CheckEmail(email),
                                 AccountRules::CheckPassword(password)}) {
         if (problem) {
-            return Refuse(*problem);
+            return reply({Refuse(*problem), nullptr});
         }
     }
     Account account;
@@ -90,39 +98,78 @@ beans::ResponseHead GameService::Register(const beans::RegistrationBean& request
     account.loginSkeleton = LoginText::Skeleton(login);
     account.email = email;
     account.emailKey = AccountRules::EmailKey(email);
-    const auto taken = [&](StorageTransaction& tx) -> const char* {
-        if (const char* problem = LoginProblem(tx, account.loginKey, account.loginSkeleton)) {
-            return problem;
-        }
-        return tx.EmailKeyTaken(account.emailKey) ? EmailTaken : nullptr;
+    threads.workers([this, account = std::move(account), password = std::string(password),
+                     address = std::move(address), threads, reply = std::move(reply)]() mutable {
+        CreateAccount(std::move(account), std::move(password), address, threads, std::move(reply));
+    });
+}
+
+// On a worker: the read, the registration limits and the hash; then the write, which does
+// not hold the worker.
+void GameService::CreateAccount(Account account, std::string password, const std::string& address,
+                                const CallThreads& threads, Reply<beans::ResponseHead> reply) {
+    const auto answer = [&](const char* refusal) {
+        threads.network([reply = std::move(reply), refusal] { reply({Refuse(refusal), nullptr}); });
     };
-    // Refuse a taken login before paying for the hash, and check again before writing.
-    if (const char* problem = taken(*m_Storage.Read())) {
-        return Refuse(problem);
+    try {
+        // Refuse a taken login before paying for the hash, and check again before writing.
+        if (const char* problem = AccountProblem(*m_Storage.Read(), account)) {
+            return answer(problem);
+        }
+        // Counted before the hash is paid for, so a flood from one address costs one hash per
+        // account it may make.
+        if (!AdmitRegistration(address)) {
+            return answer(TooManyAccounts);
+        }
+        account.passwordHash = m_Hasher.Hash(password, HashPriority::NewAccount);
+    } catch (const std::exception&) { // StorageError or PasswordHasherBusy
+        return threads.network([reply = std::move(reply), failure = std::current_exception()] {
+            reply({std::nullopt, failure});
+        });
     }
-    // Counted before the hash is paid for, so a flood from one address costs one hash per
-    // account it may make.
-    if (!AdmitRegistration(address)) {
-        return Refuse(TooManyAccounts);
-    }
-    account.passwordHash = m_Hasher.Hash(password, HashPriority::NewAccount);
     account.createdMs = m_Clock.NowMs();
     account.appLives = m_Rules.startAppLives;
     account.sumAppLives = m_Rules.startAppLives;
     account.appLivesSinceMs = account.createdMs;
+    WriteThenReply(
+        [account = std::move(account)](StorageTransaction& tx) {
+            if (const char* problem = AccountProblem(tx, account)) {
+                return Refuse(problem);
+            }
+            Account stored = account;
+            do {
+                stored.referralCode = ReferralCode::Generate();
+            } while (tx.ReferralCodeTaken(stored.referralCode));
+            tx.InsertAccount(stored);
+            tx.Commit();
+            return Ok("Account created");
+        },
+        {}, threads, std::move(reply));
+}
 
-    return m_Writes.Run([&](StorageTransaction& tx) {
-        if (const char* problem = taken(tx)) {
-            return Refuse(problem);
-        }
-        Account stored = account;
-        do {
-            stored.referralCode = ReferralCode::Generate();
-        } while (tx.ReferralCodeTaken(stored.referralCode));
-        tx.InsertAccount(stored);
-        tx.Commit();
-        return Ok("Account created");
-    });
+// The writer thread only runs the statements; the reply goes to the network thread.
+void GameService::WriteThenReply(std::function<beans::ResponseHead(StorageTransaction&)> work,
+                                 std::string lockKey, const CallThreads& threads,
+                                 Reply<beans::ResponseHead> reply) {
+    auto answer = std::make_shared<beans::ResponseHead>();
+    m_Writes.Submit(
+        [work = std::move(work), answer](StorageTransaction& tx) { *answer = work(tx); },
+        [threads, answer, reply = std::move(reply)](std::exception_ptr failure) {
+            threads.network([answer, failure, reply] {
+                if (failure) {
+                    return reply({std::nullopt, failure});
+                }
+                reply({std::move(*answer), nullptr});
+            });
+        },
+        std::move(lockKey));
+}
+
+const char* GameService::AccountProblem(StorageTransaction& tx, const Account& account) {
+    if (const char* problem = LoginProblem(tx, account.loginKey, account.loginSkeleton)) {
+        return problem;
+    }
+    return tx.EmailKeyTaken(account.emailKey) ? EmailTaken : nullptr;
 }
 
 beans::ResponseHead GameService::CheckLogin(std::string_view typed) {
@@ -151,9 +198,10 @@ const char* GameService::LoginProblem(StorageTransaction& tx, const std::string&
 
 beans::ResponseBean GameService::Authenticate(const beans::AuthorizationBean& request,
                                               const std::string& address) {
-    return Await([&](const CallThreads& threads, Reply<beans::ResponseBean> reply) {
-        Authenticate(request, address, threads, std::move(reply));
-    });
+    return Await<beans::ResponseBean>(
+        [&](const CallThreads& threads, Reply<beans::ResponseBean> reply) {
+            Authenticate(request, address, threads, std::move(reply));
+        });
 }
 
 // With a remembered password the sign-in is answered on the network thread from one read of
@@ -209,29 +257,16 @@ void GameService::RememberedSignIn(std::optional<Account> account, const std::st
 
 void GameService::VerifyThenSignIn(beans::AuthorizationBean request, std::string address,
                                    const CallThreads& threads, Reply<beans::ResponseBean> reply) {
-    threads.workers([this, request = std::move(request), address = std::move(address), threads,
-                     reply = std::move(reply)]() mutable {
-        std::optional<Account> account;
-        std::string refusal;
-        try {
-            SignIn signIn = Verify(request.login, request.password, address);
-            account = std::move(signIn.account);
-            refusal = std::move(signIn.refusal);
-        } catch (const std::exception&) { // StorageError or PasswordHasherBusy
-            return threads.network([reply = std::move(reply), failure = std::current_exception()] {
-                reply({std::nullopt, failure});
-            });
-        }
-        if (!account) {
-            return threads.network([reply = std::move(reply), refusal = std::move(refusal)] {
-                reply({Refusal(refusal), nullptr});
-            });
-        }
-        threads.network(
-            [this, account = std::move(*account), threads, reply = std::move(reply)]() mutable {
-                SignedIn(std::move(account), threads, std::move(reply));
-            });
-    });
+    Verify(std::move(request.login), std::move(request.password), std::move(address), threads,
+           [this, threads, reply = std::move(reply)](Outcome<SignIn> signIn) {
+               if (signIn.failure) {
+                   return reply({std::nullopt, signIn.failure});
+               }
+               if (!signIn.answer->account) {
+                   return reply({Refusal(signIn.answer->refusal), nullptr});
+               }
+               SignedIn(std::move(*signIn.answer->account), threads, reply);
+           });
 }
 
 // The account as the sign-in read it; lives that came back meanwhile are written first.
@@ -267,47 +302,70 @@ void GameService::SignedIn(Account account, const CallThreads& threads,
 
 beans::ResponseHead GameService::ActivateReferralCode(const beans::AuthorizationBean& request,
                                                       const std::string& address) {
-    const SignIn signIn = Verify(request.login, request.password, address);
-    if (!signIn.account) {
-        return Refuse(signIn.refusal);
-    }
-    const std::string code = ReferralCode::Normalize(Text(request.referralCode));
-    if (code.empty()) {
-        return Refuse(ReferralEmpty);
-    }
+    return Await<beans::ResponseHead>(
+        [&](const CallThreads& threads, Reply<beans::ResponseHead> reply) {
+            ActivateReferralCode(request, address, threads, std::move(reply));
+        });
+}
+
+void GameService::ActivateReferralCode(beans::AuthorizationBean request, std::string address,
+                                       const CallThreads& threads,
+                                       Reply<beans::ResponseHead> reply) {
+    std::string code = ReferralCode::Normalize(Text(request.referralCode));
+    Verify(
+        std::move(request.login), std::move(request.password), std::move(address), threads,
+        [this, code = std::move(code), threads, reply = std::move(reply)](Outcome<SignIn> signIn) {
+            if (signIn.failure) {
+                return reply({std::nullopt, signIn.failure});
+            }
+            if (!signIn.answer->account) {
+                return reply({Refuse(signIn.answer->refusal), nullptr});
+            }
+            if (code.empty()) {
+                return reply({Refuse(ReferralEmpty), nullptr});
+            }
+            WriteReferral(signIn.answer->account->loginKey, code, threads, reply);
+        });
+}
+
+void GameService::WriteReferral(const std::string& loginKey, std::string code,
+                                const CallThreads& threads, Reply<beans::ResponseHead> reply) {
     const std::int64_t now = m_Clock.NowMs();
-    return m_Writes.Run([&](StorageTransaction& tx) {
-        auto account = tx.FindAccountByLoginKey(signIn.account->loginKey);
-        if (!account) {
-            return Refuse(WrongCredentials);
-        }
-        if (account->referredBy) {
-            return Refuse(ReferralUsed);
-        }
-        auto referrer = tx.FindAccountByReferralCode(code);
-        if (!referrer) {
-            return Refuse(ReferralUnknown);
-        }
-        if (referrer->id == account->id) {
-            return Refuse(ReferralOwn);
-        }
-        for (Account* each : {&*account, &*referrer}) {
-            m_Lives.Refresh(*each, now);
-            m_Lives.Grant(*each, m_Rules.referralBonusLives);
-        }
-        tx.UpdateAccount(*account);
-        tx.UpdateAccount(*referrer);
-        tx.SetReferrer(account->id, referrer->id);
-        tx.Commit();
-        return Ok("Referral code activated");
-    });
+    WriteThenReply(
+        [this, loginKey, code = std::move(code), now](StorageTransaction& tx) {
+            auto account = tx.FindAccountByLoginKey(loginKey);
+            if (!account) {
+                return Refuse(WrongCredentials);
+            }
+            if (account->referredBy) {
+                return Refuse(ReferralUsed);
+            }
+            auto referrer = tx.FindAccountByReferralCode(code);
+            if (!referrer) {
+                return Refuse(ReferralUnknown);
+            }
+            if (referrer->id == account->id) {
+                return Refuse(ReferralOwn);
+            }
+            for (Account* each : {&*account, &*referrer}) {
+                m_Lives.Refresh(*each, now);
+                m_Lives.Grant(*each, m_Rules.referralBonusLives);
+            }
+            tx.UpdateAccount(*account);
+            tx.UpdateAccount(*referrer);
+            tx.SetReferrer(account->id, referrer->id);
+            tx.Commit();
+            return Ok("Referral code activated");
+        },
+        {}, threads, std::move(reply));
 }
 
 beans::ResponseBean GameService::StartGame(const beans::AuthorizationBean& request,
                                            const std::string& address) {
-    return Await([&](const CallThreads& threads, Reply<beans::ResponseBean> reply) {
-        StartGame(request, address, threads, std::move(reply));
-    });
+    return Await<beans::ResponseBean>(
+        [&](const CallThreads& threads, Reply<beans::ResponseBean> reply) {
+            StartGame(request, address, threads, std::move(reply));
+        });
 }
 
 void GameService::StartGame(beans::AuthorizationBean request, std::string address,
@@ -324,10 +382,12 @@ void GameService::StartGame(beans::AuthorizationBean request, std::string addres
                                                             threads,
                                                             std::move(reply)});
     call->write = [this](StorageTransaction& tx, const Caller& caller) -> std::optional<Written> {
-        auto account = tx.FindAccountByLoginKey(caller.loginKey);
-        if (!caller.Accepts(account ? &*account : nullptr)) {
+        // Read in play: a backend that then sees no open game abandons none.
+        auto found = tx.FindAccountInPlay(caller.loginKey);
+        if (!caller.Accepts(found ? &found->account : nullptr)) {
             return std::nullopt;
         }
+        std::optional<Account> account = std::move(found->account);
         const std::int64_t now = m_Clock.NowMs();
         m_Lives.Refresh(*account, now);
         if (!m_Lives.Spend(*account, now)) {
@@ -344,9 +404,10 @@ void GameService::StartGame(beans::AuthorizationBean request, std::string addres
 
 beans::ResponseBean GameService::EndGame(const beans::EndGameBean& request,
                                          const std::string& address) {
-    return Await([&](const CallThreads& threads, Reply<beans::ResponseBean> reply) {
-        EndGame(request, address, threads, std::move(reply));
-    });
+    return Await<beans::ResponseBean>(
+        [&](const CallThreads& threads, Reply<beans::ResponseBean> reply) {
+            EndGame(request, address, threads, std::move(reply));
+        });
 }
 
 void GameService::EndGame(beans::EndGameBean request, std::string address,
@@ -506,34 +567,28 @@ void GameService::RunSignedIn(const SharedCall& call) {
     call->loginKey = AccountRules::LoginKey(Text(call->login));
     if (!IsNormal(Text(call->login))) {
         // Maybe an account from before logins were normalised: the sign-in finds its key.
-        return call->threads.workers([this, call] { VerifyThenWrite(call); });
+        return VerifyThenWrite(call);
     }
     if (auto hash = Remembered(call->loginKey, Text(call->password), call->address)) {
-        return Write(call, Caller{call->loginKey, std::move(hash)}, [this, call] {
-            call->threads.workers([this, call] { VerifyThenWrite(call); });
-        });
+        return Write(call, Caller{call->loginKey, std::move(hash)},
+                     [this, call] { VerifyThenWrite(call); });
     }
-    call->threads.workers([this, call] { VerifyThenWrite(call); });
+    VerifyThenWrite(call);
 }
 
 void GameService::VerifyThenWrite(const SharedCall& call) {
-    std::string refusal;
-    try {
-        const SignIn signIn = Verify(call->login, call->password, call->address);
-        if (signIn.account) {
-            return Write(call, Caller{signIn.account->loginKey, std::nullopt}, [call] {
-                call->reply({Refusal(WrongCredentials), nullptr}); // the account is gone
-            });
-        }
-        refusal = signIn.refusal;
-    } catch (const std::exception&) { // StorageError or PasswordHasherBusy
-        return call->threads.network([call, failure = std::current_exception()] {
-            call->reply({std::nullopt, failure});
-        });
-    }
-    call->threads.network([call, refusal = std::move(refusal)] {
-        call->reply({Refusal(refusal), nullptr});
-    });
+    Verify(call->login, call->password, call->address, call->threads,
+           [this, call](Outcome<SignIn> signIn) {
+               if (signIn.failure) {
+                   return call->reply({std::nullopt, signIn.failure});
+               }
+               if (!signIn.answer->account) {
+                   return call->reply({Refusal(signIn.answer->refusal), nullptr});
+               }
+               Write(call, Caller{signIn.answer->account->loginKey, std::nullopt}, [call] {
+                   call->reply({Refusal(WrongCredentials), nullptr}); // the account is gone
+               });
+           });
 }
 
 // The writer thread only runs the call's statements; the answer is made on the network thread.
@@ -563,17 +618,17 @@ void GameService::Write(const SharedCall& call, Caller caller, std::function<voi
 
 // The calling thread stands in for both the network thread and the workers: it runs what
 // the call hands to them, in turn, until the reply comes.
-template <class Start> beans::ResponseBean GameService::Await(Start start) {
+template <class Bean, class Start> Bean GameService::Await(Start start) {
     std::mutex mutex;
     std::condition_variable ready;
     std::deque<std::function<void()>> tasks;
-    std::optional<Outcome<beans::ResponseBean>> outcome;
+    std::optional<Outcome<Bean>> outcome;
     const auto post = [&](std::function<void()> task) {
         std::lock_guard lock(mutex);
         tasks.push_back(std::move(task));
         ready.notify_one(); // under the lock: once the reply is in, this frame may be gone
     };
-    start(CallThreads{post, post}, [&](Outcome<beans::ResponseBean> answered) {
+    start(CallThreads{post, post}, [&](Outcome<Bean> answered) {
         std::lock_guard lock(mutex);
         outcome = std::move(answered);
     });
@@ -644,9 +699,29 @@ bool GameService::AdmitRegistration(const std::string& address) {
            m_RegistrationsPerDay.Admit(address, now);
 }
 
-GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
-                                        const std::optional<std::string>& password,
-                                        const std::string& address) {
+void GameService::Verify(std::optional<std::string> login, std::optional<std::string> password,
+                         std::string address, const CallThreads& threads, SignedInNext next) {
+    threads.workers([this, login = std::move(login), password = std::move(password),
+                     address = std::move(address), threads, next = std::move(next)]() mutable {
+        SignIn signIn;
+        try {
+            signIn = Check(login, password, address);
+        } catch (const std::exception&) { // StorageError or PasswordHasherBusy
+            return threads.network([next, failure = std::current_exception()] {
+                next({std::nullopt, failure});
+            });
+        }
+        if (signIn.newHash) {
+            return UpgradeHash(std::move(signIn), std::string(Text(password)), std::move(address),
+                               threads, std::move(next));
+        }
+        threads.network([next, signIn = std::move(signIn)] { next({signIn, nullptr}); });
+    });
+}
+
+GameService::SignIn GameService::Check(const std::optional<std::string>& login,
+                                       const std::optional<std::string>& password,
+                                       const std::string& address) {
     const std::string loginKey = AccountRules::LoginKey(Text(login));
     const std::string loginSlot = "login:" + loginKey;
     const std::string addressSlot = "address:" + address;
@@ -654,7 +729,7 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
     const std::string_view typed = Text(password);
     const Blocks blocks = Blocked(loginKey, address);
     if (blocks.address) {
-        return {std::nullopt, TooManyAttempts};
+        return {std::nullopt, TooManyAttempts, std::nullopt};
     }
     if (blocks.login) {
         // Only a known device goes on, and it needs no verification: no guess is tried here.
@@ -662,27 +737,33 @@ GameService::SignIn GameService::Verify(const std::optional<std::string>& login,
         auto account = verified ? FindAccount(Text(login), loginKey) : std::nullopt;
         if (account && account->passwordHash == *verified) {
             RememberDevice(loginKey, typed, address, *verified);
-            return {std::move(account), {}};
+            return {std::move(account), {}, std::nullopt};
         }
-        return {std::nullopt, TooManyAttempts};
+        return {std::nullopt, TooManyAttempts, std::nullopt};
     }
     auto account = FindAccount(Text(login), loginKey);
     if (account && m_Cache.Contains(loginKey, typed, account->passwordHash, now)) {
         RememberDevice(loginKey, typed, address, account->passwordHash);
-        return {std::move(account), {}};
+        return {std::move(account), {}, std::nullopt};
     }
     if (account && m_Hasher.Verify(account->passwordHash, typed)) {
         if (m_Hasher.NeedsRehash(account->passwordHash)) {
-            UpgradeHash(*account, typed);
+            std::string newHash = m_Hasher.Hash(typed, HashPriority::SignIn);
+            return {std::move(account), {}, std::move(newHash)};
         }
-        m_Cache.Remember(loginKey, typed, account->passwordHash, now);
-        RememberDevice(loginKey, typed, address, account->passwordHash);
-        m_Attempts.Forget(loginSlot);
-        return {std::move(account), {}};
+        Accepted(loginKey, typed, address, account->passwordHash);
+        return {std::move(account), {}, std::nullopt};
     }
     m_Attempts.RecordFailure(loginSlot, now);
     m_Attempts.RecordFailure(addressSlot, now);
-    return {std::nullopt, WrongCredentials};
+    return {std::nullopt, WrongCredentials, std::nullopt};
+}
+
+void GameService::Accepted(const std::string& loginKey, std::string_view password,
+                           const std::string& address, const std::string& storedHash) {
+    m_Cache.Remember(loginKey, password, storedHash, m_Clock.NowMs());
+    RememberDevice(loginKey, password, address, storedHash);
+    m_Attempts.Forget("login:" + loginKey);
 }
 
 // The account a login names: under the key of its normal form, or for a login typed in
@@ -697,21 +778,38 @@ std::optional<Account> GameService::FindAccount(std::string_view login,
 }
 
 // Hashes made with an older cost are replaced at the next sign-in, the one moment the
-// password is known.
-void GameService::UpgradeHash(Account& account, std::string_view password) {
-    const std::string hash = m_Hasher.Hash(password, HashPriority::SignIn);
-    const bool replaced = m_Writes.Run([&](StorageTransaction& tx) {
-        const auto stored = tx.FindAccountByLoginKey(account.loginKey);
-        if (!stored || stored->passwordHash != account.passwordHash) {
-            return false;
-        }
-        tx.UpdatePasswordHash(account.id, hash);
-        tx.Commit();
-        return true;
-    });
-    if (replaced) {
-        account.passwordHash = hash;
-    }
+// password is known. The sign-in goes on once that is committed (unless the account's hash
+// changed meanwhile), with the hash the account then holds.
+void GameService::UpgradeHash(SignIn signIn, std::string password, std::string address,
+                              const CallThreads& threads, SignedInNext next) {
+    auto account = std::make_shared<Account>(std::move(*signIn.account));
+    const std::string hash = std::move(*signIn.newHash);
+    auto replaced = std::make_shared<bool>(false);
+    m_Writes.Submit(
+        [account, hash, replaced](StorageTransaction& tx) {
+            *replaced = false;
+            const auto stored = tx.FindAccountByLoginKey(account->loginKey);
+            if (!stored || stored->passwordHash != account->passwordHash) {
+                return;
+            }
+            tx.UpdatePasswordHash(account->id, hash);
+            tx.Commit();
+            *replaced = true;
+        },
+        [this, account, hash, replaced, password = std::move(password),
+         address = std::move(address), threads,
+         next = std::move(next)](std::exception_ptr failure) {
+            threads.network([this, account, hash, replaced, password, address, next, failure] {
+                if (failure) {
+                    return next({std::nullopt, failure});
+                }
+                if (*replaced) {
+                    account->passwordHash = hash;
+                }
+                Accepted(account->loginKey, password, address, account->passwordHash);
+                next({SignIn{*account, {}, std::nullopt}, nullptr});
+            });
+        });
 }
 
 beans::UserInfoBean GameService::ToBean(const Account& account) const {

@@ -2,10 +2,10 @@
 // starts and reports, leaderboards. Changes are committed in groups (GroupCommit) and a call
 // is answered once its change is durable; a refusal is a record with status "error" and a
 // message for the player, a database failure a StorageError. The blocking methods are meant
-// for the worker threads. The game calls (sign-in, start, report) also come in a form that
-// never blocks, for the threads that serve connections: it checks what it can at once, hands
-// password hashing and database reads to a worker and the change to the group commit, and
-// answers through a reply on the connection's own thread.
+// for the worker threads. The calls that write also come in a form that never blocks, for the
+// threads that serve connections: it checks what it can at once, hands password hashing and
+// database reads to a worker and the change to the group commit, and answers through a reply
+// on the connection's own thread; no thread waits for a commit.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +86,10 @@ class GameService {
 
     // The same calls without blocking, on a thread that serves connections: `reply` runs
     // once on threads.network (or inside the call, when it is answered at once).
+    void Register(beans::RegistrationBean request, std::string address, const CallThreads& threads,
+                  Reply<beans::ResponseHead> reply);
+    void ActivateReferralCode(beans::AuthorizationBean request, std::string address,
+                              const CallThreads& threads, Reply<beans::ResponseHead> reply);
     void Authenticate(beans::AuthorizationBean request, std::string address,
                       const CallThreads& threads, Reply<beans::ResponseBean> reply);
     void StartGame(beans::AuthorizationBean request, std::string address,
@@ -136,7 +140,10 @@ class GameService {
     struct SignIn {
         std::optional<Account> account; // set when the credentials are right
         std::string refusal;
+        // For a right password whose stored hash has an older cost: its hash at today's cost.
+        std::optional<std::string> newHash;
     };
+    using SignedInNext = std::function<void(Outcome<SignIn>)>;
 
     // Who a call's credentials name, as its write checks them on the account row it reads.
     struct Caller {
@@ -176,7 +183,7 @@ class GameService {
     // row did not accept the caller.
     void Write(const SharedCall& call, Caller caller, std::function<void()> rejected);
     // Runs the non-blocking form of a call on this thread and waits for its reply.
-    template <class Start> beans::ResponseBean Await(Start start);
+    template <class Bean, class Start> Bean Await(Start start);
     // Which of a call's limits are used up: its login's or its address's wrong guesses.
     struct Blocks {
         bool login = false;
@@ -196,9 +203,29 @@ class GameService {
     std::optional<Account> FindAccount(std::string_view login, const std::string& loginKey);
     static const char* LoginProblem(StorageTransaction& tx, const std::string& loginKey,
                                     const std::string& skeleton);
-    SignIn Verify(const std::optional<std::string>& login,
-                  const std::optional<std::string>& password, const std::string& address);
-    void UpgradeHash(Account& account, std::string_view password);
+    // Why a new account cannot be made: its login or email is taken; else null.
+    static const char* AccountProblem(StorageTransaction& tx, const Account& account);
+    // The full sign-in on a worker; `next` runs on threads.network, once an older hash has
+    // been replaced (its commit failing fails the sign-in).
+    void Verify(std::optional<std::string> login, std::optional<std::string> password,
+                std::string address, const CallThreads& threads, SignedInNext next);
+    SignIn Check(const std::optional<std::string>& login,
+                 const std::optional<std::string>& password, const std::string& address);
+    // What a verified password leaves behind: remembered for its hash, its login's guesses
+    // forgotten.
+    void Accepted(const std::string& loginKey, std::string_view password,
+                  const std::string& address, const std::string& storedHash);
+    void UpgradeHash(SignIn signIn, std::string password, std::string address,
+                     const CallThreads& threads, SignedInNext next);
+    // The registration's steps after its checks: on a worker, then in the group commit.
+    void CreateAccount(Account account, std::string password, const std::string& address,
+                       const CallThreads& threads, Reply<beans::ResponseHead> reply);
+    void WriteReferral(const std::string& loginKey, std::string code, const CallThreads& threads,
+                       Reply<beans::ResponseHead> reply);
+    // Hands `work` to the group commit and replies on threads.network with what it answered.
+    void WriteThenReply(std::function<beans::ResponseHead(StorageTransaction&)> work,
+                        std::string lockKey, const CallThreads& threads,
+                        Reply<beans::ResponseHead> reply);
     // A sign-in with a remembered password, given the account as read: answered when the
     // account still holds `hash`, else verified in full on a worker.
     void RememberedSignIn(std::optional<Account> account, const std::string& hash,

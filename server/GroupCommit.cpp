@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/ItemTransaction.h"
+#include "server/ThreadName.h"
 
 namespace server {
 
@@ -24,10 +25,16 @@ GroupCommit::GroupCommit(Storage& storage, int writers, std::size_t maxBatch)
     : m_Storage(storage), m_MaxBatch(std::max<std::size_t>(1, maxBatch)),
       m_FlushesApart(storage.FlushesApart()) {
     if (m_FlushesApart) {
-        m_Flusher = std::thread([this] { Flush(); });
+        m_Flusher = std::thread([this] {
+            NameThisThread("zarvo-flush");
+            Flush();
+        });
     }
     for (int i = 0; i < std::max(1, writers); ++i) {
-        m_Writers.emplace_back([this] { Write(); });
+        m_Writers.emplace_back([this] {
+            NameThisThread("zarvo-writer");
+            Write();
+        });
     }
 }
 
@@ -80,19 +87,6 @@ void GroupCommit::Submit(std::function<void(StorageTransaction&)> work, Done don
         return;
     }
     m_Queued.notify_one();
-}
-
-void GroupCommit::Execute(std::function<void(StorageTransaction&)> work) {
-    std::promise<void> finished;
-    auto result = finished.get_future();
-    Submit(std::move(work), [&finished](std::exception_ptr failure) {
-        if (failure) {
-            finished.set_exception(failure);
-        } else {
-            finished.set_value();
-        }
-    });
-    result.get();
 }
 
 void GroupCommit::Settle() {

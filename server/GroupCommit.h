@@ -1,4 +1,4 @@
-// Commits the writing work of many requests together. Work handed to Run() waits in a queue;
+// Commits the writing work of many requests together. Work handed to Submit() waits in a queue;
 // a writer thread takes everything queued, runs each piece in one transaction (a piece that
 // fails or keeps nothing of what it wrote is undone on its own) and commits once, so one
 // durable commit (one flush to disk) serves every request that arrived while the one before
@@ -16,12 +16,9 @@
 #include <deque>
 #include <exception>
 #include <functional>
-#include <future>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "server/ItemTransaction.h"
@@ -52,23 +49,6 @@ class GroupCommit {
     // works' accounts with one statement before running them (StorageTransaction::LockAccounts).
     void Submit(std::function<void(StorageTransaction&)> work, Done done, std::string lockKey = {});
 
-    // Submit() for a thread that may wait: returns what the work returned once its batch is
-    // committed. The work keeps its changes by calling Commit() on the
-    // transaction it is given; returning without it, or throwing, undoes only its own
-    // changes. The work may run more than once (after a conflict, or when the batch's commit
-    // failed), so it must not act outside the transaction. Throws what the work threw, or
-    // StorageError when its changes could not be committed.
-    template <class Work> auto Run(Work work) -> std::invoke_result_t<Work&, StorageTransaction&> {
-        using Result = std::invoke_result_t<Work&, StorageTransaction&>;
-        if constexpr (std::is_void_v<Result>) {
-            Execute([&](StorageTransaction& tx) { work(tx); });
-        } else {
-            std::optional<Result> result;
-            Execute([&](StorageTransaction& tx) { result.emplace(work(tx)); });
-            return std::move(*result);
-        }
-    }
-
     // Waits until no work is queued or being written: every done() has been called.
     void Settle();
 
@@ -91,7 +71,6 @@ class GroupCommit {
         int conflicts = 0;
     };
 
-    void Execute(std::function<void(StorageTransaction&)> work);
     void Write();
     // Calls the completions of the batch's pieces that are finished, or hands them to the
     // flusher; the others go back to the queue.

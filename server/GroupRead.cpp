@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "server/ThreadName.h"
+
 namespace server {
 
 GroupRead::GroupRead(Storage& storage, int readers, std::size_t maxBatch)
     : m_Storage(storage), m_MaxBatch(std::max<std::size_t>(1, maxBatch)) {
     for (int i = 0; i < std::max(1, readers); ++i) {
-        m_Readers.emplace_back([this] { Read(); });
+        m_Readers.emplace_back([this] {
+            NameThisThread("zarvo-read");
+            Read();
+        });
     }
 }
 

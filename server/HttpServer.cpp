@@ -24,6 +24,7 @@
 
 #include "server/HttpSession.h"
 #include "server/ServerLog.h"
+#include "server/ThreadName.h"
 
 namespace server {
 
@@ -51,6 +52,7 @@ constexpr auto DrainTime = std::chrono::seconds(10);
 // A handler that escapes a connection's own guard (Beast's or Asio's internals) must not end
 // the thread that serves all the others.
 void RunServing(net::io_context& context) {
+    NameThisThread("zarvo-net");
     for (;;) {
         try {
             context.run();

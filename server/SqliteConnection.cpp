@@ -1,12 +1,26 @@
 #include "server/SqliteConnection.h"
 
+#include <mutex>
+
 #include <sqlite3.h>
 
 #include "server/Storage.h"
 
 namespace server {
 
+namespace {
+
+// SQLite counts every allocation under a process-wide mutex unless told not to; nothing here
+// reads the counts. It takes the setting only before its first use in the process.
+void SkipMemoryCounts() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+} // namespace
+
 SqliteConnection::SqliteConnection(const std::string& path) {
+    SkipMemoryCounts();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &m_Db, flags, nullptr) != SQLITE_OK) {
         std::string reason = m_Db ? sqlite3_errmsg(m_Db) : "out of memory";

@@ -1,5 +1,6 @@
 #include "server/SqliteTransaction.h"
 
+#include <algorithm>
 #include <string>
 
 #include "server/Storage.h"
@@ -11,6 +12,22 @@ namespace {
 const char* const AccountColumns =
     "id, login, login_key, email, email_key, password_hash, wallet, lives, app_lives, "
     "app_lives_since_ms, sum_app_lives, total_points, referral_code, referred_by, created_ms";
+
+// AccountColumns, each named as a column of `table`.
+std::string AccountColumnsOf(const std::string& table) {
+    std::string columns;
+    std::string_view rest = AccountColumns;
+    while (!rest.empty()) {
+        const auto comma = rest.find(", ");
+        columns += table + "." + std::string(rest.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        columns += ", ";
+        rest.remove_prefix(comma + 2);
+    }
+    return columns;
+}
 
 Account ReadAccount(const SqliteStatement& row) {
     Account account;
@@ -132,37 +149,70 @@ void SqliteTransaction::UpdatePasswordHash(std::int64_t accountId, const std::st
     statement.Bind(1, accountId).Bind(2, hash).Run();
 }
 
+// An account read in play with no open game has none to abandon.
 void SqliteTransaction::StartGame(const Account& account, std::int64_t startedMs) {
     UpdateAccount(account);
-    auto abandon = m_Connection.Prepare(
-        "UPDATE games SET state = 'abandoned' WHERE account_id = ?1 AND state = 'open'");
-    abandon.Bind(1, account.id).Run();
+    const auto held = m_Held.find(account.id);
+    if (held == m_Held.end() || held->second.gameId) {
+        auto abandon = m_Connection.Prepare(
+            "UPDATE games SET state = 'abandoned' WHERE account_id = ?1 AND state = 'open'");
+        abandon.Bind(1, account.id).Run();
+    }
+    m_Held.erase(account.id);
     auto insert =
         m_Connection.Prepare("INSERT INTO games (account_id, started_ms) VALUES (?1, ?2)");
     insert.Bind(1, account.id).Bind(2, startedMs).Run();
 }
 
+// One row per best result of the account (one row without any), each with the account and
+// its newest open game.
 std::optional<AccountInPlay> SqliteTransaction::FindAccountInPlay(std::string_view loginKey) {
-    auto account = FindAccountByLoginKey(loginKey);
-    if (!account) {
+    static const std::string sql =
+        "SELECT " + AccountColumnsOf("a") +
+        ", g.id, g.started_ms, b.platform, b.points FROM accounts a "
+        "LEFT JOIN games g ON g.id = (SELECT MAX(id) FROM games WHERE account_id = a.id AND "
+        "state = 'open') "
+        "LEFT JOIN best_results b ON b.account_id = a.id WHERE a.login_key = ?1";
+    auto statement = m_Connection.Prepare(sql);
+    statement.Bind(1, loginKey);
+    if (!statement.Step()) {
         return std::nullopt;
     }
-    auto statement = m_Connection.Prepare(
-        "SELECT id, started_ms FROM games WHERE account_id = ?1 AND state = 'open' "
-        "ORDER BY id DESC LIMIT 1");
-    statement.Bind(1, account->id);
-    AccountInPlay found{std::move(*account), std::nullopt};
-    if (statement.Step()) {
-        found.game = OpenGame{statement.Int(0), statement.Int(1)};
+    AccountInPlay found{ReadAccount(statement), std::nullopt};
+    HeldGame held;
+    if (const auto gameId = statement.OptionalInt(15)) {
+        found.game = OpenGame{*gameId, statement.Int(16)};
+        held.gameId = gameId;
     }
+    do {
+        if (const auto points = statement.OptionalInt(18)) {
+            held.bests.emplace_back(statement.Text(17), static_cast<std::int32_t>(*points));
+        }
+    } while (statement.Step());
+    m_Held.insert_or_assign(found.account.id, std::move(held));
     return found;
 }
 
+// What FindAccountInPlay() read of the game and the bests answers the scores while nothing
+// wrote them since; the best is written only when the game beat it, the platform's top read
+// once per transaction.
 std::optional<ResultScores> SqliteTransaction::FinishGame(const Account& account,
                                                           std::int64_t gameId,
                                                           std::string_view platform,
                                                           std::int32_t points,
                                                           std::int64_t endedMs) {
+    std::optional<std::int32_t> best;
+    bool known = false;
+    if (const auto held = m_Held.find(account.id);
+        held != m_Held.end() && held->second.gameId == gameId) {
+        known = true;
+        for (const auto& [heldPlatform, heldBest] : held->second.bests) {
+            if (heldPlatform == platform) {
+                best = heldBest;
+            }
+        }
+    }
+    m_Held.erase(account.id);
     auto close = m_Connection.Prepare(
         "UPDATE games SET state = 'finished', ended_ms = ?2, platform = ?3, points = ?4 "
         "WHERE id = ?1 AND account_id = ?5 AND state = 'open' RETURNING id");
@@ -170,20 +220,47 @@ std::optional<ResultScores> SqliteTransaction::FinishGame(const Account& account
     if (!close.Bind(5, account.id).Step()) {
         return std::nullopt;
     }
-    auto best = m_Connection.Prepare(
-        "INSERT INTO best_results (account_id, platform, points, game_id, reached_ms) "
-        "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (account_id, platform) DO UPDATE SET "
-        "points = excluded.points, game_id = excluded.game_id, reached_ms = excluded.reached_ms "
-        "WHERE excluded.points > best_results.points");
-    best.Bind(1, account.id).Bind(2, platform).Bind(3, std::int64_t{points}).Bind(4, gameId);
-    best.Bind(5, endedMs).Run();
+    if (!known || !best || points > *best) {
+        auto keep = m_Connection.Prepare(
+            "INSERT INTO best_results (account_id, platform, points, game_id, reached_ms) "
+            "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (account_id, platform) DO UPDATE SET "
+            "points = excluded.points, game_id = excluded.game_id, "
+            "reached_ms = excluded.reached_ms WHERE excluded.points > best_results.points");
+        keep.Bind(1, account.id).Bind(2, platform).Bind(3, std::int64_t{points}).Bind(4, gameId);
+        keep.Bind(5, endedMs).Run();
+    }
     UpdateAccount(account);
-    auto scores = m_Connection.Prepare(
-        "SELECT (SELECT points FROM best_results WHERE account_id = ?1 AND platform = ?2), "
-        "(SELECT MAX(points) FROM best_results WHERE platform = ?2)");
-    scores.Bind(1, account.id).Bind(2, platform).Step();
-    return ResultScores{static_cast<std::int32_t>(scores.Int(0)),
-                        static_cast<std::int32_t>(scores.Int(1))};
+    if (!known) {
+        best = BestOf(account.id, platform);
+    }
+    return ResultScores{std::max(points, best.value_or(points)), RaiseTop(platform, points)};
+}
+
+std::optional<std::int32_t> SqliteTransaction::BestOf(std::int64_t accountId,
+                                                      std::string_view platform) {
+    auto statement = m_Connection.Prepare(
+        "SELECT points FROM best_results WHERE account_id = ?1 AND platform = ?2");
+    statement.Bind(1, accountId).Bind(2, platform);
+    if (!statement.Step()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(statement.Int(0));
+}
+
+// The platform's best is read once per transaction, then raised by each result this
+// transaction keeps (only this transaction writes while it lasts).
+std::int32_t SqliteTransaction::RaiseTop(std::string_view platform, std::int32_t points) {
+    auto top = m_Tops.find(platform);
+    if (top == m_Tops.end()) {
+        auto statement =
+            m_Connection.Prepare("SELECT MAX(points) FROM best_results WHERE platform = ?1");
+        statement.Bind(1, platform).Step();
+        top = m_Tops.emplace(std::string(platform), statement.OptionalInt(0)).first;
+    }
+    const std::int32_t raised =
+        std::max(points, static_cast<std::int32_t>(top->second.value_or(points)));
+    top->second = raised;
+    return raised;
 }
 
 std::vector<LeaderboardEntry> SqliteTransaction::Leaderboard(std::string_view platform, int limit) {
@@ -200,6 +277,7 @@ std::vector<LeaderboardEntry> SqliteTransaction::Leaderboard(std::string_view pl
 
 void SqliteTransaction::Savepoint() {
     m_Connection.Exec("SAVEPOINT item");
+    Forget();
 }
 
 void SqliteTransaction::ReleaseSavepoint() {
@@ -207,6 +285,7 @@ void SqliteTransaction::ReleaseSavepoint() {
 }
 
 void SqliteTransaction::RollbackToSavepoint() {
+    Forget();
     m_Connection.Exec("ROLLBACK TO SAVEPOINT item; RELEASE SAVEPOINT item");
 }
 
@@ -220,6 +299,11 @@ void SqliteTransaction::Commit() {
 void SqliteTransaction::CommitUnflushed() {
     m_Connection.Exec("COMMIT");
     m_Done = true;
+}
+
+void SqliteTransaction::Forget() {
+    m_Held.clear();
+    m_Tops.clear();
 }
 
 std::int64_t SqliteTransaction::LastInsertId() {

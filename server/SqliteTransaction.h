@@ -3,7 +3,13 @@
 // back unless committed; then the connection is handed back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "server/SqliteConnection.h"
 #include "server/StorageTransaction.h"
@@ -45,13 +51,27 @@ class SqliteTransaction final : public StorageTransaction {
     void CommitUnflushed() override;
 
   private:
+    // What FindAccountInPlay() read of an account's games and bests, while this transaction
+    // has not written them since.
+    struct HeldGame {
+        std::optional<std::int64_t> gameId;                      // the open game
+        std::vector<std::pair<std::string, std::int32_t>> bests; // by platform
+    };
+
     std::optional<Account> FindAccountWhere(const char* column, std::string_view value);
+    std::optional<std::int32_t> BestOf(std::int64_t accountId, std::string_view platform);
+    // The platform's best of all accounts, `points` counted in.
+    std::int32_t RaiseTop(std::string_view platform, std::int32_t points);
+    // Drops what was read: a savepoint's rollback may undo what it rests on.
+    void Forget();
     std::int64_t LastInsertId();
 
     SqliteConnection& m_Connection;
     std::function<void()> m_Release;
     std::function<void()> m_Flush;
     bool m_Done = false;
+    std::map<std::int64_t, HeldGame> m_Held;                                // by account id
+    std::map<std::string, std::optional<std::int64_t>, std::less<>> m_Tops; // by platform
 };
 
 } // namespace server

@@ -17,10 +17,9 @@ cd "$(dirname "$0")/../.."
 for tool in python3 openssl taskset; do
   command -v "$tool" >/dev/null || { echo "attacks.sh: $tool is missing" >&2; exit 1; }
 done
-if [ -z "${ATTACK_SERVER:-}" ]; then
-  nice -n 5 cmake --preset release >/dev/null
-  nice -n 5 cmake --build build/release --target zarvo-server -j2 >/dev/null
-  export ATTACK_SERVER=$PWD/build/release/zarvo-server
-fi
+# shellcheck source=bench/server/servers.sh
+. bench/server/servers.sh
+[ -n "${ATTACK_SERVER:-}" ] || ATTACK_SERVER=$(release_server)
+export ATTACK_SERVER
 ulimit -n 8192 2>/dev/null || { echo "attacks.sh: ulimit -n 8192 is not allowed" >&2; exit 1; }
 exec python3 bench/server/attacks.py

@@ -20,13 +20,9 @@ threads=${BENCH_CLIENT_THREADS:-2} # wrk's
 for tool in wrk taskset curl python3; do
   command -v "$tool" >/dev/null || { echo "guessing.sh: $tool is missing (tools/deps.sh --bench)" >&2; exit 1; }
 done
-if [ -n "${GUESS_SERVERS:-}" ]; then
-  read -r -a variants <<<"$GUESS_SERVERS"
-else
-  nice -n 5 cmake --preset release >/dev/null
-  nice -n 5 cmake --build build/release --target zarvo-server -j2 >/dev/null
-  variants=("this=$root/build/release/zarvo-server")
-fi
+# shellcheck source=bench/server/servers.sh
+. bench/server/servers.sh
+server_variants "${GUESS_SERVERS:-}" this
 work=$(mktemp -d /tmp/zarvo-guessing.XXXXXX)
 server_pid=
 cleanup() {

@@ -18,7 +18,8 @@
 # "SETUP:LABEL"), so builds are compared against one ceiling in one run; each starts from an
 # empty database. Without it the release build of this tree is built and used.
 # BENCH_SECONDS (10) per run, BENCH_ACCOUNTS (3000) accounts, BENCH_CONNECTIONS ("50 1000"),
-# BENCH_CALLS (default all: "getLeaderboard authenticate startGame+endGame") picks the calls,
+# BENCH_CALLS (default all: "getLeaderboard authenticate startGame+endGame") picks the calls;
+# "register" adds registrations of new accounts (each request one account no run has used),
 # BENCH_PACED=no leaves out the paced rows. BENCH_PERF=DIR records a profile of everything on
 # the servers' CPUs (perf record -C, options $BENCH_PERF_OPTIONS, default "-F 1999") over each
 # set-up's measured runs into DIR/perf-SETUP.data ("perf report --sort comm,dso" splits it).
@@ -74,13 +75,9 @@ fi
 
 # The servers to compare, as LABEL=BINARY words (BENCH_SERVERS); by default the release build
 # of this tree, built first.
-if [ -n "${BENCH_SERVERS:-}" ]; then
-  read -r -a variants <<<"$BENCH_SERVERS"
-else
-  nice -n 5 cmake --preset release >/dev/null
-  nice -n 5 cmake --build build/release --target zarvo-server -j2 >/dev/null
-  variants=("=$root/build/release/zarvo-server")
-fi
+# shellcheck source=bench/server/servers.sh
+. bench/server/servers.sh
+server_variants "${BENCH_SERVERS:-}" ""
 
 work=$(mktemp -d /tmp/zarvo-bench.XXXXXX)
 chmod 755 "$work" # nginx's workers read the static file as another user when run as root
@@ -253,6 +250,7 @@ run_call() {
     getLeaderboard) script=get.lua url="$4/api/zarvocar/getLeaderboard?platform=web" ;;
     authenticate) script=authenticate.lua ;;
     startGame+endGame) script=startend.lua ;;
+    register) script=signup.lua ;;
   esac
   record "$1" "$2${5:-}" "$3" "$(measure "$script" "$3" "$url")"
 }
@@ -260,11 +258,13 @@ run_call() {
 run_calls() { # SETUP ORIGIN
   local call
   for c in $connection_counts; do
-    for call in getLeaderboard authenticate startGame+endGame; do run_call "$1" "$call" "$c" "$2"; done
+    for call in getLeaderboard authenticate startGame+endGame register; do
+      run_call "$1" "$call" "$c" "$2"
+    done
   done
   [ "$paced" = yes ] || return 0
   export BENCH_PACE_MS=$pace_ms
-  for call in getLeaderboard authenticate startGame+endGame; do
+  for call in getLeaderboard authenticate startGame+endGame register; do
     run_call "$1" "$call" $paced_connections "$2" "~"
   done
   unset BENCH_PACE_MS
@@ -294,6 +294,13 @@ stored_reports() { # DATABASE
   esac
 }
 
+stored_accounts() { # DATABASE
+  case $1 in
+    sqlite:*) sqlite3 "${1#sqlite:}" "SELECT COUNT(*) FROM accounts" ;;
+    *) psql -qtAX "$1" -c "SELECT COUNT(*) FROM accounts" ;;
+  esac
+}
+
 # Calls per group commit over a set-up's run, from the instances' own /metrics.
 group_commits() { # ORIGIN...
   local commits=0 calls=0 text
@@ -316,20 +323,27 @@ run_setup() { # SETUP DATABASE ORIGIN [INSTANCE_ORIGIN...]
   set -- "$setup" "$database" "$origin"
   seed "$3"
   ensure_ceiling "$3"
-  local before
+  local before accounts_before
   before=$(stored_reports "$2")
+  accounts_before=$(stored_accounts "$2")
   start_profile "$1"
   run_calls "$1" "$3"
   stop_profile
-  local after answered=0
+  local after answered=0 created=0
   after=$(stored_reports "$2")
   for entry in "${results[@]}"; do
     IFS='|' read -r s call _ line <<<"$entry"
     if [ "$s" = "$1" ] && [ "${call%\~}" = startGame+endGame ]; then
       answered=$((answered + $(field reported "$line")))
+    elif [ "$s" = "$1" ] && [ "${call%\~}" = register ]; then
+      created=$((created + $(field created "$line")))
     fi
   done
-  durability+=("$1: $answered reports answered \"ok\", $((after - before)) stored; $(group_commits "${instances[@]}")")
+  local accounts=""
+  if [[ " $calls " == *" register "* ]]; then
+    accounts="$created accounts answered \"Account created\", $(($(stored_accounts "$2") - accounts_before)) stored; "
+  fi
+  durability+=("$1: $answered reports answered \"ok\", $((after - before)) stored; $accounts$(group_commits "${instances[@]}")")
 }
 
 # The cluster tools/with-postgres.sh started, moved onto the servers' CPUs (the backends it

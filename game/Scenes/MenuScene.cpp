@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Scenes/MenuScreensBuilder.h"
@@ -27,28 +28,33 @@ void Quit(engine::Scene& scene, GameObject& parent, const engine::RectPlacement&
         .SetActive(false);
 }
 
-// The themes and the settings in the bottom corners. On a phone's screen the corners above
-// come close to the title art's ring of stars, so Quit sits on the ground between the two,
-// which give it room at every width.
+// The themes and the settings in a row along the bottom. On a phone's screen the corners
+// above come close to the title art's ring of stars, so Quit sits on the ground between the
+// two; the row keeps its proportions, shrunk on a narrow screen and centred on a wide one
+// (on the art's ground, which does not reach the sides of a tablet's screen).
 void BottomRow(engine::Scene& scene, GameObject& controls, bool mobile) {
     if (!mobile) {
         constexpr float k = 1.3f;
-        W::TextButton(scene, controls, "SettingsButton", "Settings",
-                      W::At({1, 0}, {200 * k, 76 * k}, {-20 * k, 24 * k}), true);
-        W::TextButton(scene, controls, "SkinSelectorButton", "Themes",
-                      W::At({0, 0}, {200 * k, 76 * k}, {20 * k, 24 * k}), true);
+        GameObject& row = W::Object(scene, "BottomRow", controls,
+                                    {{0, 0}, {1, 0}, {0.5f, 0}, {0, 76 * k}, {0, 24 * k}});
+        W::TextButton(scene, row, "SettingsButton", "Settings",
+                      W::At({1, 0.5f}, {200 * k, 76 * k}, {-20 * k, 0}), true);
+        W::TextButton(scene, row, "SkinSelectorButton", "Themes",
+                      W::At({0, 0.5f}, {200 * k, 76 * k}, {20 * k, 0}), true);
         return;
     }
-    // Each corner button spans from its edge to the middle, less its margins and half of Quit.
-    constexpr float Edge = 20;
-    constexpr float Middle = 60;
+    constexpr float Corner = 190;
+    constexpr float Middle = 100;
+    constexpr float Gap = 10;
     constexpr float Height = 76;
-    constexpr float Bottom = 24;
-    W::TextButton(scene, controls, "SettingsButton", "Settings",
-                  {{0.5f, 0}, {1, 0}, {1, 0}, {-(Edge + Middle), Height}, {-Edge, Bottom}}, true);
-    W::TextButton(scene, controls, "SkinSelectorButton", "Themes",
-                  {{0, 0}, {0.5f, 0}, {0, 0}, {-(Edge + Middle), Height}, {Edge, Bottom}}, true);
-    Quit(scene, controls, W::At({0.5f, 0}, {2 * Middle - 20, Height}, {0, Bottom}));
+    GameObject& row = W::Object(scene, "BottomRow", controls,
+                                W::At({0.5f, 0}, {2 * (Corner + Gap) + Middle, Height}, {0, 24}));
+    row.AddComponent<engine::ScaleToFit>(20.0f);
+    W::TextButton(scene, row, "SettingsButton", "Settings", W::At({1, 0.5f}, {Corner, Height}),
+                  true);
+    W::TextButton(scene, row, "SkinSelectorButton", "Themes", W::At({0, 0.5f}, {Corner, Height}),
+                  true);
+    Quit(scene, row, W::At({0.5f, 0.5f}, {Middle, Height}));
 }
 
 // The main menu screen: the title art behind (the launch art's last frame without the platform

@@ -93,7 +93,7 @@ TEST_F(MainMenuTest, WithoutAUserTheMenuAsksNothingAndPlayOpensTheSignInForm) {
 
 TEST_F(MainMenuTest, SettingsReplaceTheMenuOnAPhoneAndReturnToIt) {
     Open();
-    ASSERT_TRUE(Press("SettingsButton"));
+    ASSERT_TRUE(Press("BottomRow/SettingsButton"));
     engine::GameObject& settings = *engine::FindObject("MobileCanvases/SettingsCanvas");
     EXPECT_TRUE(settings.ActiveSelf());
     EXPECT_FALSE(MenuShown());
@@ -111,10 +111,10 @@ TEST_F(MainMenuTest, EscapeClosesTheScreenInFront) {
         const char* button;
         const char* opens;
     } cases[] = {
-        {"SettingsButton", "SettingsCanvas"},
+        {"BottomRow/SettingsButton", "SettingsCanvas"},
         {"Authorization", "AuthorizationCanvas"},
         {"LeaderboardButton", "LeaderboardCanvas"},
-        {"SkinSelectorButton", "SkinSelectorCanvas"},
+        {"BottomRow/SkinSelectorButton", "SkinSelectorCanvas"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Press(c.button)) << c.button;
@@ -141,8 +141,8 @@ TEST_F(MainMenuTest, AResizeAcrossTheShapesRebuildsTheMenuWithTheSameScreenInFro
         const char* screen;
         const char* field; // typed into before the resize, where the screen has one
     } cases[] = {
-        {"SettingsButton", "SettingsCanvas", nullptr},
-        {"SkinSelectorButton", "SkinSelectorCanvas", nullptr},
+        {"BottomRow/SettingsButton", "SettingsCanvas", nullptr},
+        {"BottomRow/SkinSelectorButton", "SkinSelectorCanvas", nullptr},
         {"Authorization", "AuthorizationCanvas", "LoginInput"},
         {nullptr, "MenuCanvas", nullptr},
     };
@@ -211,8 +211,8 @@ TEST_F(MainMenuTest, AResizeWaitsForTheOutstandingCall) {
 
 TEST_F(MainMenuTest, QuitOnTheDesktopEndsTheRun) {
     Open();
-    ASSERT_TRUE(Control("QuitButton").ActiveSelf()) << "a desktop window can close";
-    ASSERT_TRUE(Press("QuitButton"));
+    ASSERT_TRUE(Control("BottomRow/QuitButton").ActiveSelf()) << "a desktop window can close";
+    ASSERT_TRUE(Press("BottomRow/QuitButton"));
     EXPECT_TRUE(Engine().IsQuitting());
 }
 
@@ -349,7 +349,8 @@ TEST_F(MainMenuTest, ADoubleTapOnPlayAsksForOneStart) {
         const char* play;
     } cases[] = {
         {nullptr, "MobileCanvases/MenuCanvas/SafeAreaPanel/PlayButton"},
-        {"SkinSelectorButton", "MobileCanvases/SkinSelectorCanvas/SafeAreaPanel/StartButton"},
+        {"BottomRow/SkinSelectorButton",
+         "MobileCanvases/SkinSelectorCanvas/SafeAreaPanel/StartButton"},
     };
     SignIn(3);
     Answer("authenticate", Refused("offline"));
@@ -554,7 +555,7 @@ TEST_F(SelectorFromMenuTest, ANewAccountShowsTheLivesTheServerGaveIt) {
     EXPECT_FALSE(engine::FindObject("MobileCanvases/LoaderCanvas")->ActiveSelf());
 
     ASSERT_TRUE(Press("LogoutButton"));
-    ASSERT_TRUE(Press("SkinSelectorButton"));
+    ASSERT_TRUE(Press("BottomRow/SkinSelectorButton"));
     ASSERT_TRUE(SelectorPress("StartButton"));
     Register("bob");
     Answered();
@@ -598,13 +599,13 @@ TEST_F(SelectorFromMenuTest, ReopenedSeveralTimesItsPlaySendsOneStartAndNoLivesR
     Open();
     Answered();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(Press("SkinSelectorButton"));
+        ASSERT_TRUE(Press("BottomRow/SkinSelectorButton"));
         EXPECT_TRUE(Selector().ActiveSelf());
         EXPECT_FALSE(MenuShown());
         ASSERT_TRUE(SelectorPress("BackButton"));
         EXPECT_TRUE(MenuShown());
     }
-    ASSERT_TRUE(Press("SkinSelectorButton"));
+    ASSERT_TRUE(Press("BottomRow/SkinSelectorButton"));
     ASSERT_TRUE(SelectorPress("StartButton"));
     Answered();
     const std::vector<std::string> calls = Calls();
@@ -633,7 +634,7 @@ TEST_F(SelectorFromMenuTest, AfterTheNoLivesNoticeTheThemesButtonStillAnswers) {
         input.Tap(canvas->CanvasToScreen(rect->Rect().Center()));
         Frames(3);
     };
-    tap(Control("SkinSelectorButton"));
+    tap(Control("BottomRow/SkinSelectorButton"));
     ASSERT_TRUE(Selector().ActiveSelf());
     Frames(30);
     tap(Selector().GetTransform().Find("SafeAreaPanel/StartButton")->GetGameObject());
@@ -647,13 +648,13 @@ TEST_F(SelectorFromMenuTest, AfterTheNoLivesNoticeTheThemesButtonStillAnswers) {
     tap(Selector().GetTransform().Find("SafeAreaPanel/BackButton")->GetGameObject());
     ASSERT_TRUE(MenuShown());
     Frames(30);
-    tap(Control("SkinSelectorButton"));
+    tap(Control("BottomRow/SkinSelectorButton"));
     EXPECT_TRUE(Selector().ActiveSelf()) << "the Themes button answers";
 }
 
 TEST_F(SelectorFromMenuTest, PlayWhileSignedOutSignsInAndReturnsToItWithTheMenuSignedIn) {
     Open();
-    ASSERT_TRUE(Press("SkinSelectorButton"));
+    ASSERT_TRUE(Press("BottomRow/SkinSelectorButton"));
     ASSERT_TRUE(SelectorPress("StartButton"));
     engine::GameObject& form = *engine::FindObject("MobileCanvases/AuthorizationCanvas");
     EXPECT_TRUE(form.ActiveSelf()) << "the sign-in form replaces the selector";
@@ -721,7 +722,7 @@ TEST_F(SelectorFromMenuTest, AfterARebuildTheNoticeAndTheFormsStillReturnToTheir
         Open();
         Answered();
         if (c.fromThemes) {
-            ASSERT_TRUE(Press("SkinSelectorButton"));
+            ASSERT_TRUE(Press("BottomRow/SkinSelectorButton"));
             ASSERT_TRUE(SelectorPress("StartButton"));
         } else {
             ASSERT_TRUE(Press("PlayButton"));

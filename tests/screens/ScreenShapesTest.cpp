@@ -68,7 +68,7 @@ class ScreenShapesTest : public screenstest::ServerFixture,
 // The chosen card sits in the middle of the strip, the page dots are clear of the buttons and
 // can be told from the backdrop (a contrast of 3 to 1 at least).
 TEST_P(ScreenShapesTest, TheSelectorCentresItsCardAndShowsItsDots) {
-    ASSERT_TRUE(Object("MenuCanvas/SafeAreaPanel/SkinSelectorButton")
+    ASSERT_TRUE(Object("MenuCanvas/SafeAreaPanel/BottomRow/SkinSelectorButton")
                     .GetComponent<engine::Button>()
                     ->Press());
     Seconds(0.5f);
@@ -215,9 +215,14 @@ TEST_P(MenuShapesTest, NoControlCutsAStarOfTheTitleArt) {
     for (const char* name :
          {"LogoutButton", "AccountButton", "QuitButton", "PlayButton", "LeaderboardButton",
           "SkinSelectorButton", "SettingsButton", "LifeCounterCanvas", "HeartImage"}) {
-        const engine::GameObject* control = engine::FindObject(controls + name);
+        const engine::GameObject* control = nullptr;
+        for (const char* under : {"", "BottomRow/", "LifeCounterCanvas/"}) {
+            control = control != nullptr ? control : engine::FindObject(controls + under + name);
+        }
         if (control == nullptr) {
-            continue; // the web layout has no lives panel, only the heart
+            EXPECT_TRUE(web && std::string(name) == "LifeCounterCanvas")
+                << name << " is missing"; // the web layout has only the heart
+            continue;
         }
         ASSERT_TRUE(control->ActiveInHierarchy()) << name;
         const engine::UiRect rect = control->GetComponent<engine::RectTransform>()->Rect();
@@ -244,10 +249,10 @@ TEST_P(MenuShapesTest, NoControlCutsAStarOfTheTitleArt) {
 TEST_P(MenuShapesTest, TheSteeringRowGivesEachPartRoom) {
     const bool web = GetParam().width > GetParam().height;
     const std::string root = web ? "WebCanvases/" : "MobileCanvases/";
-    ASSERT_TRUE(
-        engine::FindObject(root + "MenuCanvas/" + (web ? "" : "SafeAreaPanel/") + "SettingsButton")
-            ->GetComponent<engine::Button>()
-            ->Press());
+    ASSERT_TRUE(engine::FindObject(root + "MenuCanvas/" + (web ? "" : "SafeAreaPanel/") +
+                                   "BottomRow/SettingsButton")
+                    ->GetComponent<engine::Button>()
+                    ->Press());
     Seconds(0.5f);
     const std::string row =
         root + "SettingsCanvas/" + (web ? "" : "SafeAreaPanel/") + "Panel/SteeringRow/";

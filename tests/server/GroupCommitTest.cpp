@@ -12,10 +12,11 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
-#include "server/ForwardingTransaction.h"
 #include "server/GroupCommit.h"
+#include "tests/server/GatedStorage.h"
 #include "tests/server/TestDatabase.h"
 #include "tests/server/TestServer.h"
 
@@ -31,74 +32,30 @@ Account Player(const std::string& login) {
     return account;
 }
 
-// A database whose commits wait at a gate the test opens, which cannot commit a transaction
-// that holds the account "doomed", and loses the connection while committing one that holds
-// "uncertain" (after the commit went through).
-class GatedStorage final : public Storage {
-  public:
-    explicit GatedStorage(const std::string& address) : m_Inner(Storage::Open(address)) {}
-
-    std::unique_ptr<StorageTransaction> Begin() override {
-        ++m_Begun;
-        return std::make_unique<Transaction>(m_Inner->Begin(), *this);
+// Submits the work and waits for its batch's commit: what the work returned, or what it threw,
+// or StorageError when its changes could not be committed.
+template <class Work> auto Committed(GroupCommit& writes, Work work) {
+    using Result = std::invoke_result_t<Work&, StorageTransaction&>;
+    if constexpr (std::is_void_v<Result>) {
+        Committed(writes, [&work](StorageTransaction& tx) {
+            work(tx);
+            return true;
+        });
+    } else {
+        std::promise<void> finished;
+        std::optional<Result> result;
+        writes.Submit([&](StorageTransaction& tx) { result.emplace(work(tx)); },
+                      [&finished](std::exception_ptr failure) {
+                          if (failure) {
+                              finished.set_exception(failure);
+                          } else {
+                              finished.set_value();
+                          }
+                      });
+        finished.get_future().get();
+        return std::move(*result);
     }
-    int Begun() const { return m_Begun; }
-    std::unique_ptr<StorageTransaction> Read() override { return m_Inner->Read(); }
-    bool Healthy() override { return true; }
-
-    void Close() {
-        std::lock_guard lock(m_Mutex);
-        m_Open = false;
-    }
-    void Open() {
-        std::lock_guard lock(m_Mutex);
-        m_Open = true;
-        m_Changed.notify_all();
-    }
-    void WaitForACommitAtTheGate() {
-        std::unique_lock lock(m_Mutex);
-        m_Changed.wait(lock, [this] { return m_AtGate > 0; });
-    }
-
-  private:
-    struct Owner {
-        std::unique_ptr<StorageTransaction> inner;
-    };
-    class Transaction final : private Owner, public ForwardingTransaction {
-      public:
-        Transaction(std::unique_ptr<StorageTransaction> wrapped, GatedStorage& storage)
-            : Owner{std::move(wrapped)}, ForwardingTransaction(*Owner::inner), m_Storage(storage) {}
-        void Commit() override {
-            m_Storage.Pass();
-            if (Owner::inner->FindAccountByLoginKey("doomed")) {
-                throw StorageError("cannot commit this one");
-            }
-            const bool uncertain = Owner::inner->FindAccountByLoginKey("uncertain").has_value();
-            ForwardingTransaction::Commit();
-            if (uncertain) {
-                throw StorageInDoubt("connection lost during the commit");
-            }
-        }
-
-      private:
-        GatedStorage& m_Storage;
-    };
-
-    void Pass() {
-        std::unique_lock lock(m_Mutex);
-        ++m_AtGate;
-        m_Changed.notify_all();
-        m_Changed.wait(lock, [this] { return m_Open; });
-        --m_AtGate;
-    }
-
-    std::unique_ptr<Storage> m_Inner;
-    std::mutex m_Mutex;
-    std::condition_variable m_Changed;
-    bool m_Open = true;
-    int m_AtGate = 0;
-    std::atomic<int> m_Begun = 0;
-};
+}
 
 class GroupCommitTest : public BackendTest {
   protected:
@@ -133,7 +90,7 @@ class GroupCommitTest : public BackendTest {
         first.get();
     }
     void Insert(const std::string& login) {
-        writes->Run([&](StorageTransaction& tx) {
+        Committed(*writes, [&](StorageTransaction& tx) {
             tx.InsertAccount(Player(login));
             tx.Commit();
         });
@@ -190,14 +147,14 @@ TEST_P(GroupCommitTest, WorkThatFailsOrKeepsNothingUndoesOnlyItsOwnChanges) {
     auto kept = InsertLater("kept");
     WaitUntilQueued(1);
     auto thrower = std::async(std::launch::async, [this] {
-        writes->Run([](StorageTransaction& tx) {
+        Committed(*writes, [](StorageTransaction& tx) {
             tx.InsertAccount(Player("thrower"));
             throw std::runtime_error("broken work");
         });
     });
     WaitUntilQueued(2);
     auto refusal = std::async(std::launch::async, [this] {
-        return writes->Run([](StorageTransaction& tx) {
+        return Committed(*writes, [](StorageTransaction& tx) {
             tx.InsertAccount(Player("refused"));
             return std::string("refused without committing");
         });
@@ -222,7 +179,7 @@ TEST_P(GroupCommitTest, WorkThatFailsOrKeepsNothingUndoesOnlyItsOwnChanges) {
 TEST_P(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
     Account owner = Player("owner");
     owner.appLives = 3;
-    const std::int64_t game = writes->Run([&](StorageTransaction& tx) {
+    const std::int64_t game = Committed(*writes, [&](StorageTransaction& tx) {
         owner.id = tx.InsertAccount(owner);
         tx.StartGame(owner, 5);
         tx.Commit();
@@ -247,7 +204,7 @@ TEST_P(GroupCommitTest, EveryKindOfWriteIsUndoneWhenItsWorkKeepsNothing) {
         auto kept = InsertLater(std::string("kept-") + name);
         WaitUntilQueued(1);
         auto undone = std::async(std::launch::async, [&, write = write] {
-            writes->Run([&](StorageTransaction& tx) { write(tx); });
+            Committed(*writes, [&](StorageTransaction& tx) { write(tx); });
         });
         WaitUntilQueued(2);
         Release();
@@ -271,7 +228,7 @@ TEST_P(GroupCommitTest, WorkThatRefusesWithoutWritingCostsItsBatchNoSecondTry) {
     auto kept = InsertLater("kept");
     WaitUntilQueued(1);
     auto refusal = std::async(std::launch::async, [this] {
-        return writes->Run([](StorageTransaction& tx) {
+        return Committed(*writes, [](StorageTransaction& tx) {
             return tx.FindAccountByLoginKey("nobody").has_value(); // and keeps nothing
         });
     });
@@ -298,12 +255,13 @@ TEST_P(GroupCommitTest, AStatementThatFailsInsideABatchCostsTheOthersNothing) {
 }
 
 TEST_P(GroupCommitTest, WorkAloneInItsBatchKeepsNothingUnlessItCommits) {
-    EXPECT_THROW(writes->Run([](StorageTransaction& tx) {
-        tx.InsertAccount(Player("thrower"));
-        throw std::runtime_error("broken work");
-    }),
+    EXPECT_THROW(Committed(*writes,
+                           [](StorageTransaction& tx) {
+                               tx.InsertAccount(Player("thrower"));
+                               throw std::runtime_error("broken work");
+                           }),
                  std::runtime_error);
-    writes->Run([](StorageTransaction& tx) { tx.InsertAccount(Player("refused")); });
+    Committed(*writes, [](StorageTransaction& tx) { tx.InsertAccount(Player("refused")); });
     Insert("kept");
     EXPECT_FALSE(Stored("thrower"));
     EXPECT_FALSE(Stored("refused"));
@@ -325,7 +283,7 @@ TEST_P(GroupCommitTest, ABatchWhoseCommitIsInDoubtIsNeverRunAgain) {
     std::atomic<int> runs = 0;
     const auto counted = [&](const std::string& login) {
         return std::async(std::launch::async, [&, login] {
-            writes->Run([&](StorageTransaction& tx) {
+            Committed(*writes, [&](StorageTransaction& tx) {
                 ++runs;
                 tx.InsertAccount(Player(login));
                 tx.Commit();
@@ -351,7 +309,7 @@ TEST_P(GroupCommitTest, WorkIsTriedAgainAfterAConflictOnceItsBatchHasCommitted) 
     WaitUntilQueued(1);
     std::vector<bool> neighbourStored; // at each try
     auto conflicted = std::async(std::launch::async, [&] {
-        writes->Run([&](StorageTransaction& tx) {
+        Committed(*writes, [&](StorageTransaction& tx) {
             neighbourStored.push_back(Stored("neighbour"));
             tx.InsertAccount(Player("second-try"));
             if (neighbourStored.size() == 1) {
@@ -369,10 +327,11 @@ TEST_P(GroupCommitTest, WorkIsTriedAgainAfterAConflictOnceItsBatchHasCommitted) 
     EXPECT_TRUE(Stored("second-try"));
 
     int hopeless = 0;
-    EXPECT_THROW(writes->Run([&](StorageTransaction&) {
-        ++hopeless;
-        throw StorageConflict("deadlock detected");
-    }),
+    EXPECT_THROW(Committed(*writes,
+                           [&](StorageTransaction&) {
+                               ++hopeless;
+                               throw StorageConflict("deadlock detected");
+                           }),
                  StorageConflict);
     EXPECT_EQ(hopeless, GroupCommit::ConflictRetries + 1);
 }
@@ -473,7 +432,7 @@ TEST(GroupCommitFlushedApart, WorkIsAnsweredOnlyAfterTheFlushOfItsCommit) {
     GroupCommit writes(storage);
     const auto insert = [&](const std::string& login) {
         return std::async(std::launch::async, [&writes, login] {
-            writes.Run([&](StorageTransaction& tx) {
+            Committed(writes, [&](StorageTransaction& tx) {
                 tx.InsertAccount(Player(login));
                 tx.Commit();
             });

@@ -316,6 +316,44 @@ TEST_P(GamesOnStorage, StartsAndReportsInOneTransactionSeeEachOther) {
     }
 }
 
+// What a piece of work rolled back to its savepoint read or wrote is gone for the next one:
+// the game it closed is open again (a start abandons it), the top it raised is not the top.
+TEST_P(GamesOnStorage, AWorkRolledBackLeavesNothingForTheNext) {
+    auto storage = Storage::Open(database->Address());
+    std::int64_t first = 0;
+    {
+        auto tx = storage->Begin();
+        Account kim = NewAccount(*tx, "kim");
+        tx->StartGame(kim, 10);
+        first = tx->FindAccountInPlay("kim")->game->id;
+        tx->Commit();
+    }
+    auto tx = storage->Begin();
+    tx->Savepoint();
+    auto inPlay = tx->FindAccountInPlay("kim");
+    ASSERT_TRUE(tx->FinishGame(inPlay->account, first, "web", 900, 20));
+    EXPECT_FALSE(tx->FindAccountInPlay("kim")->game);
+    tx->RollbackToSavepoint();
+
+    inPlay = tx->FindAccountInPlay("kim");
+    ASSERT_TRUE(inPlay->game);
+    EXPECT_EQ(inPlay->game->id, first);
+    tx->StartGame(inPlay->account, 30);
+    const auto restarted = tx->FindAccountInPlay("kim");
+    ASSERT_TRUE(restarted->game);
+    EXPECT_NE(restarted->game->id, first);
+    EXPECT_FALSE(tx->FinishGame(restarted->account, first, "web", 100, 40))
+        << "the start abandoned the game the rollback opened again";
+    const auto scores = tx->FinishGame(restarted->account, restarted->game->id, "web", 100, 40);
+    ASSERT_TRUE(scores);
+    EXPECT_EQ(scores->best, 100);
+    EXPECT_EQ(scores->top, 100) << "the rolled-back 900 is no top";
+    tx->Commit();
+    const auto board = storage->Read()->Leaderboard("web", 10);
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0].points, 100);
+}
+
 // A database that has gone away.
 class BrokenStorage final : public Storage {
   public:

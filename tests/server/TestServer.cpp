@@ -29,9 +29,13 @@ server::ServiceSettings TestServer::Settings(const server::GameRules& rules) {
 }
 
 TestServer::TestServer(const std::string& database, ManualClock& clock,
-                       const server::GameRules& rules, server::HttpSettings http) {
+                       const server::GameRules& rules, server::HttpSettings http)
+    : TestServer(server::Storage::Open(database), clock, rules, std::move(http)) {}
+
+TestServer::TestServer(std::unique_ptr<server::Storage> storage, ManualClock& clock,
+                       const server::GameRules& rules, server::HttpSettings http)
+    : m_Storage(std::move(storage)) {
     server::ServerLog::SetQuiet(true);
-    m_Storage = server::Storage::Open(database);
     m_Service = std::make_unique<server::GameService>(*m_Storage, Settings(rules), clock);
     m_Router = std::make_unique<server::ApiRouter>(*m_Service, *m_Storage, m_Metrics);
     http.host = "127.0.0.1";

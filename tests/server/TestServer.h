@@ -32,11 +32,15 @@ class TestServer {
     // `database` is a database setting: "sqlite:PATH" or a PostgreSQL address.
     TestServer(const std::string& database, ManualClock& clock, const server::GameRules& rules = {},
                server::HttpSettings http = {});
+    // A server on a database of the test's own making.
+    TestServer(std::unique_ptr<server::Storage> storage, ManualClock& clock,
+               const server::GameRules& rules = {}, server::HttpSettings http = {});
     ~TestServer();
 
     std::string Origin() const; // "http://127.0.0.1:PORT"
     server::Storage& Storage() { return *m_Storage; }
     server::ApiRouter& Router() { return *m_Router; }
+    server::GameService& Service() { return *m_Service; }
 
     static server::ServiceSettings Settings(const server::GameRules& rules);
 

@@ -237,16 +237,17 @@ void MainMenuSelector::SetUpFields(engine::Transform& root, bool isWeb) {
     if (auto* play = Part<engine::Button>(root, controls + "PlayButton")) {
         play->onClick.Add(this, &MainMenuSelector::PlayFromMainMenu);
     }
-    if (auto* settings = Part<engine::Button>(root, controls + "SettingsButton")) {
+    if (auto* settings = Part<engine::Button>(root, controls + "BottomRow/SettingsButton")) {
         settings->onClick.Add(this, &MainMenuSelector::OpenSettings);
     }
-    if (auto* themes = Part<engine::Button>(root, controls + "SkinSelectorButton")) {
+    if (auto* themes = Part<engine::Button>(root, controls + "BottomRow/SkinSelectorButton")) {
         themes->onClick.Add(this, &MainMenuSelector::OpenSkinSelector);
     }
     if (auto* leaderboard = Part<engine::Button>(root, controls + "LeaderboardButton")) {
         leaderboard->onClick.Add(this, &MainMenuSelector::OpenLeaderboard);
     }
-    if (auto* quit = Part<engine::Button>(root, controls + "QuitButton")) {
+    if (auto* quit = Part<engine::Button>(
+            root, controls + (isWeb ? "QuitButton" : "BottomRow/QuitButton"))) {
         const engine::Host* host = engine::Host::Current();
         quit->GetGameObject().SetActive(host != nullptr && host->CanQuit());
         quit->onClick += [] { engine::Engine::Current().Quit(); };

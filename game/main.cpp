@@ -42,9 +42,9 @@ bool ThemesLoad() {
 // Prepares the app and opens the first scene; when the game cannot start it prints why and
 // makes the run end with exit code 1.
 void SetUp(engine::Engine& engine, const std::string& scene) {
-    const std::string error = Scenes::GameApp::Prepare(engine, scene != Scenes::LaunchScene::Name);
-    if (!error.empty()) {
-        std::fprintf(stderr, "zarvo: %s\n", error.c_str());
+    const auto prepared = Scenes::GameApp::Prepare(engine, scene != Scenes::LaunchScene::Name);
+    if (!prepared) {
+        std::fprintf(stderr, "zarvo: %s\n", prepared.Error().c_str());
         engine::AppLauncher::Fail();
         return;
     }
@@ -64,16 +64,15 @@ int UsageError(const std::string& reason) {
 // In a browser the game talks to the server that served its page, on the same origin, and
 // trusts what the browser trusts.
 bool UsePageOrigin() {
-    std::string error;
-    auto settings = Utils::ClientSettings::FromFile(Utils::ClientSettings::DefaultFile(), error);
+    auto settings = Utils::ClientSettings::FromFile(Utils::ClientSettings::DefaultFile());
     if (!settings) {
-        std::fprintf(stderr, "zarvo: %s\n", error.c_str());
+        std::fprintf(stderr, "zarvo: %s\n", settings.Error().c_str());
         return false;
     }
     settings->serverBaseUrl =
         std::string(emscripten_run_script_string("window.location.origin")) + "/api/zarvocar/";
     settings->caFile.clear();
-    Utils::ClientSettings::Use(std::move(settings));
+    Utils::ClientSettings::Use(std::move(*settings));
     return true;
 }
 #endif
@@ -101,10 +100,10 @@ int main(int argc, char** argv) {
             launcherArgs.push_back(argv[i]);
         }
     }
-    std::string error;
-    if (!engine::AppLauncher::Parse(static_cast<int>(launcherArgs.size()), launcherArgs.data(),
-                                    error)) {
-        return UsageError(error);
+    const auto parsed =
+        engine::AppLauncher::Parse(static_cast<int>(launcherArgs.size()), launcherArgs.data());
+    if (!parsed) {
+        return UsageError(parsed.Error());
     }
     if (!ThemesLoad()) {
         return 1;

@@ -48,9 +48,9 @@ std::string DecodeProblem(const std::string& error, const char* typeName) {
 template <class Bean, class Call> ApiAnswer WithBody(const std::string& body, Call call) {
     auto decoded = BeanJson::Decode<Bean>(body);
     if (!decoded) {
-        return ApiRouter::Failure(400, DecodeProblem(decoded.error, Bean::TypeName));
+        return ApiRouter::Failure(400, DecodeProblem(decoded.Error(), Bean::TypeName));
     }
-    return Answer(call(*decoded.value));
+    return Answer(call(*decoded));
 }
 
 // How well the changes are grouped: items per commit is the number of calls one flush to
@@ -180,11 +180,11 @@ void ApiRouter::Begin(const std::string& name, ApiRequest& request,
                       const std::function<void(ApiAnswer)>& done, Starter call) {
     auto decoded = BeanJson::Decode<Bean>(request.body);
     if (!decoded) {
-        ApiAnswer answer = Failure(400, DecodeProblem(decoded.error, Bean::TypeName));
+        ApiAnswer answer = Failure(400, DecodeProblem(decoded.Error(), Bean::TypeName));
         answer.call = name;
         return done(std::move(answer));
     }
-    call(std::move(*decoded.value), Replier<Answered>(name, done));
+    call(std::move(*decoded), Replier<Answered>(name, done));
 }
 
 template <class Answered>

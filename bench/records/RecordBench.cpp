@@ -73,10 +73,9 @@ void ReadUserRecord(benchmark::State& state) {
 
 void DeriveKey(benchmark::State& state) {
     const Utils::ClientSettings& settings = *(Setup(), Utils::ClientSettings::Current());
-    std::string error;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            Utils::RecordCipher::Derive(settings.recordPass, settings.recordSalt, error));
+            Utils::RecordCipher::Derive(settings.recordPass, settings.recordSalt));
     }
 }
 

@@ -55,6 +55,12 @@ nginx_upstream=${BENCH_NGINX_UPSTREAM:-unix} # how nginx reaches them: socket fi
 perf_dir=${BENCH_PERF:-}
 perf_options=${BENCH_PERF_OPTIONS:--F 1999}
 paced_connections=1000
+# Loopback ports: BENCH_PORT_BASE (18000) plus 81 (SQLite), 82 and 83 (PostgreSQL instances),
+# 443 (the ceiling) and 444 (nginx in front of the instances); another base lets two runs
+# share the machine.
+port_base=${BENCH_PORT_BASE:-18000}
+sqlite_port=$((port_base + 81)) pg1_port=$((port_base + 82)) pg2_port=$((port_base + 83))
+ceiling_port=$((port_base + 443)) public_port=$((port_base + 444))
 client_cpus=${BENCH_CLIENT_CPUS:-2,3}
 threads=${BENCH_CLIENT_THREADS:-$(cpu_count "$client_cpus")} # wrk threads, one per wrk CPU
 setups=("$@")
@@ -228,13 +234,13 @@ ensure_ceiling() { # ORIGIN_OF_A_SEEDED_SERVER
   leaderboard_bytes=$(stat -c %s "$work/static/leaderboard.json")
   local r
   for c in $connection_counts; do
-    r=$(measure get.lua "$c" "https://127.0.0.1:18443/leaderboard.json")
+    r=$(measure get.lua "$c" "https://127.0.0.1:$ceiling_port/leaderboard.json")
     ceiling_rps[$c]=$(field rps "$r") ceiling_p50[$c]=$(field p50 "$r") ceiling_p99[$c]=$(field p99 "$r")
     record ceiling static "$c" "$r"
   done
   [ "$paced" = yes ] || return 0
   export BENCH_PACE_MS=$pace_ms
-  r=$(measure get.lua $paced_connections "https://127.0.0.1:18443/leaderboard.json")
+  r=$(measure get.lua $paced_connections "https://127.0.0.1:$ceiling_port/leaderboard.json")
   unset BENCH_PACE_MS
   local paced="~$paced_connections"
   ceiling_rps[$paced]=$(field rps "$r") ceiling_p50[$paced]=$(field p50 "$r")
@@ -361,7 +367,7 @@ use_postgresql() {
 
 durability=()
 leaderboard_bytes=0
-start_nginx 18444 18443
+start_nginx $public_port $ceiling_port
 have_pg=no
 for variant in "${variants[@]}"; do
 label=${variant%%=*} server_binary=${variant#*=}
@@ -378,8 +384,8 @@ for setup_name in "${setups[@]}"; do
   setup=$setup_name
   case $setup in
     sqlite)
-      start_server sqlite 127.0.0.1:18081 "sqlite:$work/bench$label.sqlite" yes
-      run_setup "sqlite$label" "sqlite:$work/bench$label.sqlite" https://127.0.0.1:18081
+      start_server sqlite 127.0.0.1:$sqlite_port "sqlite:$work/bench$label.sqlite" yes
+      run_setup "sqlite$label" "sqlite:$work/bench$label.sqlite" https://127.0.0.1:$sqlite_port
       stop_servers
       ;;
     postgresql | nginx)
@@ -391,25 +397,25 @@ for setup_name in "${setups[@]}"; do
       psql -qtAX "$pg_address" -c "TRUNCATE games, best_results, accounts RESTART IDENTITY" \
         >/dev/null 2>&1 || true
       if [ "$setup" = postgresql ]; then
-        start_server pg1 127.0.0.1:18082 "$pg_address" yes
-        run_setup "postgresql$label" "$pg_address" https://127.0.0.1:18082
+        start_server pg1 127.0.0.1:$pg1_port "$pg_address" yes
+        run_setup "postgresql$label" "$pg_address" https://127.0.0.1:$pg1_port
       else
         network_threads=$instance_threads
         if [ "$nginx_upstream" = unix ]; then
           instances=("unix:$work/pg1.sock" "unix:$work/pg2.sock")
         else
-          instances=(127.0.0.1:18082 127.0.0.1:18083)
+          instances=("127.0.0.1:$pg1_port" "127.0.0.1:$pg2_port")
         fi
         start_server pg1 "${instances[0]}" "$pg_address" no
         start_server pg2 "${instances[1]}" "$pg_address" no
         network_threads=2
-        start_nginx 18444 18443 "${instances[@]}"
+        start_nginx $public_port $ceiling_port "${instances[@]}"
         origins=()
         for instance in "${instances[@]}"; do
           case $instance in unix:*) origins+=("$instance") ;; *) origins+=("http://$instance") ;; esac
         done
-        run_setup "nginx$label" "$pg_address" https://127.0.0.1:18444 "${origins[@]}"
-        start_nginx 18444 18443
+        run_setup "nginx$label" "$pg_address" https://127.0.0.1:$public_port "${origins[@]}"
+        start_nginx $public_port $ceiling_port
       fi
       stop_servers
       ;;

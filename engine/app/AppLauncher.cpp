@@ -56,8 +56,7 @@ bool ParseInsets(std::string_view text, int width, int height, SafeArea::Insets&
 
 } // namespace
 
-std::optional<AppLauncher::Options> AppLauncher::Parse(int argc, const char* const* argv,
-                                                       std::string& error) {
+base::Result<AppLauncher::Options> AppLauncher::Parse(int argc, const char* const* argv) {
     Options options;
     std::optional<std::string_view> insets;
     for (int i = 1; i < argc; ++i) {
@@ -69,47 +68,43 @@ std::optional<AppLauncher::Options> AppLauncher::Parse(int argc, const char* con
             options.script = argv[++i];
         } else if (argument == "--window" && hasValue) {
             if (!ParseSize(argv[++i], options.width, options.height)) {
-                error = "--window needs WIDTHxHEIGHT in pixels, e.g. 540x960, not \"" +
-                        std::string(argv[i]) + "\"";
-                return std::nullopt;
+                return base::Failed("--window needs WIDTHxHEIGHT in pixels, e.g. 540x960, not \"" +
+                                    std::string(argv[i]) + "\"");
             }
         } else if (argument == "--safe-area" && hasValue) {
             insets = argv[++i];
         } else if (argument == "--script" || argument == "--window" || argument == "--safe-area") {
-            error = std::string(argument) + " needs a value";
-            return std::nullopt;
+            return base::Failed(std::string(argument) + " needs a value");
         } else {
-            error = "unknown argument \"" + std::string(argument) + "\"";
-            return std::nullopt;
+            return base::Failed("unknown argument \"" + std::string(argument) + "\"");
         }
     }
     // Checked against the window's size, whichever came first.
     if (insets && !ParseInsets(*insets, options.width, options.height, options.safeArea)) {
-        error = "--safe-area needs LEFT,RIGHT,TOP,BOTTOM in pixels that leave some of the "
-                "window, e.g. 0,0,88,34, not \"" +
-                std::string(*insets) + "\"";
-        return std::nullopt;
+        return base::Failed("--safe-area needs LEFT,RIGHT,TOP,BOTTOM in pixels that leave some of "
+                            "the window, e.g. 0,0,88,34, not \"" +
+                            std::string(*insets) + "\"");
     }
     return options;
 }
 
 int AppLauncher::Run(int argc, const char* const* argv, const std::function<void(Engine&)>& setup,
                      const std::string& title) {
-    std::string error;
-    const std::optional<Options> options = Parse(argc, argv, error);
+    const base::Result<Options> options = Parse(argc, argv);
     if (!options) {
-        std::cerr << error << "\nusage: " << (argc > 0 ? argv[0] : "zarvo")
+        std::cerr << options.Error() << "\nusage: " << (argc > 0 ? argv[0] : "zarvo")
                   << " [--headless] [--script FILE] [--window WIDTHxHEIGHT]"
                      " [--safe-area LEFT,RIGHT,TOP,BOTTOM]\n";
         return UsageExitCode;
     }
     std::optional<Script> script;
     if (options->script) {
-        script = Script::Load(*options->script, error);
-        if (!script) {
-            std::cerr << error << '\n';
+        base::Result<Script> loaded = Script::Load(*options->script);
+        if (!loaded) {
+            std::cerr << loaded.Error() << '\n';
             return UsageExitCode;
         }
+        script = std::move(*loaded);
     }
     App::Options appOptions;
     appOptions.headless = options->headless;

@@ -3,6 +3,7 @@
 // The game's main hands over its scene set-up and returns what Run returns.
 #pragma once
 
+#include "base/Result.h"
 #include "engine/core/Engine.h"
 
 #include "engine/ui/SafeArea.h"
@@ -26,8 +27,8 @@ class AppLauncher {
     };
     static constexpr int UsageExitCode = 2;
 
-    // nullopt with `error` set for an unknown or malformed argument.
-    static std::optional<Options> Parse(int argc, const char* const* argv, std::string& error);
+    // Fails for an unknown or malformed argument.
+    static base::Result<Options> Parse(int argc, const char* const* argv);
 
     // Runs until quit: the engine, its display, `setup` (register and load the first scene),
     // then the frame loop with the script, if any. Returns the process exit code.

@@ -163,15 +163,15 @@ bool BrowserHost::TakeWindowEvent(const SDL_WindowEvent& event) {
 
 bool BrowserHost::ShareFile(const std::filesystem::path& attachment, std::string_view subject,
                             std::string_view text) {
-    std::string bytes;
-    if (!AtomicFile::Read(attachment, bytes)) {
-        Log::Error("Share: cannot read " + attachment.string());
+    const base::Result<std::string> bytes = AtomicFile::Read(attachment);
+    if (!bytes) {
+        Log::Error("Share: " + bytes.Error());
         return false;
     }
     const std::string name = attachment.filename().string();
     const std::string title(subject);
     const std::string words(text);
-    ShareInPage(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), title.c_str(),
+    ShareInPage(bytes->data(), static_cast<int>(bytes->size()), name.c_str(), title.c_str(),
                 words.c_str());
     return true;
 }

@@ -15,11 +15,8 @@
 namespace engine {
 namespace {
 
-bool Fail(std::string* error, const std::string& what) {
-    if (error != nullptr) {
-        *error = what + ": " + std::strerror(errno);
-    }
-    return false;
+base::Failure Failed(const std::string& what) {
+    return base::Failed(what + ": " + std::strerror(errno));
 }
 
 // In a browser the files live in memory and the page copies the data folder to IndexedDB:
@@ -50,56 +47,47 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes,
-                       std::string* error) {
+base::Result<void> AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path temp = path.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return Fail(error, "cannot create " + temp.string());
+        return Failed("cannot create " + temp.string());
     }
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     ::close(fd);
     if (!written) {
         errno = savedErrno;
-        Fail(error, "cannot write " + temp.string());
+        base::Failure failure = Failed("cannot write " + temp.string());
         std::remove(temp.c_str());
-        return false;
+        return failure;
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        Fail(error, "cannot replace " + path.string());
+        base::Failure failure = Failed("cannot replace " + path.string());
         std::remove(temp.c_str());
-        return false;
+        return failure;
     }
     Persist();
-    return true;
+    return {};
 }
 
-bool AtomicFile::Remove(const std::filesystem::path& path, std::string* error) {
+base::Result<void> AtomicFile::Remove(const std::filesystem::path& path) {
     std::error_code code;
     std::filesystem::remove(path, code);
     if (code) {
-        if (error != nullptr) {
-            *error = "cannot delete " + path.string() + ": " + code.message();
-        }
-        return false;
+        return base::Failed("cannot delete " + path.string() + ": " + code.message());
     }
     Persist();
-    return true;
+    return {};
 }
 
-bool AtomicFile::Read(const std::filesystem::path& path, std::string& bytes) {
+base::Result<std::string> AtomicFile::Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
     std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        return false;
+    if (!in || !(buffer << in.rdbuf()) || in.bad()) {
+        return base::Failed("cannot read " + path.string());
     }
-    bytes = std::move(buffer).str();
-    return true;
+    return std::move(buffer).str();
 }
 
 } // namespace engine

@@ -7,18 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
+
 namespace engine {
 
 class AtomicFile {
   public:
-    // Replaces `path` with `bytes`. On failure the old file is untouched, `error` (if given)
-    // says why, and false is returned.
-    static bool Write(const std::filesystem::path& path, std::string_view bytes,
-                      std::string* error = nullptr);
-    // Removes `path` when it exists; false (with `error`) when it cannot be removed.
-    static bool Remove(const std::filesystem::path& path, std::string* error = nullptr);
-    // The whole file, or false when it cannot be read.
-    static bool Read(const std::filesystem::path& path, std::string& bytes);
+    // Replaces `path` with `bytes`. On failure the old file is untouched and the result says
+    // why.
+    static base::Result<void> Write(const std::filesystem::path& path, std::string_view bytes);
+    // Removes `path` when it exists; fails when it cannot be removed.
+    static base::Result<void> Remove(const std::filesystem::path& path);
+    // The whole file, or why it cannot be read.
+    static base::Result<std::string> Read(const std::filesystem::path& path);
 };
 
 } // namespace engine

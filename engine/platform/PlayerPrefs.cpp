@@ -42,11 +42,14 @@ void SetAsideUnreadable(const std::filesystem::path& file, const std::string& wh
 }
 
 nlohmann::json ReadValues(const std::filesystem::path& file) {
-    std::string bytes;
-    if (!std::filesystem::exists(file) || !AtomicFile::Read(file, bytes)) {
+    if (!std::filesystem::exists(file)) {
         return nlohmann::json::object();
     }
-    nlohmann::json values = nlohmann::json::parse(bytes, nullptr, false);
+    const base::Result<std::string> bytes = AtomicFile::Read(file);
+    if (!bytes) {
+        return nlohmann::json::object();
+    }
+    nlohmann::json values = nlohmann::json::parse(*bytes, nullptr, false);
     if (!values.is_object()) {
         SetAsideUnreadable(file, "not a JSON object");
         return nlohmann::json::object();
@@ -72,9 +75,8 @@ Store& Current() {
 
 // A failed write is logged; the next change writes everything again.
 void WriteStore(const Store& store) {
-    std::string error;
-    if (!AtomicFile::Write(store.file, store.values.dump(2), &error)) {
-        Log::Error("PlayerPrefs: " + error);
+    if (const auto written = AtomicFile::Write(store.file, store.values.dump(2)); !written) {
+        Log::Error("PlayerPrefs: " + written.Error());
     }
 }
 

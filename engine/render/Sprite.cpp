@@ -54,11 +54,12 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& path) {
     if (const auto found = loaded.find(path); found != loaded.end()) {
         return found->second;
     }
-    std::string bytes;
-    if (!AtomicFile::Read(path, bytes)) {
-        Log::Error("Sprite: cannot read " + path.string());
+    base::Result<std::string> read = AtomicFile::Read(path);
+    if (!read) {
+        Log::Error("Sprite: " + read.Error());
         return nullptr;
     }
+    std::string& bytes = *read;
     std::shared_ptr<Sprite> sprite;
     if (LooksLikeSvg(path, bytes)) {
         // Drawing rasterises at the shown size; the own size comes from the root element, or

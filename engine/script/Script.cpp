@@ -269,7 +269,7 @@ bool ParseArguments(ScriptCommand& command, LineParser& line, std::string& error
 
 } // namespace
 
-std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
+base::Result<Script> Script::Parse(std::string_view text) {
     Script script;
     int number = 0;
     while (!text.empty()) {
@@ -298,21 +298,19 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
                 continue;
             }
         }
-        error = "line " + std::to_string(number) + ": " + lineError;
-        return std::nullopt;
+        return base::Failed("line " + std::to_string(number) + ": " + lineError);
     }
     return script;
 }
 
-std::optional<Script> Script::Load(const std::filesystem::path& file, std::string& error) {
-    std::string text;
-    if (!AtomicFile::Read(file, text)) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
+base::Result<Script> Script::Load(const std::filesystem::path& file) {
+    const base::Result<std::string> text = AtomicFile::Read(file);
+    if (!text) {
+        return text.Why();
     }
-    std::optional<Script> script = Parse(text, error);
+    base::Result<Script> script = Parse(*text);
     if (!script) {
-        error = file.string() + ": " + error;
+        return base::Failed(file.string() + ": " + script.Error());
     }
     return script;
 }

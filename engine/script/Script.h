@@ -24,6 +24,7 @@
 // names: escape, tab, left, a, f11, …) with the modifiers given ("cmd" is the same as "ctrl").
 #pragma once
 
+#include "base/Result.h"
 #include "engine/math/Vector2.h"
 
 #include <filesystem>
@@ -70,9 +71,9 @@ struct ScriptCommand {
 
 class Script {
   public:
-    // nullopt with `error` set ("line 3: ...") when a line is not a valid command.
-    static std::optional<Script> Parse(std::string_view text, std::string& error);
-    static std::optional<Script> Load(const std::filesystem::path& file, std::string& error);
+    // Fails ("line 3: ...") when a line is not a valid command.
+    static base::Result<Script> Parse(std::string_view text);
+    static base::Result<Script> Load(const std::filesystem::path& file);
 
     const std::vector<ScriptCommand>& Commands() const { return m_Commands; }
 

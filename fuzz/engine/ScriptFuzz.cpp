@@ -11,10 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto script = engine::Script::Parse(text, error);
+    const auto script = engine::Script::Parse(text);
     if (!script) {
-        if (!error.starts_with("line ")) {
+        if (!script.Error().starts_with("line ")) {
             std::abort();
         }
         return 0;

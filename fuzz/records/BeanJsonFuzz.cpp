@@ -21,14 +21,14 @@ using namespace Utils::NetworkinManager::NetworkBeans;
 template <class T> void Check(std::string_view body) {
     const auto decoded = BeanJson::Decode<T>(body);
     if (!decoded) {
-        if (decoded.error.empty()) {
+        if (decoded.Error().empty()) {
             __builtin_trap();
         }
         return;
     }
-    const std::string encoded = BeanJson::Encode(*decoded.value);
+    const std::string encoded = BeanJson::Encode(*decoded);
     const auto again = BeanJson::Decode<T>(encoded);
-    if (!again || BeanJson::Encode(*again.value) != encoded) {
+    if (!again || BeanJson::Encode(*again) != encoded) {
         __builtin_trap();
     }
 }

@@ -16,13 +16,12 @@ namespace {
 using namespace Utils;
 
 template <class T> void Decode(const NrbfObject& object) {
-    std::string error;
-    const auto record = RecordCodec<T>::FromObject(object, object.libraryName, error);
+    const auto record = RecordCodec<T>::FromObject(object, object.libraryName);
     if (!record) {
         return;
     }
     const auto again = RecordCodec<T>::FromObject(
-        RecordCodec<T>::ToObject(*record, object.libraryName), object.libraryName, error);
+        RecordCodec<T>::ToObject(*record, object.libraryName), object.libraryName);
     if (!again || !(*again == *record)) {
         __builtin_trap();
     }

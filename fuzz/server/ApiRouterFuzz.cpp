@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using Utils::NetworkinManager::NetworkBeans::BeanJson;
     using Utils::NetworkinManager::NetworkBeans::ResponseHead;
     const auto head = BeanJson::Decode<ResponseHead>(std::string(answer.Body()));
-    if (!head || !head.value->status || answer.httpStatus < 200 || answer.httpStatus > 599) {
+    if (!head || !head->status || answer.httpStatus < 200 || answer.httpStatus > 599) {
         std::abort();
     }
     // What the network threads answer on their own must be what a worker would answer.

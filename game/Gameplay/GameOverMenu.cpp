@@ -28,15 +28,6 @@ using Utils::NetworkinManager::NetworkBeans::EndGameBean;
 
 namespace {
 
-// A record file that exists but cannot be read counts as none; the reason is logged.
-template <class T> std::optional<T> Stored(Utils::RecordRead<T> read, const char* what) {
-    if (read.Failed()) {
-        engine::Log::Error(std::string(what) +
-                           " cannot be read, treated as signed out: " + read.error);
-    }
-    return read.value;
-}
-
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
     if (label) {
         label->SetText(std::move(text));
@@ -72,12 +63,12 @@ void GameOverMenu::SetupLabels(std::int32_t currentScore) {
     m_Score = currentScore;
     SetText(m_CurrentScoreText, std::to_string(currentScore));
     Utils::UserPrefsManager::SaveHighScore(currentScore);
-    const auto user = Stored(UserManager::GetUserData(), "The account record");
+    const auto user = UserManager::StoredUserData();
     ShowLives();
     const bool named = user && user->login && !user->login->empty();
     SetText(m_UserNameText, named ? *user->login : "Please register");
 
-    const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    const auto auth = UserManager::StoredAuthData();
     if (!auth) {
         SetText(m_HighScoreText, std::to_string(Utils::UserPrefsManager::GetHighUserScore()));
         return;
@@ -124,7 +115,7 @@ void GameOverMenu::ReportAnswered(ResponseType type, const std::string& message,
 }
 
 void GameOverMenu::ContinueGame() {
-    const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    const auto auth = UserManager::StoredAuthData();
     if (!auth) {
         GoToMenu();
         return;
@@ -237,7 +228,7 @@ engine::Routine GameOverMenu::Share() {
         }
     }
     const Utils::ClientSettings* settings = Utils::ClientSettings::Current();
-    const auto user = Stored(UserManager::GetUserData(), "The account record");
+    const auto user = UserManager::StoredUserData();
     std::optional<std::string> referralCode;
     if (user) {
         referralCode = user->referralCode.value_or("");

@@ -35,7 +35,7 @@ bool SameLogin(const std::string& a, const std::string& b) {
 
 std::string SignedInLogin() {
     const auto user = Utils::UserManager::GetUserData();
-    return user.value && user.value->login ? *user.value->login : "";
+    return user && user->login ? *user->login : "";
 }
 
 engine::Color Mix(engine::Color a, engine::Color b, float t) {
@@ -69,7 +69,7 @@ void RivalMarks::Start() {
 // Only a signed-in player's game asks the server: a game is granted to one, and runs without
 // an account (simulations, tests) stay off the network.
 void RivalMarks::Fetch() {
-    if (!Utils::UserManager::GetUserAuthData().value) {
+    if (!Utils::UserManager::GetUserAuthData()) {
         return;
     }
     const std::string platform = Utils::GameSettings::GetPlatformName();

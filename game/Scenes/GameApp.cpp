@@ -13,7 +13,7 @@
 
 namespace Scenes {
 
-std::string GameApp::Prepare(engine::Engine& engine, bool withHolders) {
+base::Result<void> GameApp::Prepare(engine::Engine& engine, bool withHolders) {
     engine::AudioMixer::Group("Music")->SetVolume(MusicLevel);
     engine::AudioMixer::Group("Effects")->SetVolume(EffectsLevel);
     Themes::ClickSound::Install();
@@ -22,15 +22,14 @@ std::string GameApp::Prepare(engine::Engine& engine, bool withHolders) {
     scenes.Register(GameScene::Name, GameScene::Build);
     scenes.Register(MenuScene::Name, MenuScene::Build);
     if (!withHolders) {
-        return "";
+        return {};
     }
-    const std::string error = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene());
-    if (!error.empty()) {
-        return error;
+    if (auto made = Themes::ThemeBuilder::CreateSkinManager(scenes.ActiveScene()); !made) {
+        return made;
     }
     GameAssetsBuilder::Create(scenes.ActiveScene());
     engine.RunFrame();
-    return "";
+    return {};
 }
 
 } // namespace Scenes

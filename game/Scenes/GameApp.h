@@ -2,7 +2,7 @@
 // name and the holders that outlive scene loads (themes, shared screen templates).
 #pragma once
 
-#include <string>
+#include "base/Result.h"
 
 namespace engine {
 class Engine;
@@ -17,10 +17,10 @@ class GameApp {
     static constexpr float MusicLevel = 0.8f;
     static constexpr float EffectsLevel = 1.0f;
 
-    // Returns why the game cannot start, or "". With `withHolders` it makes the holders and
+    // Fails with why the game cannot start. With `withHolders` it makes the holders and
     // runs one frame, so they are in place before the first scene asks for them; without, the
     // first scene is the launch scene, which makes them itself.
-    static std::string Prepare(engine::Engine& engine, bool withHolders = true);
+    static base::Result<void> Prepare(engine::Engine& engine, bool withHolders = true);
 };
 
 } // namespace Scenes

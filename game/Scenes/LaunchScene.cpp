@@ -60,9 +60,8 @@ void LaunchScene::Build(engine::Scene& scene) {
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<engine::Camera>().SetBackgroundColor(Sky);
 
-    const std::string error = Themes::ThemeBuilder::CreateSkinManager(scene);
-    if (!error.empty()) {
-        engine::Log::Error("LaunchScene: " + error);
+    if (const auto made = Themes::ThemeBuilder::CreateSkinManager(scene); !made) {
+        engine::Log::Error("LaunchScene: " + made.Error());
         engine::AppLauncher::Fail();
         return;
     }

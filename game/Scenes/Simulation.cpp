@@ -146,7 +146,7 @@ Simulation::Result Simulation::Run(const Options& options) {
         appOptions.frameRate = FrameRate;
         appOptions.dataFolder = folder;
         const std::unique_ptr<engine::App> app = engine::App::Open(appOptions);
-        result.error = app ? GameApp::Prepare(app->GetEngine()) : "cannot start SDL";
+        result.error = app ? GameApp::Prepare(app->GetEngine()).Error() : "cannot start SDL";
         if (result.error.empty()) {
             engine::Engine& engine = app->GetEngine();
             Themes::SkinManager::instance->selectedSkin = options.theme;

@@ -354,33 +354,33 @@ Skin ThemeBuilder::Build(const ThemeData& theme, engine::Scene& scene, engine::G
     return TemplateBuild(theme, scene, owner).Record();
 }
 
-ThemeBuilder::Skins ThemeBuilder::BuildAll(engine::Scene& scene, engine::GameObject& owner) {
-    Skins result;
+base::Result<std::vector<Skin>> ThemeBuilder::BuildAll(engine::Scene& scene,
+                                                       engine::GameObject& owner) {
+    std::vector<Skin> skins;
     for (const auto name : SkinNames) {
         const auto skin = *SkinFromName(name);
         const auto loaded = ThemeLoader::LoadFile(engine::AssetsPath(ThemeLoader::ThemeFile(skin)));
         if (!loaded) {
-            return {{}, loaded.Error()};
+            return loaded.Why();
         }
         if (loaded->skin != skin) {
-            return {{},
-                    ThemeLoader::ThemeFile(skin) + ": \"skin\" must be \"" + std::string(name) +
-                        "\""};
+            return base::Failed(ThemeLoader::ThemeFile(skin) + ": \"skin\" must be \"" +
+                                std::string(name) + "\"");
         }
-        result.skins.push_back(Build(*loaded, scene, owner));
+        skins.push_back(Build(*loaded, scene, owner));
     }
-    return result;
+    return skins;
 }
 
-std::string ThemeBuilder::CreateSkinManager(engine::Scene& scene) {
+base::Result<void> ThemeBuilder::CreateSkinManager(engine::Scene& scene) {
     engine::GameObject& holder = scene.CreateObject("SkinManager");
-    Skins built = BuildAll(scene, holder);
-    if (!built.error.empty()) {
+    base::Result<std::vector<Skin>> built = BuildAll(scene, holder);
+    if (!built) {
         engine::Destroy(holder);
-        return built.error;
+        return built.Why();
     }
-    holder.AddComponent<SkinManager>(std::move(built.skins));
-    return "";
+    holder.AddComponent<SkinManager>(std::move(*built));
+    return {};
 }
 
 } // namespace Themes

@@ -444,26 +444,26 @@ std::string ThemeLoader::ThemeFile(AvailableSkins skin) {
     return "themes/" + std::string(SkinName(skin)) + ".json";
 }
 
-engine::Result<ThemeData> ThemeLoader::Parse(std::string_view text, std::string_view source) {
+base::Result<ThemeData> ThemeLoader::Parse(std::string_view text, std::string_view source) {
     const std::string prefix = std::string(source) + ": ";
     if (text.size() > MaxFileBytes) {
-        return engine::Result<ThemeData>::Failure(prefix + "file is larger than 1 MiB");
+        return base::Failed(prefix + "file is larger than 1 MiB");
     }
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
-        return engine::Result<ThemeData>::Failure(prefix + "not valid JSON");
+        return base::Failed(prefix + "not valid JSON");
     }
     try {
         return ReadTheme(Node(root, ""));
     } catch (const ThemeError& error) {
-        return engine::Result<ThemeData>::Failure(prefix + error.what());
+        return base::Failed(prefix + error.what());
     }
 }
 
-engine::Result<ThemeData> ThemeLoader::LoadFile(const std::filesystem::path& path) {
+base::Result<ThemeData> ThemeLoader::LoadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return engine::Result<ThemeData>::Failure(path.string() + ": cannot be opened");
+        return base::Failed(path.string() + ": cannot be opened");
     }
     std::ostringstream text;
     text << file.rdbuf();

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Result.h"
+#include "base/Result.h"
 #include "game/Themes/AvailableSkins.h"
 #include "game/Themes/ThemeData.h"
 
@@ -24,8 +24,8 @@ class ThemeLoader {
     static std::string ThemeFile(AvailableSkins skin);
 
     // `source` names the text in error messages.
-    static engine::Result<ThemeData> Parse(std::string_view text, std::string_view source);
-    static engine::Result<ThemeData> LoadFile(const std::filesystem::path& path);
+    static base::Result<ThemeData> Parse(std::string_view text, std::string_view source);
+    static base::Result<ThemeData> LoadFile(const std::filesystem::path& path);
 
     // Every art and sound file the theme names, each once, in order of first mention.
     static std::vector<std::string> ReferencedFiles(const ThemeData& theme);

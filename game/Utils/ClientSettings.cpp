@@ -113,14 +113,13 @@ bool Check(ClientSettings& s, const std::string& saltHex, std::string& error) {
 
 } // namespace
 
-std::optional<ClientSettings> ClientSettings::FromJson(std::string_view text,
-                                                       const std::filesystem::path& folder,
-                                                       std::string& error) {
+base::Result<ClientSettings> ClientSettings::FromJson(std::string_view text,
+                                                      const std::filesystem::path& folder) {
     const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (!root.is_object()) {
-        Fail(error, "not a JSON object");
-        return std::nullopt;
+        return base::Failed("not a JSON object");
     }
+    std::string error;
     ClientSettings s;
     std::string saltHex;
     const bool ok = ReadText(root, "serverBaseUrl", s.serverBaseUrl, error) &&
@@ -135,23 +134,21 @@ std::optional<ClientSettings> ClientSettings::FromJson(std::string_view text,
                     ReadSeconds(root, "requestTimeoutSeconds", s.requestTimeoutSeconds, error) &&
                     Check(s, saltHex, error);
     if (!ok) {
-        return std::nullopt;
+        return base::Failed(error);
     }
     s.caFile = ResolveCaFile(s.caFile, folder);
     return s;
 }
 
-std::optional<ClientSettings> ClientSettings::FromFile(const std::filesystem::path& file,
-                                                       std::string& error) {
+base::Result<ClientSettings> ClientSettings::FromFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     if (!in || !(text << in.rdbuf())) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
+        return base::Failed("cannot read " + file.string());
     }
-    auto settings = FromJson(text.str(), file.parent_path(), error);
+    base::Result<ClientSettings> settings = FromJson(text.str(), file.parent_path());
     if (!settings) {
-        error = file.string() + ": " + error;
+        return base::Failed(file.string() + ": " + settings.Error());
     }
     return settings;
 }
@@ -185,10 +182,11 @@ const ClientSettings* ClientSettings::Current() {
     State& state = Shared();
     if (!state.settings && !state.tried) {
         state.tried = true;
-        std::string error;
-        state.settings = FromFile(DefaultFile(), error);
-        if (!state.settings) {
-            engine::Log::Error("Client settings: " + error);
+        base::Result<ClientSettings> loaded = FromFile(DefaultFile());
+        if (loaded) {
+            state.settings = std::move(*loaded);
+        } else {
+            engine::Log::Error("Client settings: " + loaded.Error());
         }
     }
     return state.settings ? &*state.settings : nullptr;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
+
 namespace Utils {
 
 class ClientSettings {
@@ -26,12 +28,11 @@ class ClientSettings {
     int connectTimeoutSeconds = 10;
     int requestTimeoutSeconds = 30;
 
-    // Parses and checks a settings file's text; `folder` resolves a relative caFile. On
-    // failure the result is empty and `error` holds a one-line reason.
-    static std::optional<ClientSettings>
-    FromJson(std::string_view text, const std::filesystem::path& folder, std::string& error);
-    static std::optional<ClientSettings> FromFile(const std::filesystem::path& file,
-                                                  std::string& error);
+    // Parses and checks a settings file's text; `folder` resolves a relative caFile. A
+    // failure carries a one-line reason.
+    static base::Result<ClientSettings> FromJson(std::string_view text,
+                                                 const std::filesystem::path& folder);
+    static base::Result<ClientSettings> FromFile(const std::filesystem::path& file);
     // 32 hex digits into the 16 bytes of a salt; false when `hex` is not that.
     static bool ParseSaltHex(std::string_view hex, std::array<std::uint8_t, 16>& salt);
 

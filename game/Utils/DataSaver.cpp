@@ -8,12 +8,11 @@ std::filesystem::path DataSaver::PathOf(std::string_view typeName) {
     return engine::Paths::PersistentDataPath() / (std::string(typeName) + ".banana");
 }
 
-const ClientSettings* DataSaver::Settings(std::string& error) {
-    const ClientSettings* settings = ClientSettings::Current();
-    if (!settings) {
-        error = "the client settings could not be loaded";
+base::Result<const ClientSettings*> DataSaver::Settings() {
+    if (const ClientSettings* settings = ClientSettings::Current()) {
+        return settings;
     }
-    return settings;
+    return base::Failed("the client settings could not be loaded");
 }
 
 } // namespace Utils

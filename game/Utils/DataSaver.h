@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
 #include "game/Utils/ClientSettings.h"
 #include "game/Utils/RecordCodec.h"
 #include "game/Utils/RecordFile.h"
-#include "game/Utils/RecordFileStatus.h"
-#include "game/Utils/RecordRead.h"
 
 namespace Utils {
 
@@ -19,38 +18,37 @@ class DataSaver {
   public:
     // Replaces the record file of T with `objectToWrite`; the earlier record stays in place
     // if the write fails.
-    template <class T> static RecordFileStatus WriteToBinaryFile(const T& objectToWrite) {
-        std::string error;
-        const ClientSettings* settings = Settings(error);
+    template <class T> static base::Result<void> WriteToBinaryFile(const T& objectToWrite) {
+        const base::Result<const ClientSettings*> settings = Settings();
         if (!settings) {
-            return {error};
+            return settings.Why();
         }
         return RecordFile::Write(
             PathOf(T::TypeName),
-            RecordCodec<T>::ToObject(objectToWrite, settings->recordModuleName), *settings);
+            RecordCodec<T>::ToObject(objectToWrite, (*settings)->recordModuleName), **settings);
     }
 
-    // The record stored for T: nothing when its file does not exist, an error when the file
+    // The record stored for T: missing when its file does not exist, failed when the file
     // exists but cannot be decrypted or holds something else.
-    template <class T> static RecordRead<T> ReadFromBinaryFile() {
-        RecordRead<T> result;
-        const ClientSettings* settings = Settings(result.error);
+    template <class T> static base::Result<T> ReadFromBinaryFile() {
+        const base::Result<const ClientSettings*> settings = Settings();
         if (!settings) {
-            return result;
+            return settings.Why();
         }
         const std::filesystem::path file = PathOf(T::TypeName);
-        RecordRead<NrbfObject> read = RecordFile::Read(file, *settings);
-        if (read) {
-            std::string error;
-            result.value = RecordCodec<T>::FromObject(*read, settings->recordModuleName, error);
-            read.error = error.empty() ? error : file.filename().string() + ": " + error;
+        const base::Result<NrbfObject> read = RecordFile::Read(file, **settings);
+        if (!read) {
+            return read.Why();
         }
-        result.error = std::move(read.error);
-        return result;
+        base::Result<T> record = RecordCodec<T>::FromObject(*read, (*settings)->recordModuleName);
+        if (!record) {
+            return base::Failed(file.filename().string() + ": " + record.Error());
+        }
+        return record;
     }
 
     // Deletes the record file of T if it exists.
-    template <class T> static RecordFileStatus DeleteBinaryFile() {
+    template <class T> static base::Result<void> DeleteBinaryFile() {
         return RecordFile::Delete(PathOf(T::TypeName));
     }
 
@@ -58,8 +56,8 @@ class DataSaver {
     static std::filesystem::path PathOf(std::string_view typeName);
 
   private:
-    // The settings in use; null, with the reason in `error`, when they could not be loaded.
-    static const ClientSettings* Settings(std::string& error);
+    // The settings in use, or why they could not be loaded.
+    static base::Result<const ClientSettings*> Settings();
 };
 
 } // namespace Utils

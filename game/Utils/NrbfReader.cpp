@@ -429,15 +429,14 @@ class StreamParser {
 
 } // namespace
 
-engine::Result<NrbfObject> NrbfReader::Read(std::span<const std::uint8_t> bytes) {
+base::Result<NrbfObject> NrbfReader::Read(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > MaxStreamBytes) {
-        return engine::Result<NrbfObject>::Failure("stream of " + std::to_string(bytes.size()) +
-                                                   " bytes is too large");
+        return base::Failed("stream of " + std::to_string(bytes.size()) + " bytes is too large");
     }
     try {
         return StreamParser(bytes).Parse();
     } catch (const Malformed& malformed) {
-        return engine::Result<NrbfObject>::Failure(malformed.reason);
+        return base::Failed(malformed.reason);
     }
 }
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "engine/core/Result.h"
+#include "base/Result.h"
 #include "game/Utils/NrbfObject.h"
 
 namespace Utils {
@@ -22,7 +22,7 @@ class NrbfReader {
     // Streams longer than this are refused unread.
     static constexpr std::size_t MaxStreamBytes = 1 << 20;
 
-    static engine::Result<NrbfObject> Read(std::span<const std::uint8_t> bytes);
+    static base::Result<NrbfObject> Read(std::span<const std::uint8_t> bytes);
 };
 
 } // namespace Utils

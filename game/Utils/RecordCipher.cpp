@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -17,16 +18,14 @@ struct ContextDeleter {
 
 } // namespace
 
-std::optional<RecordCipher> RecordCipher::Derive(std::string_view pass,
-                                                 std::span<const std::uint8_t, 16> salt,
-                                                 std::string& error) {
+base::Result<RecordCipher> RecordCipher::Derive(std::string_view pass,
+                                                std::span<const std::uint8_t, 16> salt) {
     std::array<std::uint8_t, 48> derived{};
     const int ok = PKCS5_PBKDF2_HMAC_SHA1(pass.data(), static_cast<int>(pass.size()), salt.data(),
                                           static_cast<int>(salt.size()), Iterations,
                                           static_cast<int>(derived.size()), derived.data());
     if (ok != 1) {
-        error = "key derivation failed";
-        return std::nullopt;
+        return base::Failed("key derivation failed");
     }
     RecordCipher cipher;
     std::copy_n(derived.begin(), cipher.m_Key.size(), cipher.m_Key.begin());
@@ -40,23 +39,22 @@ RecordCipher::~RecordCipher() {
     OPENSSL_cleanse(m_Iv.data(), m_Iv.size());
 }
 
-std::optional<std::vector<std::uint8_t>> RecordCipher::Encrypt(std::span<const std::uint8_t> plain,
-                                                               std::string& error) const {
-    return Run(true, plain, error);
+base::Result<std::vector<std::uint8_t>>
+RecordCipher::Encrypt(std::span<const std::uint8_t> plain) const {
+    return Run(true, plain);
 }
 
-std::optional<std::vector<std::uint8_t>> RecordCipher::Decrypt(std::span<const std::uint8_t> cipher,
-                                                               std::string& error) const {
+base::Result<std::vector<std::uint8_t>>
+RecordCipher::Decrypt(std::span<const std::uint8_t> cipher) const {
     if (cipher.empty() || cipher.size() % BlockBytes != 0) {
-        error =
-            "length " + std::to_string(cipher.size()) + " is not a whole number of 16-byte blocks";
-        return std::nullopt;
+        return base::Failed("length " + std::to_string(cipher.size()) +
+                            " is not a whole number of 16-byte blocks");
     }
-    return Run(false, cipher, error);
+    return Run(false, cipher);
 }
 
-std::optional<std::vector<std::uint8_t>>
-RecordCipher::Run(bool encrypt, std::span<const std::uint8_t> in, std::string& error) const {
+base::Result<std::vector<std::uint8_t>> RecordCipher::Run(bool encrypt,
+                                                          std::span<const std::uint8_t> in) const {
     const std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
     std::vector<std::uint8_t> out(in.size() + BlockBytes);
     int written = 0;
@@ -68,10 +66,9 @@ RecordCipher::Run(bool encrypt, std::span<const std::uint8_t> in, std::string& e
                                      static_cast<int>(in.size())) == 1 &&
                     EVP_CipherFinal_ex(context.get(), out.data() + written, &last) == 1;
     if (!ok) {
-        error = encrypt ? "encryption failed"
-                        : "cannot be decrypted (wrong pass phrase or salt, "
-                          "or a damaged file)";
-        return std::nullopt;
+        return base::Failed(encrypt ? "encryption failed"
+                                    : "cannot be decrypted (wrong pass phrase or salt, "
+                                      "or a damaged file)");
     }
     out.resize(static_cast<std::size_t>(written + last));
     return out;

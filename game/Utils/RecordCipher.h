@@ -5,11 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/Result.h"
 
 namespace Utils {
 
@@ -17,26 +17,24 @@ class RecordCipher {
   public:
     static constexpr int Iterations = 1000;
 
-    // Null only when the crypto library fails; `error` then says why.
-    static std::optional<RecordCipher>
-    Derive(std::string_view pass, std::span<const std::uint8_t, 16> salt, std::string& error);
+    // Fails only when the crypto library fails.
+    static base::Result<RecordCipher> Derive(std::string_view pass,
+                                             std::span<const std::uint8_t, 16> salt);
 
     RecordCipher(const RecordCipher& other) = default;
     RecordCipher& operator=(const RecordCipher& other) = default;
     ~RecordCipher();
 
-    std::optional<std::vector<std::uint8_t>> Encrypt(std::span<const std::uint8_t> plain,
-                                                     std::string& error) const;
+    base::Result<std::vector<std::uint8_t>> Encrypt(std::span<const std::uint8_t> plain) const;
     // Fails on a length that is not a whole number of blocks and on bad padding, which is
     // what a wrong pass phrase or salt almost always gives.
-    std::optional<std::vector<std::uint8_t>> Decrypt(std::span<const std::uint8_t> cipher,
-                                                     std::string& error) const;
+    base::Result<std::vector<std::uint8_t>> Decrypt(std::span<const std::uint8_t> cipher) const;
 
   private:
     RecordCipher() = default;
 
-    std::optional<std::vector<std::uint8_t>> Run(bool encrypt, std::span<const std::uint8_t> in,
-                                                 std::string& error) const;
+    base::Result<std::vector<std::uint8_t>> Run(bool encrypt,
+                                                std::span<const std::uint8_t> in) const;
 
     std::array<std::uint8_t, 32> m_Key{};
     std::array<std::uint8_t, 16> m_Iv{};

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <variant>
 
+#include "base/Result.h"
 #include "game/Utils/NrbfObject.h"
 
 namespace Utils {
@@ -26,17 +26,16 @@ template <class T> class RecordCodec {
         return object;
     }
 
-    // Null when `object` is not a record of type T from `moduleName`; `error` says why.
-    static std::optional<T> FromObject(const NrbfObject& object, const std::string& moduleName,
-                                       std::string& error) {
+    // The record `object` holds, or why it is not a record of type T from `moduleName`.
+    static base::Result<T> FromObject(const NrbfObject& object, const std::string& moduleName) {
         if (object.className != FullTypeName()) {
-            error = "holds a " + object.className + ", not a " + FullTypeName();
-            return std::nullopt;
+            return base::Failed("holds a " + object.className + ", not a " + FullTypeName());
         }
         if (object.libraryName != moduleName) {
-            error = "was written by module '" + object.libraryName + "', not '" + moduleName + "'";
-            return std::nullopt;
+            return base::Failed("was written by module '" + object.libraryName + "', not '" +
+                                moduleName + "'");
         }
+        std::string error;
         T record;
         T::VisitFields(record, [&](const char* name, auto& field) {
             const NrbfObject::Member* member = Find(object, name);
@@ -56,7 +55,10 @@ template <class T> class RecordCodec {
                 error = "has a member '" + member.name + "' that " + T::TypeName + " does not have";
             }
         }
-        return error.empty() ? std::optional<T>(std::move(record)) : std::nullopt;
+        if (!error.empty()) {
+            return base::Failed(error);
+        }
+        return record;
     }
 
   private:

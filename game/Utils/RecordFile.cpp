@@ -20,71 +20,69 @@ std::string Named(const fs::path& file, const std::string& what) {
     return file.filename().string() + ": " + what;
 }
 
-std::optional<RecordCipher> CipherFor(const ClientSettings& settings, std::string& error) {
-    return RecordCipher::Derive(settings.recordPass, settings.recordSalt, error);
+base::Result<RecordCipher> CipherFor(const ClientSettings& settings) {
+    return RecordCipher::Derive(settings.recordPass, settings.recordSalt);
 }
 
 } // namespace
 
-RecordRead<NrbfObject> RecordFile::Read(const fs::path& file, const ClientSettings& settings) {
-    RecordRead<NrbfObject> result;
+base::Result<NrbfObject> RecordFile::Read(const fs::path& file, const ClientSettings& settings) {
     std::error_code code;
     const fs::file_status status = fs::status(file, code);
     if (status.type() == fs::file_type::not_found) {
-        return result;
+        return base::Missing(Named(file, "does not exist"));
     }
     if (code || status.type() != fs::file_type::regular) {
-        result.error = Named(file, code ? code.message() : "is not a regular file");
-        return result;
+        return base::Failed(Named(file, code ? code.message() : "is not a regular file"));
     }
     const std::uintmax_t size = fs::file_size(file, code);
     if (code || size > MaxFileBytes) {
-        result.error = Named(file, code ? code.message() : "is too large for a record file");
-        return result;
+        return base::Failed(Named(file, code ? code.message() : "is too large for a record file"));
     }
     std::vector<std::uint8_t> cipherText(static_cast<std::size_t>(size));
     std::ifstream in(file, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(cipherText.data()),
                  static_cast<std::streamsize>(cipherText.size()))) {
-        result.error = Named(file, "cannot be read");
-        return result;
+        return base::Failed(Named(file, "cannot be read"));
     }
-    std::string error;
-    const auto cipher = CipherFor(settings, error);
-    const auto plain = cipher ? cipher->Decrypt(cipherText, error) : std::nullopt;
+    const auto cipher = CipherFor(settings);
+    if (!cipher) {
+        return base::Failed(Named(file, cipher.Error()));
+    }
+    const auto plain = cipher->Decrypt(cipherText);
     if (!plain) {
-        result.error = Named(file, error);
-        return result;
+        return base::Failed(Named(file, plain.Error()));
     }
-    engine::Result<NrbfObject> read = NrbfReader::Read(*plain);
+    base::Result<NrbfObject> read = NrbfReader::Read(*plain);
     if (!read) {
-        result.error = Named(file, "is not a readable record (" + read.Error() + ")");
-        return result;
+        return base::Failed(Named(file, "is not a readable record (" + read.Error() + ")"));
     }
-    result.value = std::move(*read);
-    return result;
+    return read;
 }
 
-RecordFileStatus RecordFile::Write(const fs::path& file, const NrbfObject& object,
-                                   const ClientSettings& settings) {
+base::Result<void> RecordFile::Write(const fs::path& file, const NrbfObject& object,
+                                     const ClientSettings& settings) {
     if (const auto refusal = NrbfWriter::Refusal(object)) {
-        return {Named(file, "cannot be written: " + *refusal)};
+        return base::Failed(Named(file, "cannot be written: " + *refusal));
     }
-    std::string error;
-    const auto cipher = CipherFor(settings, error);
-    const auto cipherText =
-        cipher ? cipher->Encrypt(NrbfWriter::Write(object), error) : std::nullopt;
+    const auto cipher = CipherFor(settings);
+    if (!cipher) {
+        return base::Failed(Named(file, cipher.Error()));
+    }
+    const auto cipherText = cipher->Encrypt(NrbfWriter::Write(object));
     if (!cipherText) {
-        return {Named(file, error)};
+        return base::Failed(Named(file, cipherText.Error()));
     }
     const std::string_view bytes(reinterpret_cast<const char*>(cipherText->data()),
                                  cipherText->size());
-    return {engine::AtomicFile::Write(file, bytes, &error) ? std::string() : error};
+    return engine::AtomicFile::Write(file, bytes);
 }
 
-RecordFileStatus RecordFile::Delete(const fs::path& file) {
-    std::string error;
-    return {engine::AtomicFile::Remove(file, &error) ? std::string() : Named(file, error)};
+base::Result<void> RecordFile::Delete(const fs::path& file) {
+    if (auto removed = engine::AtomicFile::Remove(file); !removed) {
+        return base::Failed(Named(file, removed.Error()));
+    }
+    return {};
 }
 
 } // namespace Utils

@@ -3,10 +3,11 @@
 // the credentials file exists. Nothing is held in memory between calls.
 #pragma once
 
+#include <optional>
+
+#include "base/Result.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/UserInfoBean.h"
-#include "game/Utils/RecordFileStatus.h"
-#include "game/Utils/RecordRead.h"
 
 namespace Utils {
 
@@ -15,15 +16,15 @@ class UserManager {
     using AuthorizationBean = NetworkinManager::NetworkBeans::AuthorizationBean;
     using UserInfoBean = NetworkinManager::NetworkBeans::UserInfoBean;
 
-    // The stored credentials; nothing when nobody is signed in. A file that exists but
-    // cannot be read comes back as an error and stays where it is.
-    static RecordRead<AuthorizationBean> GetUserAuthData();
+    // The stored credentials; missing when nobody is signed in. A file that exists but
+    // cannot be read comes back as failed and stays where it is.
+    static base::Result<AuthorizationBean> GetUserAuthData();
     // Stores the login and password of `authInfo`; its client key and referral code are
     // only ever meant for one request and are not kept.
-    static RecordFileStatus SaveUserAuthData(const AuthorizationBean& authInfo);
+    static base::Result<void> SaveUserAuthData(const AuthorizationBean& authInfo);
 
-    static RecordRead<UserInfoBean> GetUserData();
-    static RecordFileStatus SaveUserData(const UserInfoBean& userInfoBean);
+    static base::Result<UserInfoBean> GetUserData();
+    static base::Result<void> SaveUserData(const UserInfoBean& userInfoBean);
     // Stores the account record a server answer carried; a record that can't be written is
     // logged, and the screens go on with what they show.
     static void StoreAnsweredUser(const UserInfoBean& userInfoBean);
@@ -32,9 +33,18 @@ class UserManager {
     // is absent or empty, else lives.
     static int GetNumberOfLifes();
 
+    // The credentials and the account record as the screens use them: none when the file
+    // does not exist, and none, with the reason logged, when it exists but cannot be read
+    // (the screens then treat the user as signed out).
+    static std::optional<AuthorizationBean> StoredAuthData();
+    static std::optional<UserInfoBean> StoredUserData();
+
     // Deletes the user record, then the credentials; both are tried, the first failure is
     // reported.
-    static RecordFileStatus Logout();
+    static base::Result<void> Logout();
+
+  private:
+    template <class T> static std::optional<T> Stored(base::Result<T> read, const char* what);
 };
 
 } // namespace Utils

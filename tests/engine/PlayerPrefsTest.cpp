@@ -75,9 +75,9 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsKeptAsideAndNotOverwritten) {
         EXPECT_FALSE(engine::Log::Lines().empty());
 
         PlayerPrefs::SetInt("is_with_sounds", 0);
-        std::string aside;
-        ASSERT_TRUE(engine::AtomicFile::Read(File().string() + ".unreadable", aside));
-        EXPECT_EQ(aside, c.text);
+        const auto aside = engine::AtomicFile::Read(File().string() + ".unreadable");
+        ASSERT_TRUE(aside) << aside.Error();
+        EXPECT_EQ(*aside, c.text);
         PlayerPrefs::Reload();
         EXPECT_EQ(PlayerPrefs::GetInt("is_with_sounds", 1), 0);
         fs::remove(File());
@@ -98,14 +98,13 @@ TEST(AtomicFile, FailedReplaceLeavesTheOldFileAndSaysWhy) {
     const fs::path file = dir / "file.txt";
     ASSERT_TRUE(engine::AtomicFile::Write(file, "first"));
     ASSERT_TRUE(engine::AtomicFile::Write(file, "second"));
-    std::string bytes;
-    ASSERT_TRUE(engine::AtomicFile::Read(file, bytes));
-    EXPECT_EQ(bytes, "second");
+    EXPECT_EQ(*engine::AtomicFile::Read(file), "second");
+    EXPECT_FALSE(engine::AtomicFile::Read(dir / "absent.txt"));
 
     // A non-empty folder cannot be replaced by a file.
-    std::string error;
-    EXPECT_FALSE(engine::AtomicFile::Write(dir / "target", "data", &error));
-    EXPECT_NE(error.find("target"), std::string::npos);
+    const auto written = engine::AtomicFile::Write(dir / "target", "data");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.Error().find("target"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(dir / "target" / "inside"));
     EXPECT_FALSE(fs::exists(dir / "target.tmp"));
 }

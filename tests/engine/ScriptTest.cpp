@@ -10,7 +10,6 @@ using engine::Script;
 using Kind = engine::ScriptCommand::Kind;
 
 TEST(Script, ParsesEveryCommandWithItsArguments) {
-    std::string error;
     const auto script = Script::Parse(R"(# sign in and play
 wait 1.5
 click MenuCanvas/SafeAreaPanel/Authorization
@@ -26,9 +25,8 @@ wait-text Score/Text "Best: 10" 2.5
 wait-text Loader/Label Signed in 5
 wait-active MenuCanvas/Spinner false 10
 quit
-)",
-                                      error);
-    ASSERT_TRUE(script.has_value()) << error;
+)");
+    ASSERT_TRUE(script) << script.Error();
     const auto& c = script->Commands();
     ASSERT_EQ(c.size(), 13u);
     EXPECT_EQ(c[0].kind, Kind::Wait);
@@ -60,11 +58,9 @@ quit
 }
 
 TEST(Script, ParsesDragsAndSoundChecks) {
-    std::string error;
     const auto script = Script::Parse("drag 400 500 100 480.5 0.25\nexpect-sound Music silent\n"
-                                      "expect-sound \"Effects\" playing\n",
-                                      error);
-    ASSERT_TRUE(script.has_value()) << error;
+                                      "expect-sound \"Effects\" playing\n");
+    ASSERT_TRUE(script) << script.Error();
     const auto& c = script->Commands();
     ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ(c[0].kind, Kind::Drag);
@@ -79,10 +75,9 @@ TEST(Script, ParsesDragsAndSoundChecks) {
 }
 
 TEST(Script, ParsesPlayerTapsFocusChangesAndCounts) {
-    std::string error;
     const auto script = Script::Parse(
-        "tap-on \"Canvas/Pause Button\"\nfocus lost\nfocus gained\nexpect-count Bullet 2\n", error);
-    ASSERT_TRUE(script.has_value()) << error;
+        "tap-on \"Canvas/Pause Button\"\nfocus lost\nfocus gained\nexpect-count Bullet 2\n");
+    ASSERT_TRUE(script) << script.Error();
     const auto& c = script->Commands();
     ASSERT_EQ(c.size(), 4u);
     EXPECT_EQ(c[0].kind, Kind::TapOn);
@@ -108,9 +103,8 @@ TEST(Script, ParsesKeysWithTheirModifiers) {
         {"key ctrl++", SDLK_PLUS, engine::Input::Command},
     };
     for (const auto& c : cases) {
-        std::string error;
-        const auto script = Script::Parse(c.line, error);
-        ASSERT_TRUE(script.has_value()) << c.line << ": " << error;
+        const auto script = Script::Parse(c.line);
+        ASSERT_TRUE(script) << c.line << ": " << script.Error();
         EXPECT_EQ(script->Commands()[0].kind, Kind::Key) << c.line;
         EXPECT_EQ(script->Commands()[0].key, c.key) << c.line;
         EXPECT_EQ(script->Commands()[0].modifiers, c.modifiers) << c.line;
@@ -118,9 +112,8 @@ TEST(Script, ParsesKeysWithTheirModifiers) {
 }
 
 TEST(Script, EmptyTextIsAllowedQuotedOrNot) {
-    std::string error;
-    const auto script = Script::Parse("expect-text A/B \"\"\ntype A/B\r\n", error);
-    ASSERT_TRUE(script.has_value()) << error;
+    const auto script = Script::Parse("expect-text A/B \"\"\ntype A/B\r\n");
+    ASSERT_TRUE(script) << script.Error();
     EXPECT_EQ(script->Commands()[0].text, "");
     EXPECT_EQ(script->Commands()[1].text, "");
 }
@@ -164,16 +157,16 @@ TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
         {"key escape now", "line 1: unexpected \"now\" at the end"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(Script::Parse(c.text, error).has_value()) << c.text;
-        EXPECT_EQ(error, c.message) << c.text;
+        const auto script = Script::Parse(c.text);
+        EXPECT_FALSE(script) << c.text;
+        EXPECT_EQ(script.Error(), c.message) << c.text;
     }
 }
 
 TEST(Script, MissingFileIsAnError) {
-    std::string error;
-    EXPECT_FALSE(Script::Load("/nonexistent/run.script", error).has_value());
-    EXPECT_EQ(error, "cannot read /nonexistent/run.script");
+    const auto script = Script::Load("/nonexistent/run.script");
+    EXPECT_FALSE(script);
+    EXPECT_EQ(script.Error(), "cannot read /nonexistent/run.script");
 }
 
 } // namespace

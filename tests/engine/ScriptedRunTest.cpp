@@ -266,25 +266,24 @@ TEST_F(ScriptedRunTest, SetUpThatFailsEndsTheRunWithItsCode) {
 }
 
 TEST(AppLauncher, ParsesTheCommandLine) {
-    std::string error;
     const char* full[] = {"zarvo", "--window", "1280x720", "--script", "a.script", "--headless"};
-    const auto options = AppLauncher::Parse(6, full, error);
-    ASSERT_TRUE(options.has_value()) << error;
+    const auto options = AppLauncher::Parse(6, full);
+    ASSERT_TRUE(options) << options.Error();
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->script, fs::path("a.script"));
     EXPECT_EQ(options->width, 1280);
     EXPECT_EQ(options->height, 720);
 
     const char* none[] = {"zarvo"};
-    const auto defaults = AppLauncher::Parse(1, none, error);
-    ASSERT_TRUE(defaults.has_value());
+    const auto defaults = AppLauncher::Parse(1, none);
+    ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->headless);
     EXPECT_EQ(defaults->width, 540);
     EXPECT_EQ(defaults->height, 960);
 
     const char* notch[] = {"zarvo", "--safe-area", "0,0,88,34", "--window", "540x1170"};
-    const auto phone = AppLauncher::Parse(5, notch, error);
-    ASSERT_TRUE(phone.has_value()) << error;
+    const auto phone = AppLauncher::Parse(5, notch);
+    ASSERT_TRUE(phone) << phone.Error();
     EXPECT_FLOAT_EQ(phone->safeArea.top, 88);
     EXPECT_FLOAT_EQ(phone->safeArea.bottom, 34);
     EXPECT_FLOAT_EQ(phone->safeArea.left, 0);
@@ -313,8 +312,9 @@ TEST(AppLauncher, ParsesTheCommandLine) {
         {{"zarvo", "--safe-area"}, "--safe-area needs a value"},
     };
     for (const auto& c : bad) {
-        EXPECT_FALSE(AppLauncher::Parse(static_cast<int>(c.argv.size()), c.argv.data(), error));
-        EXPECT_EQ(error, c.error);
+        const auto parsed = AppLauncher::Parse(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_FALSE(parsed);
+        EXPECT_EQ(parsed.Error(), c.error);
     }
 }
 

@@ -89,7 +89,8 @@ class GameTest : public testing::Test {
         if (!m_App) {
             Boot();
         }
-        ASSERT_EQ(Scenes::GameApp::Prepare(TheEngine()), ""); // the holders are in place
+        const auto prepared = Scenes::GameApp::Prepare(TheEngine()); // the holders are in place
+        ASSERT_TRUE(prepared) << prepared.Error();
         if (theme) {
             Themes::SkinManager::instance->selectedSkin = *theme;
         }

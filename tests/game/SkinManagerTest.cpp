@@ -48,8 +48,8 @@ TEST_F(Skins, FirstHolderStaysALaterCopyRemovesItself) {
     StartGame();
     SkinManager* first = SkinManager::instance;
     first->selectedSkin = AvailableSkins::Geometric; // chosen, not stored
-    const std::string error = Themes::ThemeBuilder::CreateSkinManager(Scenes().ActiveScene());
-    ASSERT_EQ(error, "");
+    const auto made = Themes::ThemeBuilder::CreateSkinManager(Scenes().ActiveScene());
+    ASSERT_TRUE(made) << made.Error();
     Frames(2);
     EXPECT_EQ(SkinManager::instance, first);
     EXPECT_EQ(engine::FindObjectsOfType<SkinManager>().size(), 1u);

@@ -51,7 +51,8 @@ class Selector : public gametest::GameTest {
         mobile ? Boot() : Boot(1280, 720);
         m_Mobile = mobile;
         engine::Scene& scene = Scenes().ActiveScene();
-        ASSERT_EQ(Themes::ThemeBuilder::CreateSkinManager(scene), "");
+        const auto made = Themes::ThemeBuilder::CreateSkinManager(scene);
+        ASSERT_TRUE(made) << made.Error();
         Frames(1);
         scene.CreateObject("Main Camera").SetTag("MainCamera");
         engine::FindObject("Main Camera")->AddComponent<engine::Camera>();

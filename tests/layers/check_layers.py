@@ -7,7 +7,7 @@ import os
 import re
 import sys
 
-ROOTS = ("engine/", "game/", "server/", "tools/", "tests/", "bench/", "fuzz/")
+ROOTS = ("base/", "engine/", "game/", "server/", "tools/", "tests/", "bench/", "fuzz/")
 BEANS = "game/Utils/NetworkinManager/NetworkBeans/"
 QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SYSTEM = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
@@ -19,13 +19,14 @@ def layer_of(path):
     return path.split("/", 1)[0]
 
 
-# For each layer: the project folders it may include from.
+# For each layer: the project folders it may include from. Every layer stands on base/.
 ALLOWED = {
-    "engine": ("engine/",),
-    "beans": (BEANS,),
-    "game": ("engine/", "game/"),
-    "server": ("server/", BEANS),
-    "tools": ("tools/", "game/", "engine/"),
+    "base": ("base/",),
+    "engine": ("base/", "engine/"),
+    "beans": ("base/", BEANS),
+    "game": ("base/", "engine/", "game/"),
+    "server": ("base/", "server/", BEANS),
+    "tools": ("base/", "tools/", "game/", "engine/"),
 }
 
 # Third-party headers that only some files of a layer may use.
@@ -62,8 +63,8 @@ CORE_RUN = ("engine/core/Engine.cpp", "engine/core/CurrentRun.cpp")
 def quoted_problem(layer, path, inc):
     if not inc.startswith(ROOTS):
         return f'"{inc}" is not written from the repository root'
-    if path.startswith(CORE) and path not in CORE_RUN and not inc.startswith(CORE):
-        return f'engine/core includes only engine/core: "{inc}"'
+    if path.startswith(CORE) and path not in CORE_RUN and not inc.startswith((CORE, "base/")):
+        return f'engine/core includes only engine/core and base: "{inc}"'
     allowed = ALLOWED.get(layer)
     if allowed is not None and not inc.startswith(allowed):
         return f'the {layer} layer may not include "{inc}"'
@@ -75,6 +76,8 @@ def quoted_problem(layer, path, inc):
 
 
 def system_problem(layer, path, inc):
+    if layer == "base" and ("/" in inc or "." in inc):
+        return f"the base layer uses the standard library alone: <{inc}>"
     for prefix, only_layer, files in SYSTEM_ONLY:
         if inc.startswith(prefix) and layer == only_layer and path not in files:
             return f"<{inc}> is kept to {', '.join(files)}"
@@ -87,7 +90,7 @@ def system_problem(layer, path, inc):
 
 def check(source_dir):
     problems = []
-    for top in ("engine", "game", "server", "tools", "tests", "bench", "fuzz"):
+    for top in ("base", "engine", "game", "server", "tools", "tests", "bench", "fuzz"):
         for folder, _, files in os.walk(os.path.join(source_dir, top)):
             for name in sorted(files):
                 if not name.endswith((".cpp", ".h")):

@@ -43,10 +43,9 @@ class RealServer : public testing::Test {
         std::filesystem::remove_all(m_Folder);
         std::filesystem::create_directories(m_Folder);
         StartServer();
-        std::string error;
-        std::optional<Utils::ClientSettings> settings =
-            Utils::ClientSettings::FromFile(Utils::ClientSettings::DefaultFile(), error);
-        ASSERT_TRUE(settings) << error;
+        base::Result<Utils::ClientSettings> settings =
+            Utils::ClientSettings::FromFile(Utils::ClientSettings::DefaultFile());
+        ASSERT_TRUE(settings) << settings.Error();
         settings->serverBaseUrl = m_BaseUrl;
         settings->caFile = m_Certificate;
         Utils::ClientSettings::Use(*settings);

@@ -54,8 +54,8 @@ TEST(BeanJsonEncode, BrokenUtf8InATextIsReplacedNotThrown) {
 TEST(BeanJsonDecode, AnswerWithOnlyLivesLeavesTheRestAtDefaults) {
     const auto result = BeanJson::Decode<ResponseBean>(
         R"({"status":"ok","message":"hi","data":{"user":{"lives":3}},"extra":[1,{"x":2}]})");
-    ASSERT_TRUE(result) << result.error;
-    const ResponseBean& answer = *result.value;
+    ASSERT_TRUE(result) << result.Error();
+    const ResponseBean& answer = *result;
     EXPECT_EQ(answer.status, "ok");
     EXPECT_EQ(answer.message, "hi");
     ASSERT_TRUE(answer.data && answer.data->user);
@@ -69,25 +69,25 @@ TEST(BeanJsonDecode, MissingOrNullNestedRecordsAreAbsent) {
     for (const char* body : {R"({"status":"no"})", R"({"status":"no","data":null})"}) {
         const auto result = BeanJson::Decode<ResponseBean>(body);
         ASSERT_TRUE(result) << body;
-        EXPECT_FALSE(result.value->data) << body;
+        EXPECT_FALSE(result->data) << body;
     }
     const auto nulls = BeanJson::Decode<UserInfoBean>(R"({"login":null,"lives":null})");
     ASSERT_TRUE(nulls);
-    EXPECT_EQ(*nulls.value, UserInfoBean{});
+    EXPECT_EQ(*nulls, UserInfoBean{});
 }
 
 TEST(BeanJsonDecode, KeysAreCaseSensitive) {
     const auto result = BeanJson::Decode<UserInfoBean>(R"({"Lives":4,"LOGIN":"x"})");
     ASSERT_TRUE(result);
-    EXPECT_EQ(*result.value, UserInfoBean{});
+    EXPECT_EQ(*result, UserInfoBean{});
 }
 
 TEST(BeanJsonDecode, LeaderboardKeepsTheOrderOfTheArray) {
     const auto result = BeanJson::Decode<LeaderboardResponse>(
         R"({"status":"ok","data":{"platform":"web","leaderboard":[)"
         R"({"sLogin":"b","iPoints":5},{"sLogin":"a","iPoints":90},{"iPoints":-7}]}})");
-    ASSERT_TRUE(result) << result.error;
-    const auto& list = *result.value->data->leaderboard;
+    ASSERT_TRUE(result) << result.Error();
+    const auto& list = *result->data->leaderboard;
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0], (LeaderboardData{"b", 5}));
     EXPECT_EQ(list[1], (LeaderboardData{"a", 90}));
@@ -104,10 +104,10 @@ TEST(BeanJsonDecode, EveryRecordSurvivesARoundTrip) {
     ResponseBean answer;
     answer.data.emplace().user = user;
 
-    EXPECT_EQ(*BeanJson::Decode<UserInfoBean>(BeanJson::Encode(user)).value, user);
-    EXPECT_EQ(*BeanJson::Decode<LeaderboardResponse>(BeanJson::Encode(board)).value, board);
+    EXPECT_EQ(*BeanJson::Decode<UserInfoBean>(BeanJson::Encode(user)), user);
+    EXPECT_EQ(*BeanJson::Decode<LeaderboardResponse>(BeanJson::Encode(board)), board);
     // Absent texts come back as "", which is how the wire carries them.
-    const auto back = BeanJson::Decode<ResponseBean>(BeanJson::Encode(answer)).value;
+    const auto back = BeanJson::Decode<ResponseBean>(BeanJson::Encode(answer));
     EXPECT_EQ(back->data->user, user);
     EXPECT_EQ(back->status, "");
 }
@@ -122,8 +122,8 @@ class BeanJsonBadBody : public ::testing::TestWithParam<BadBody> {};
 TEST_P(BeanJsonBadBody, IsAClearErrorWithoutARecord) {
     const auto result = BeanJson::Decode<ResponseBean>(GetParam().body);
     EXPECT_FALSE(result);
-    EXPECT_FALSE(result.value);
-    EXPECT_NE(result.error.find(GetParam().error), std::string::npos) << result.error;
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.Error().find(GetParam().error), std::string::npos) << result.Error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,18 +147,18 @@ TEST(BeanJsonDecode, Int32LimitsAndBadListItems) {
     const auto limits =
         BeanJson::Decode<ScoresBean>(R"({"currentResult":-2147483648,"topResult":2147483647})");
     ASSERT_TRUE(limits);
-    EXPECT_EQ(limits.value->currentResult, INT32_MIN);
-    EXPECT_EQ(limits.value->topResult, INT32_MAX);
+    EXPECT_EQ(limits->currentResult, INT32_MIN);
+    EXPECT_EQ(limits->topResult, INT32_MAX);
 
     const auto list = BeanJson::Decode<LeaderboardRespData>(R"({"leaderboard":[{"iPoints":1},3]})");
-    EXPECT_EQ(list.error, "LeaderboardRespData: field 'leaderboard[1]' must be an object");
+    EXPECT_EQ(list.Error(), "LeaderboardRespData: field 'leaderboard[1]' must be an object");
 }
 
 TEST(BeanJsonDecode, DeepNestingAndHugeBodiesAreRefused) {
     const std::string deep = "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
     EXPECT_TRUE(BeanJson::Decode<ResponseHead>(deep)); // unknown key, however deep
     const std::string huge(BeanJson::MaxBodyBytes + 1, ' ');
-    EXPECT_NE(BeanJson::Decode<ResponseHead>(huge).error.find("too large"), std::string::npos);
+    EXPECT_NE(BeanJson::Decode<ResponseHead>(huge).Error().find("too large"), std::string::npos);
 }
 
 } // namespace

@@ -23,10 +23,9 @@ nlohmann::json Valid() {
 }
 
 TEST(ClientSettings, TheShippedFileLoads) {
-    std::string error;
     const auto settings =
-        ClientSettings::FromFile(std::string(ZARVO_SOURCE_DIR) + "/config/client.json", error);
-    ASSERT_TRUE(settings) << error;
+        ClientSettings::FromFile(std::string(ZARVO_SOURCE_DIR) + "/config/client.json");
+    ASSERT_TRUE(settings) << settings.Error();
     EXPECT_EQ(settings->clientKey.size(), 32u);
     EXPECT_EQ(settings->recordPass.size(), 8u);
 }
@@ -35,9 +34,8 @@ TEST(ClientSettings, ReadsEveryKeyAndResolvesTheCaFile) {
     nlohmann::json json = Valid();
     json["caFile"] = "certs/dev.pem";
     json["requestTimeoutSeconds"] = 5;
-    std::string error;
-    const auto loaded = ClientSettings::FromJson(json.dump(), "/etc/zarvo", error);
-    ASSERT_TRUE(loaded) << error;
+    const auto loaded = ClientSettings::FromJson(json.dump(), "/etc/zarvo");
+    ASSERT_TRUE(loaded) << loaded.Error();
     const ClientSettings& s = *loaded;
     EXPECT_EQ(s.serverBaseUrl, "https://127.0.0.1:8443/api/zarvocar/");
     EXPECT_EQ(s.recordSalt[1], 0x01);
@@ -47,7 +45,7 @@ TEST(ClientSettings, ReadsEveryKeyAndResolvesTheCaFile) {
     EXPECT_EQ(s.requestTimeoutSeconds, 5);
 
     json.erase("caFile");
-    EXPECT_EQ(ClientSettings::FromJson(json.dump(), "/etc", error)->caFile, "");
+    EXPECT_EQ(ClientSettings::FromJson(json.dump(), "/etc")->caFile, "");
 }
 
 struct BadSetting {
@@ -69,9 +67,9 @@ TEST_P(ClientSettingsBad, IsRefusedWithAReason) {
     } else {
         json[GetParam().key] = GetParam().value;
     }
-    std::string error;
-    EXPECT_FALSE(ClientSettings::FromJson(json.dump(), "/", error));
-    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    const auto loaded = ClientSettings::FromJson(json.dump(), "/");
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.Error().find(GetParam().error), std::string::npos) << loaded.Error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,9 +99,9 @@ TEST(ClientSettings, CurrentFollowsTheEnvironmentAndReportsABadFile) {
 }
 
 TEST(ClientSettings, NotJsonIsRefused) {
-    std::string error;
-    EXPECT_FALSE(ClientSettings::FromJson("<html>", "/", error));
-    EXPECT_EQ(error, "not a JSON object");
+    const auto loaded = ClientSettings::FromJson("<html>", "/");
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded.Error(), "not a JSON object");
 }
 
 } // namespace

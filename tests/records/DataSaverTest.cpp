@@ -83,13 +83,13 @@ TEST_F(DataSaverTest, ReadGivesBackAnEqualRecordWithAbsentTextsStillAbsent) {
     for (const AuthorizationBean& auth : {Ann(), loginOnly, AuthorizationBean()}) {
         ASSERT_TRUE(DataSaver::WriteToBinaryFile(auth));
         const auto read = DataSaver::ReadFromBinaryFile<AuthorizationBean>();
-        ASSERT_TRUE(read) << read.error;
+        ASSERT_TRUE(read) << read.Error();
         EXPECT_EQ(*read, auth);
     }
     for (const UserInfoBean& user : {FullUser(), UserInfoBean()}) {
         ASSERT_TRUE(DataSaver::WriteToBinaryFile(user));
         const auto read = DataSaver::ReadFromBinaryFile<UserInfoBean>();
-        ASSERT_TRUE(read) << read.error;
+        ASSERT_TRUE(read) << read.Error();
         EXPECT_EQ(*read, user);
     }
     EXPECT_FALSE(DataSaver::ReadFromBinaryFile<UserInfoBean>()->email.has_value());
@@ -98,7 +98,7 @@ TEST_F(DataSaverTest, ReadGivesBackAnEqualRecordWithAbsentTextsStillAbsent) {
 TEST_F(DataSaverTest, ATypeNeverWrittenReadsAsNothingAndCreatesNoFile) {
     const auto read = DataSaver::ReadFromBinaryFile<UserInfoBean>();
     EXPECT_FALSE(read);
-    EXPECT_FALSE(read.Failed());
+    EXPECT_TRUE(read.IsMissing());
     EXPECT_TRUE(FileNames().empty());
 }
 
@@ -124,9 +124,9 @@ TEST_F(DataSaverTest, TextThatIsNotUtf8IsRefusedAndTheEarlierRecordKept) {
         auth.login = bad;
         const auto written = DataSaver::WriteToBinaryFile(auth);
         ASSERT_FALSE(written);
-        EXPECT_NE(written.error.find("cannot be written: the member login is not valid UTF-8"),
+        EXPECT_NE(written.Error().find("cannot be written: the member login is not valid UTF-8"),
                   std::string::npos)
-            << written.error;
+            << written.Error();
         EXPECT_EQ(*DataSaver::ReadFromBinaryFile<AuthorizationBean>(), Ann());
     }
 }
@@ -145,7 +145,7 @@ TEST_F(DataSaverTest, DeletingTwiceIsHarmlessAndLeavesNothingToRead) {
     EXPECT_TRUE(DataSaver::DeleteBinaryFile<AuthorizationBean>());
     const auto read = DataSaver::ReadFromBinaryFile<AuthorizationBean>();
     EXPECT_FALSE(read);
-    EXPECT_FALSE(read.Failed());
+    EXPECT_TRUE(read.IsMissing());
 }
 
 struct Damage {
@@ -193,10 +193,9 @@ TEST_F(DataSaverTest, AFileThatCannotBeReadIsAnErrorAndStaysWhereItIs) {
          "was written by module 'M', not 'N'"},
         {"a valid cipher text of no stream",
          [](const fs::path& f) {
-             std::string error;
-             const auto cipher = Utils::RecordCipher::Derive(
-                 "abcdefgh", RecordFolder::Settings().recordSalt, error);
-             Overwrite(f, *cipher->Encrypt(std::vector<std::uint8_t>{'h', 'i'}, error));
+             const auto cipher =
+                 Utils::RecordCipher::Derive("abcdefgh", RecordFolder::Settings().recordSalt);
+             Overwrite(f, *cipher->Encrypt(std::vector<std::uint8_t>{'h', 'i'}));
          },
          "is not a readable record (byte 0: not a serialised object stream)"},
         {"a folder in its place",
@@ -217,9 +216,9 @@ TEST_F(DataSaverTest, AFileThatCannotBeReadIsAnErrorAndStaysWhereItIs) {
 
         const auto read = DataSaver::ReadFromBinaryFile<UserInfoBean>();
         EXPECT_FALSE(read);
-        EXPECT_TRUE(read.Failed());
-        EXPECT_NE(read.error.find(damage.error), std::string::npos) << read.error;
-        EXPECT_EQ(read.error.rfind("UserInfoBean.banana: ", 0), 0u) << read.error;
+        EXPECT_FALSE(read.IsMissing());
+        EXPECT_NE(read.Error().find(damage.error), std::string::npos) << read.Error();
+        EXPECT_EQ(read.Error().rfind("UserInfoBean.banana: ", 0), 0u) << read.Error();
         ASSERT_TRUE(fs::exists(userFile));
         if (fs::is_regular_file(userFile)) {
             EXPECT_EQ(Contents(userFile), before);
@@ -244,7 +243,7 @@ TEST_F(DataSaverTest, AWriteThatFailsPartWayKeepsTheEarlierRecord) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
     EXPECT_FALSE(status);
-    EXPECT_NE(status.error.find("cannot write"), std::string::npos) << status.error;
+    EXPECT_NE(status.Error().find("cannot write"), std::string::npos) << status.Error();
     EXPECT_EQ(*DataSaver::ReadFromBinaryFile<UserInfoBean>(), FullUser());
     EXPECT_EQ(FileNames(), std::vector<std::string>{"UserInfoBean.banana"});
 }
@@ -255,14 +254,17 @@ TEST_F(DataSaverTest, AFolderThatCannotTakeFilesIsAnError) {
     std::ofstream(folder) << "a file where the folder belongs";
     const auto status = DataSaver::WriteToBinaryFile(Ann());
     EXPECT_FALSE(status);
-    EXPECT_NE(status.error.find("cannot create"), std::string::npos) << status.error;
+    EXPECT_NE(status.Error().find("cannot create"), std::string::npos) << status.Error();
 }
 
 TEST_F(DataSaverTest, WithoutSettingsEveryCallIsAnError) {
     ClientSettings::Use(std::nullopt);
     setenv("ZARVO_CLIENT_CONFIG", "/nonexistent/client.json", 1);
-    EXPECT_EQ(DataSaver::WriteToBinaryFile(Ann()).error, "the client settings could not be loaded");
-    EXPECT_TRUE(DataSaver::ReadFromBinaryFile<AuthorizationBean>().Failed());
+    EXPECT_EQ(DataSaver::WriteToBinaryFile(Ann()).Error(),
+              "the client settings could not be loaded");
+    const auto read = DataSaver::ReadFromBinaryFile<AuthorizationBean>();
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(read.IsMissing());
     unsetenv("ZARVO_CLIENT_CONFIG");
 }
 

@@ -26,9 +26,8 @@ NrbfObject Stored() {
 TEST(RecordCodec, MembersMayComeInAnyOrder) {
     NrbfObject object = Stored();
     std::reverse(object.members.begin(), object.members.end());
-    std::string error;
-    const auto user = Codec::FromObject(object, "M", error);
-    ASSERT_TRUE(user) << error;
+    const auto user = Codec::FromObject(object, "M");
+    ASSERT_TRUE(user) << user.Error();
     EXPECT_EQ(Codec::ToObject(*user, "M"), Stored());
 }
 
@@ -59,9 +58,9 @@ TEST(RecordCodec, AnObjectOfAnotherShapeIsRefusedWithTheReason) {
         SCOPED_TRACE(c.name);
         NrbfObject object = Stored();
         c.change(object);
-        std::string error;
-        EXPECT_FALSE(Codec::FromObject(object, "M", error));
-        EXPECT_EQ(error, c.error);
+        const auto user = Codec::FromObject(object, "M");
+        EXPECT_FALSE(user);
+        EXPECT_EQ(user.Error(), c.error);
     }
 }
 

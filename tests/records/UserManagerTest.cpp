@@ -94,7 +94,7 @@ TEST_F(UserManagerTest, ADamagedCredentialsFileIsReportedAndDoesNotSignTheUserOu
 
     const auto read = UserManager::GetUserAuthData();
     EXPECT_FALSE(read);
-    EXPECT_TRUE(read.Failed());
+    EXPECT_FALSE(read.IsMissing());
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 

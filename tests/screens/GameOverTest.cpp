@@ -39,7 +39,8 @@ class GameOverTest : public screenstest::ServerFixture {
             Utils::GameSettings::Reset();
         }
         m_Layout = web ? "WebCanvas" : "MobileCanvas";
-        ASSERT_EQ(Themes::ThemeBuilder::CreateSkinManager(Scene()), "");
+        const auto made = Themes::ThemeBuilder::CreateSkinManager(Scene());
+        ASSERT_TRUE(made) << made.Error();
         Scenes::GameAssetsBuilder::Create(Scene());
         Engine().Scenes().Register(Scenes::GameScene::Name, Scenes::GameScene::Build);
         Engine().Scenes().Register("MenuScene", [](engine::Scene&) {});

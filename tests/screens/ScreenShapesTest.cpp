@@ -35,7 +35,8 @@ class ScreenShapesTest : public screenstest::ServerFixture,
   protected:
     ScreenShapesTest() {
         Boot(GetParam().width, GetParam().height);
-        EXPECT_EQ(Themes::ThemeBuilder::CreateSkinManager(Scene()), "");
+        const auto made = Themes::ThemeBuilder::CreateSkinManager(Scene());
+        EXPECT_TRUE(made) << made.Error();
         Scenes::GameAssetsBuilder::Create(Scene());
         Engine().Scenes().Register(Scenes::MenuScene::Name, Scenes::MenuScene::Build);
         Frame();

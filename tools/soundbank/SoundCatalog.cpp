@@ -35,16 +35,17 @@ std::vector<SoundClip> SoundCatalog::All() {
     return clips;
 }
 
-bool SoundCatalog::RenderAll(const std::filesystem::path& folder,
-                             const std::function<void(const std::string&)>& progress,
-                             std::string& error) {
+base::Result<void>
+SoundCatalog::RenderAll(const std::filesystem::path& folder,
+                        const std::function<void(const std::string&)>& progress) {
     for (const SoundClip& clip : All()) {
-        if (!engine::WavFile::Write(folder / clip.path, clip.render(SampleRate), error)) {
-            return false;
+        if (auto written = engine::WavFile::Write(folder / clip.path, clip.render(SampleRate));
+            !written) {
+            return written;
         }
         progress(clip.path);
     }
-    return true;
+    return {};
 }
 
 } // namespace soundbank

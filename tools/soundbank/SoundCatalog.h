@@ -2,6 +2,7 @@
 // folder (assets/audio/) with the names the theme data refers to.
 #pragma once
 
+#include "base/Result.h"
 #include "engine/audio/synth/AudioBuffer.h"
 
 #include <filesystem>
@@ -24,11 +25,10 @@ class SoundCatalog {
 
     static std::vector<SoundClip> All();
 
-    // Renders every clip into `folder`, telling `progress` each file written. Returns false
-    // with `error` set at the first file that cannot be written.
-    static bool RenderAll(const std::filesystem::path& folder,
-                          const std::function<void(const std::string&)>& progress,
-                          std::string& error);
+    // Renders every clip into `folder`, telling `progress` each file written. Fails at the
+    // first file that cannot be written.
+    static base::Result<void> RenderAll(const std::filesystem::path& folder,
+                                        const std::function<void(const std::string&)>& progress);
 };
 
 } // namespace soundbank

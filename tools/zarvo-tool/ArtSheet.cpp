@@ -61,8 +61,8 @@ void Checkerboard(SDL_Surface* sheet) {
 
 } // namespace
 
-bool ArtSheet::Render(const std::filesystem::path& folder, const std::filesystem::path& png,
-                      std::string& error) {
+base::Result<void> ArtSheet::Render(const std::filesystem::path& folder,
+                                    const std::filesystem::path& png) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -72,12 +72,10 @@ bool ArtSheet::Render(const std::filesystem::path& folder, const std::filesystem
     }
     std::sort(files.begin(), files.end());
     if (files.empty()) {
-        error = "no SVG files in " + folder.string();
-        return false;
+        return base::Failed("no SVG files in " + folder.string());
     }
     if (TTF_Init() != 0) {
-        error = std::string("SDL_ttf: ") + TTF_GetError();
-        return false;
+        return base::Failed(std::string("SDL_ttf: ") + TTF_GetError());
     }
     std::vector<Item> items;
     for (const auto& file : files) {
@@ -95,9 +93,9 @@ bool ArtSheet::Render(const std::filesystem::path& folder, const std::filesystem
         }
         item.picture = LoadFitted(file, box, box);
         if (!item.picture) {
-            error = "cannot load " + file.string() + ": " + IMG_GetError();
+            const std::string why = "cannot load " + file.string() + ": " + IMG_GetError();
             TTF_Quit();
-            return false;
+            return base::Failed(why);
         }
         items.push_back(std::move(item));
     }
@@ -125,6 +123,7 @@ bool ArtSheet::Render(const std::filesystem::path& folder, const std::filesystem
     Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, SheetWidth, height, 32, SDL_PIXELFORMAT_RGBA32),
                   SDL_FreeSurface);
     TTF_Font* font = TTF_OpenFont(SheetLabel::FontPath, 13);
+    std::string error;
     bool ok = sheet != nullptr;
     if (ok) {
         Checkerboard(sheet.get());
@@ -153,7 +152,10 @@ bool ArtSheet::Render(const std::filesystem::path& folder, const std::filesystem
         TTF_CloseFont(font);
     }
     TTF_Quit();
-    return ok;
+    if (!ok) {
+        return base::Failed(error);
+    }
+    return {};
 }
 
 } // namespace tool

@@ -3,6 +3,8 @@
 // two by two and bottom decorations side by side, which makes a bad seam visible.
 #pragma once
 
+#include "base/Result.h"
+
 #include <filesystem>
 #include <string>
 
@@ -10,10 +12,10 @@ namespace tool {
 
 class ArtSheet {
   public:
-    // Returns false with `error` set when the folder has no SVG files, a file does not load
-    // or the PNG cannot be written.
-    static bool Render(const std::filesystem::path& folder, const std::filesystem::path& png,
-                       std::string& error);
+    // Fails when the folder has no SVG files, a file does not load or the PNG cannot be
+    // written.
+    static base::Result<void> Render(const std::filesystem::path& folder,
+                                     const std::filesystem::path& png);
 };
 
 } // namespace tool

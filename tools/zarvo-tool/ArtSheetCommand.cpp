@@ -15,9 +15,8 @@ int RenderArtSheet(const std::vector<std::string>& args) {
         return 2;
     }
     const std::filesystem::path folder = engine::AssetsPath("art/" + args[0]);
-    std::string error;
-    if (!tool::ArtSheet::Render(folder, args[1], error)) {
-        std::fprintf(stderr, "zarvo-tool art-sheet: %s\n", error.c_str());
+    if (const auto made = tool::ArtSheet::Render(folder, args[1]); !made) {
+        std::fprintf(stderr, "zarvo-tool art-sheet: %s\n", made.Error().c_str());
         return 1;
     }
     std::printf("wrote %s\n", args[1].c_str());

@@ -40,13 +40,12 @@ struct Arguments {
     std::optional<std::string> saltHex;
 };
 
-std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string& error) {
+base::Result<Arguments> Parse(const std::vector<std::string>& args) {
     Arguments parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool isOption = args[i] == "--pass" || args[i] == "--salt-hex";
         if (isOption && i + 1 == args.size()) {
-            error = args[i] + " needs a value";
-            return std::nullopt;
+            return base::Failed(args[i] + " needs a value");
         }
         if (args[i] == "--pass") {
             parsed.pass = args[++i];
@@ -59,17 +58,16 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string
     return parsed;
 }
 
-std::optional<ClientSettings> LoadSettings(const Arguments& args, std::string& error) {
-    auto settings = ClientSettings::FromFile(ClientSettings::DefaultFile(), error);
+base::Result<ClientSettings> LoadSettings(const Arguments& args) {
+    auto settings = ClientSettings::FromFile(ClientSettings::DefaultFile());
     if (!settings) {
-        return std::nullopt;
+        return settings;
     }
     if (args.pass) {
         settings->recordPass = *args.pass;
     }
     if (args.saltHex && !ClientSettings::ParseSaltHex(*args.saltHex, settings->recordSalt)) {
-        error = "--salt-hex must be 32 hex digits";
-        return std::nullopt;
+        return base::Failed("--salt-hex must be 32 hex digits");
     }
     return settings;
 }
@@ -105,7 +103,8 @@ std::optional<std::int32_t> Int32Of(const Json& value) {
 }
 
 // Fills a record from JSON fields; every key must name a field of the right kind.
-template <class T> std::optional<T> RecordFrom(const Json& fields, std::string& error) {
+template <class T> base::Result<T> RecordFrom(const Json& fields) {
+    std::string error;
     T record;
     T::VisitFields(record, [&](const char* name, auto& field) {
         const auto found = fields.find(name);
@@ -142,7 +141,10 @@ template <class T> std::optional<T> RecordFrom(const Json& fields, std::string& 
             error = "field '" + key + "' is not a field of " + T::TypeName;
         }
     }
-    return error.empty() ? std::optional<T>(std::move(record)) : std::nullopt;
+    if (!error.empty()) {
+        return base::Failed(error);
+    }
+    return record;
 }
 
 template <class T>
@@ -150,10 +152,9 @@ bool Dump(const Utils::NrbfObject& object, const ClientSettings& settings, int& 
     if (object.className != RecordCodec<T>::FullTypeName()) {
         return false;
     }
-    std::string error;
-    const auto record = RecordCodec<T>::FromObject(object, settings.recordModuleName, error);
+    const auto record = RecordCodec<T>::FromObject(object, settings.recordModuleName);
     if (!record) {
-        status = Fail("the file " + error);
+        status = Fail("the file " + record.Error());
         return true;
     }
     const Json out = {{"type", T::TypeName}, {"fields", FieldsOf(*record)}};
@@ -165,7 +166,7 @@ bool Dump(const Utils::NrbfObject& object, const ClientSettings& settings, int& 
 int DumpFile(const std::string& file, const ClientSettings& settings) {
     const auto read = Utils::RecordFile::Read(file, settings);
     if (!read) {
-        return Fail(read.Failed() ? read.error : file + ": no such file");
+        return Fail(read.IsMissing() ? file + ": no such file" : read.Error());
     }
     int status = 1;
     if (!Dump<UserInfoBean>(*read, settings, status) &&
@@ -181,15 +182,14 @@ bool Write(const std::string& type, const Json& fields, const std::string& file,
     if (type != T::TypeName) {
         return false;
     }
-    std::string error;
-    const auto record = RecordFrom<T>(fields, error);
+    const auto record = RecordFrom<T>(fields);
     if (!record) {
-        status = Fail(error);
+        status = Fail(record.Error());
         return true;
     }
     const auto written = Utils::RecordFile::Write(
         file, RecordCodec<T>::ToObject(*record, settings.recordModuleName), settings);
-    status = written ? 0 : Fail(written.error);
+    status = written ? 0 : Fail(written.Error());
     return true;
 }
 
@@ -212,10 +212,9 @@ int WriteFile(const std::string& type, const std::string& file, const ClientSett
 }
 
 int Run(const std::vector<std::string>& args) {
-    std::string error;
-    const auto parsed = Parse(args, error);
+    const auto parsed = Parse(args);
     if (!parsed) {
-        return Fail(error);
+        return Fail(parsed.Error());
     }
     const auto& positional = parsed->positional;
     const bool dump = positional.size() == 2 && positional[0] == "dump";
@@ -224,9 +223,9 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: zarvo-tool %s\n", Usage);
         return 2;
     }
-    const auto settings = LoadSettings(*parsed, error);
+    const auto settings = LoadSettings(*parsed);
     if (!settings) {
-        return Fail(error);
+        return Fail(settings.Error());
     }
     return dump ? DumpFile(positional[1], *settings)
                 : WriteFile(positional[1], positional[2], *settings);

@@ -36,18 +36,16 @@ Surface LoadScaled(const std::filesystem::path& file, int height) {
 
 } // namespace
 
-bool ShotSheet::Render(const std::vector<std::filesystem::path>& shots, int columns,
-                       const std::filesystem::path& png, std::string& error) {
+base::Result<void> ShotSheet::Render(const std::vector<std::filesystem::path>& shots, int columns,
+                                     const std::filesystem::path& png) {
     if (shots.empty() || columns < 1) {
-        error = "no screenshots";
-        return false;
+        return base::Failed("no screenshots");
     }
     std::vector<Surface> pictures;
     for (const auto& file : shots) {
         pictures.push_back(LoadScaled(file, CellHeight));
         if (!pictures.back()) {
-            error = "cannot load " + file.string() + ": " + IMG_GetError();
-            return false;
+            return base::Failed("cannot load " + file.string() + ": " + IMG_GetError());
         }
     }
     // Each column as wide as its widest picture.
@@ -66,8 +64,7 @@ bool ShotSheet::Render(const std::vector<std::filesystem::path>& shots, int colu
         SDL_CreateRGBSurfaceWithFormat(0, sheetWidth, sheetHeight, 32, SDL_PIXELFORMAT_RGBA32),
         SDL_FreeSurface);
     if (!sheet || TTF_Init() != 0) {
-        error = std::string("SDL: ") + SDL_GetError();
-        return false;
+        return base::Failed(std::string("SDL: ") + SDL_GetError());
     }
     SDL_FillRect(sheet.get(), nullptr, SDL_MapRGBA(sheet->format, 228, 228, 234, 255));
     TTF_Font* font = TTF_OpenFont(SheetLabel::FontPath, 13);
@@ -89,10 +86,9 @@ bool ShotSheet::Render(const std::vector<std::filesystem::path>& shots, int colu
     }
     TTF_Quit();
     if (IMG_SavePNG(sheet.get(), png.string().c_str()) != 0) {
-        error = "cannot write " + png.string() + ": " + IMG_GetError();
-        return false;
+        return base::Failed("cannot write " + png.string() + ": " + IMG_GetError());
     }
-    return true;
+    return {};
 }
 
 } // namespace tool

@@ -2,6 +2,8 @@
 // shape) and captioned with its file name: every screen at every screen shape at a glance.
 #pragma once
 
+#include "base/Result.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,10 +14,10 @@ class ShotSheet {
   public:
     static constexpr int CellHeight = 360;
 
-    // `shots` row by row, `columns` to a row. False with `error` set when a file does not
-    // load or the PNG cannot be written.
-    static bool Render(const std::vector<std::filesystem::path>& shots, int columns,
-                       const std::filesystem::path& png, std::string& error);
+    // `shots` row by row, `columns` to a row. Fails when a file does not load or the PNG
+    // cannot be written.
+    static base::Result<void> Render(const std::vector<std::filesystem::path>& shots, int columns,
+                                     const std::filesystem::path& png);
 };
 
 } // namespace tool

@@ -18,9 +18,8 @@ int RenderShotSheet(const std::vector<std::string>& args) {
         return 2;
     }
     const std::vector<std::filesystem::path> shots(args.begin() + 2, args.end());
-    std::string error;
-    if (!tool::ShotSheet::Render(shots, columns, args[0], error)) {
-        std::fprintf(stderr, "zarvo-tool shot-sheet: %s\n", error.c_str());
+    if (const auto made = tool::ShotSheet::Render(shots, columns, args[0]); !made) {
+        std::fprintf(stderr, "zarvo-tool shot-sheet: %s\n", made.Error().c_str());
         return 1;
     }
     std::printf("wrote %s\n", args[0].c_str());

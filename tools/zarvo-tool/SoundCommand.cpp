@@ -40,12 +40,11 @@ Route RouteOf(const std::string& path) {
 }
 
 int Render(const std::string& folder) {
-    std::string error;
     int count = 0;
-    const bool ok = SoundCatalog::RenderAll(
-        folder, [&count](const std::string&) { ++count; }, error);
-    if (!ok) {
-        std::fprintf(stderr, "zarvo-tool sound: %s\n", error.c_str());
+    const auto rendered =
+        SoundCatalog::RenderAll(folder, [&count](const std::string&) { ++count; });
+    if (!rendered) {
+        std::fprintf(stderr, "zarvo-tool sound: %s\n", rendered.Error().c_str());
         return 1;
     }
     std::printf("rendered %d sounds into %s\n", count, folder.c_str());

@@ -54,14 +54,13 @@ std::vector<std::uint8_t> WavFile::Encode(const AudioBuffer& buffer) {
     return out;
 }
 
-bool WavFile::Write(const std::filesystem::path& path, const AudioBuffer& buffer,
-                    std::string& error) {
+base::Result<void> WavFile::Write(const std::filesystem::path& path, const AudioBuffer& buffer) {
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) {
-            error = "cannot create " + path.parent_path().string() + ": " + ec.message();
-            return false;
+            return base::Failed("cannot create " + path.parent_path().string() + ": " +
+                                ec.message());
         }
     }
     const std::vector<std::uint8_t> bytes = Encode(buffer);
@@ -72,17 +71,15 @@ bool WavFile::Write(const std::filesystem::path& path, const AudioBuffer& buffer
         file.write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         if (!file) {
-            error = "cannot write " + temp.string();
-            return false;
+            return base::Failed("cannot write " + temp.string());
         }
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        error = "cannot replace " + path.string();
-        return false;
+        return base::Failed("cannot replace " + path.string());
     }
-    return true;
+    return {};
 }
 
 } // namespace engine

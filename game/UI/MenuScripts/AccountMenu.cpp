@@ -60,8 +60,8 @@ void AccountMenu::SetNextLife(std::optional<std::int32_t> seconds) {
 void AccountMenu::ShowAccount() {
     const auto auth = UserManager::GetUserAuthData();
     const auto user = UserManager::GetUserData();
-    const std::string login = auth.value && auth.value->login ? *auth.value->login : "";
-    m_ReferralCode = user.value && user.value->referralCode ? *user.value->referralCode : "";
+    const std::string login = auth && auth->login ? *auth->login : "";
+    m_ReferralCode = user && user->referralCode ? *user->referralCode : "";
     if (m_LoginText) {
         m_LoginText->SetText(login);
     }

@@ -102,7 +102,7 @@ void AuthorizationMenu::AuthorizationAnswered(ResponseType type, const std::stri
             m_NextLifeSeconds = response->data->nextLifeSeconds;
         }
         if (auto saved = Utils::UserManager::SaveUserAuthData(m_UserAuthData); !saved) {
-            engine::Log::Error("Sign-in data not stored: " + saved.error);
+            engine::Log::Error("Sign-in data not stored: " + saved.Error());
         }
         m_LoginInput->SetText("");
         m_PasswordInput->SetText("");

@@ -46,19 +46,10 @@ template <class T> T* Part(engine::Transform& root, const std::string& path) {
     return part;
 }
 
-// A record file that exists but cannot be read counts as none; the reason is logged.
-template <class T> std::optional<T> Stored(Utils::RecordRead<T> read, const char* what) {
-    if (read.Failed()) {
-        engine::Log::Error(std::string(what) +
-                           " cannot be read, treated as signed out: " + read.error);
-    }
-    return read.value;
-}
-
 // Whether the stored credentials are still those of `login`: an answer to a request sent for
 // one user must not be stored after a sign-out or once someone else signed in.
 bool StillSignedInAs(const std::optional<std::string>& login) {
-    const auto auth = Stored(Utils::UserManager::GetUserAuthData(), "The sign-in data");
+    const auto auth = Utils::UserManager::StoredAuthData();
     return auth && auth->login == login;
 }
 
@@ -82,7 +73,7 @@ void MainMenuSelector::Awake() {
     if (other != nullptr) {
         engine::Destroy(other->GetGameObject());
     }
-    if (Stored(UserManager::GetUserData(), "The account record")) {
+    if (UserManager::StoredUserData()) {
         ShowSignedIn();
     }
     ShowLives();
@@ -267,7 +258,7 @@ void MainMenuSelector::ShowSignedIn() {
     if (m_LogoutButton) {
         m_LogoutButton->GetGameObject().SetActive(true);
     }
-    const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    const auto auth = UserManager::StoredAuthData();
     if (m_AccountButton && auth && auth->login) {
         if (engine::Transform* caption = m_AccountButton->GetTransform().Find("Text")) {
             caption->GetGameObject().GetComponent<engine::Text>()->SetText(*auth->login);
@@ -289,7 +280,7 @@ void MainMenuSelector::SetMainMenuShown(bool shown) {
 }
 
 void MainMenuSelector::LoadUserInfo() {
-    const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    const auto auth = UserManager::StoredAuthData();
     if (!auth) {
         return;
     }
@@ -326,7 +317,7 @@ void MainMenuSelector::LoadUserInfo() {
 }
 
 void MainMenuSelector::AttemptToPlayGame(bool isFromMainMenu) {
-    const auto auth = Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    const auto auth = UserManager::StoredAuthData();
     if (!auth) {
         engine::Log::Error("Not authorized");
         Authorize(isFromMainMenu);
@@ -461,8 +452,7 @@ void MainMenuSelector::AuthorizationMenuClosed(bool isAuthorized) {
 // in. A new account is stored with a bare record (0 lives), so the server's record is fetched
 // to show its real lives at once instead of at the next visit of the menu.
 void MainMenuSelector::SignInFormClosed(bool isAuthorized) {
-    const bool leftSignedIn =
-        !isAuthorized && Stored(UserManager::GetUserAuthData(), "The sign-in data");
+    const bool leftSignedIn = !isAuthorized && UserManager::StoredAuthData();
     if (!isAuthorized && !leftSignedIn) {
         return;
     }
@@ -484,7 +474,7 @@ void MainMenuSelector::Logout() {
         m_LogoutButton->GetGameObject().SetActive(false);
     }
     if (auto removed = UserManager::Logout(); !removed) {
-        engine::Log::Error("Sign-out incomplete: " + removed.error);
+        engine::Log::Error("Sign-out incomplete: " + removed.Error());
     }
     if (m_NumberOfLifesText) {
         m_NumberOfLifesText->SetText("0");

@@ -147,9 +147,9 @@ void RegistrationMenu::RegisterButtonClick() {
     ++m_Attempt;
     m_IsWaiting = true;
     auto stored = Utils::UserManager::GetUserAuthData();
-    if (stored.Failed()) {
+    if (!stored && !stored.IsMissing()) {
         engine::Log::Error("Stored sign-in data cannot be read, treated as signed out: " +
-                           stored.error);
+                           stored.Error());
     }
     if (stored && stored->login == m_LoginInput->GetText()) {
         if (m_ReferralInput->GetText().empty()) {
@@ -213,7 +213,7 @@ void RegistrationMenu::RegisterUser() {
             credentials.login = registration.login;
             credentials.password = registration.password;
             if (auto saved = Utils::UserManager::SaveUserAuthData(credentials); !saved) {
-                engine::Log::Error("Sign-in data not stored: " + saved.error);
+                engine::Log::Error("Sign-in data not stored: " + saved.Error());
             }
             UserInfoBean user;
             user.login = registration.login;
@@ -231,7 +231,7 @@ void RegistrationMenu::RegisterUser() {
 void RegistrationMenu::ActivateReferralCode() {
     auto stored = Utils::UserManager::GetUserAuthData();
     if (!stored) {
-        engine::Log::Error("No sign-in data to activate the referral code with " + stored.error);
+        engine::Log::Error("No sign-in data to activate the referral code with: " + stored.Error());
         StopLoader();
         return;
     }

@@ -51,15 +51,15 @@ class NetworkManager {
     // Decodes `body` as a T: Success only for status "ok" exactly. A body that is not a T
     // is an Error with UnreadableAnswerMessage and no record; the reason is logged.
     template <class T> static Answer<T> JudgeAnswer(const std::string& body) {
-        NetworkBeans::DecodeResult<T> decoded = NetworkBeans::BeanJson::Decode<T>(body);
+        base::Result<T> decoded = NetworkBeans::BeanJson::Decode<T>(body);
         if (!decoded) {
-            LogUnreadableAnswer(decoded.error);
+            LogUnreadableAnswer(decoded.Error());
             return {ResponseType::Error, UnreadableAnswerMessage, std::nullopt};
         }
-        const T& record = *decoded.value;
         const ResponseType type =
-            record.status == "ok" ? ResponseType::Success : ResponseType::Error;
-        return {type, record.message.value_or(""), std::move(decoded.value)};
+            decoded->status == "ok" ? ResponseType::Success : ResponseType::Error;
+        std::string message = decoded->message.value_or("");
+        return {type, std::move(message), std::move(*decoded)};
     }
 
   private:

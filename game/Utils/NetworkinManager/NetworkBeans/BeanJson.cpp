@@ -197,36 +197,30 @@ template <class T> std::string BeanJson::Encode(const T& bean) {
     return ToObject(bean).dump(-1, ' ', false, Ordered::error_handler_t::replace);
 }
 
-template <class T> DecodeResult<T> BeanJson::Decode(std::string_view body) {
-    DecodeResult<T> result;
+template <class T> base::Result<T> BeanJson::Decode(std::string_view body) {
     const std::string name = std::string(T::TypeName) + ": ";
     if (body.size() > MaxBodyBytes) {
-        result.error = name + "body too large (" + std::to_string(body.size()) + " bytes)";
-        return result;
+        return base::Failed(name + "body too large (" + std::to_string(body.size()) + " bytes)");
     }
     Json root;
     try {
         root = Json::parse(body.begin(), body.end());
     } catch (const Json::exception& e) {
-        result.error = name + "body is not valid JSON: " + WithoutTag(e.what());
-        return result;
+        return base::Failed(name + "body is not valid JSON: " + WithoutTag(e.what()));
     }
     if (!root.is_object()) {
-        result.error = name + "body must be a JSON object, got " + root.type_name();
-        return result;
+        return base::Failed(name + "body must be a JSON object, got " + root.type_name());
     }
     T bean;
-    if (!FromObject(root, "", bean, result.error)) {
-        result.error = name + result.error;
-        return result;
+    if (std::string error; !FromObject(root, "", bean, error)) {
+        return base::Failed(name + error);
     }
-    result.value = std::move(bean);
-    return result;
+    return bean;
 }
 
 #define ZARVO_BEAN_JSON(T)                                                                         \
     template std::string BeanJson::Encode<T>(const T&);                                            \
-    template DecodeResult<T> BeanJson::Decode<T>(std::string_view);
+    template base::Result<T> BeanJson::Decode<T>(std::string_view);
 
 ZARVO_BEAN_JSON(AuthorizationBean)
 ZARVO_BEAN_JSON(EndGameBean)

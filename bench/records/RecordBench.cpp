@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/Paths.h"
+#include "engine/core/Engine.h"
 #include "game/Utils/ClientSettings.h"
 #include "game/Utils/DataSaver.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/UserInfoBean.h"
@@ -34,15 +34,22 @@ UserInfoBean User() {
 
 // The shipped settings and a data folder of our own for the whole run.
 struct Folder {
-    Folder() : root(std::filesystem::temp_directory_path() / "zarvo-records-bench") {
-        engine::Paths::SetRoot(root);
+    Folder() : root(std::filesystem::temp_directory_path() / "zarvo-records-bench"), run(In(root)) {
         if (!Utils::ClientSettings::Current()) {
             std::abort();
         }
     }
     ~Folder() { std::filesystem::remove_all(root); }
 
+    static engine::Engine::Options In(const std::filesystem::path& folder) {
+        engine::Engine::Options options;
+        options.dataFolder = folder;
+        return options;
+    }
+
     std::filesystem::path root;
+    // The records' folder is the run's.
+    engine::Engine run;
 };
 
 const Folder& Setup() {

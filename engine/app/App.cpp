@@ -1,7 +1,5 @@
 #include "engine/app/App.h"
 
-#include "engine/platform/Paths.h"
-
 namespace engine {
 
 std::unique_ptr<App> App::Open(const Options& options) {
@@ -12,10 +10,7 @@ std::unique_ptr<App> App::Open(const Options& options) {
     return app;
 }
 
-App::App(const Options& options) : m_OwnFolder(!options.dataFolder.empty()) {
-    if (m_OwnFolder) {
-        Paths::SetRoot(options.dataFolder);
-    }
+App::App(const Options& options) {
     m_Host = PlatformHost::Open(options);
     if (!m_Host) {
         return;
@@ -23,6 +18,7 @@ App::App(const Options& options) : m_OwnFolder(!options.dataFolder.empty()) {
     Engine::Options engineOptions;
     engineOptions.seed = options.seed;
     engineOptions.frameRate = options.frameRate;
+    engineOptions.dataFolder = options.dataFolder;
     engineOptions.width = m_Host->GetRenderer().Width();
     engineOptions.height = m_Host->GetRenderer().Height();
     m_Engine = std::make_unique<Engine>(engineOptions);
@@ -35,9 +31,6 @@ App::~App() {
     }
     m_Engine.reset();
     m_Host.reset();
-    if (m_OwnFolder) {
-        Paths::SetRoot({});
-    }
 }
 
 } // namespace engine

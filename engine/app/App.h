@@ -49,7 +49,6 @@ class App {
   private:
     explicit App(const Options& options);
 
-    bool m_OwnFolder;
     // The host outlives the engine, so scene objects can free what they drew with.
     std::unique_ptr<PlatformHost> m_Host;
     std::unique_ptr<Engine> m_Engine;

@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/app/Host.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -9,9 +10,12 @@
 namespace engine {
 namespace {
 
+struct OpenedUrl {
+    std::string url;
+};
+
 std::string& LastUrl() {
-    static std::string url;
-    return url;
+    return Engine::Current().Locals().Get<OpenedUrl>().url;
 }
 
 bool IsWebAddress(std::string_view url) {

@@ -12,7 +12,7 @@ class Application {
     // an address from outside cannot start programs or open local files. Headless runs only
     // remember it. False when refused or when the system could not open it.
     static bool OpenUrl(std::string_view url);
-    // The last address OpenUrl accepted (tests, scripted runs).
+    // The last address OpenUrl accepted in this run (tests, scripted runs).
     static const std::string& LastOpenedUrl();
 };
 

@@ -78,11 +78,12 @@ std::unique_ptr<BrowserHost> BrowserHost::Open(const Options& options) {
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         Log::Error(std::string("BrowserHost: cannot open the canvas: ") + SDL_GetError());
+        StopVideo(nullptr);
         return nullptr;
     }
     std::unique_ptr<Renderer> renderer = Renderer::CreateForWindow(window);
     if (!renderer) {
-        SDL_DestroyWindow(window);
+        StopVideo(window);
         return nullptr;
     }
     std::unique_ptr<BrowserHost> host(new BrowserHost(window, std::move(renderer)));
@@ -176,8 +177,13 @@ bool BrowserHost::ShareFile(const std::filesystem::path& attachment, std::string
     return true;
 }
 
-void BrowserHost::CopyText(const std::string& text) {
-    CopyInPage(text.c_str());
+Clipboard::System BrowserHost::SystemClipboard() const {
+    Clipboard::System system;
+    system.copy = [](const std::string& text) {
+        CopyInPage(text.c_str());
+        return true;
+    };
+    return system;
 }
 
 void BrowserHost::ReportScriptEnd(int exitCode) {

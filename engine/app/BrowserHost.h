@@ -38,8 +38,6 @@ class BrowserHost : public Host {
     // attachment and copies the text to the clipboard; false when the file cannot be read.
     static bool ShareFile(const std::filesystem::path& attachment, std::string_view subject,
                           std::string_view text);
-    // Puts `text` on the page's clipboard; the browser answers later.
-    static void CopyText(const std::string& text);
     // Tells the page a scripted run ended, with its exit code (the page's zarvoScript).
     static void ReportScriptEnd(int exitCode);
 
@@ -52,6 +50,9 @@ class BrowserHost : public Host {
     bool NextEvent(SDL_Event& event) override;
     bool TakeWindowEvent(const SDL_WindowEvent& event) override;
     bool IsAway() const override { return m_Hidden; }
+    // Copies go to the page's clipboard; a page's cannot be read at once, so a paste inserts
+    // what the run copied last.
+    Clipboard::System SystemClipboard() const override;
     float PixelsPerUnit() const override;
 
     bool m_Hidden = false;

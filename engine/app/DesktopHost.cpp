@@ -19,7 +19,7 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
     // The click that brings the window back to the front is a click in the game too: without
     // this, SDL drops it and the player has to click twice.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Headless runs use SDL's dummy video driver: no window, but events and a clipboard.
+    // Headless runs use SDL's dummy video driver: no window, but events.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Display: cannot start SDL: ") + SDL_GetError());
         return nullptr;
@@ -34,14 +34,12 @@ std::unique_ptr<DesktopHost> DesktopHost::Open(const Options& options) {
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window == nullptr) {
             Log::Error(std::string("Display: cannot open a window: ") + SDL_GetError());
-            return nullptr;
+        } else {
+            renderer = Renderer::CreateForWindow(window);
         }
-        renderer = Renderer::CreateForWindow(window);
     }
     if (!renderer) {
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-        }
+        StopVideo(window);
         return nullptr;
     }
     std::unique_ptr<DesktopHost> display(new DesktopHost(window, std::move(renderer)));
@@ -66,6 +64,27 @@ void DesktopHost::Run() {
         // After a present that waited for the display this is due at once.
         Clock().WaitForNextFrame(Time::TargetFrameRate());
     }
+}
+
+Clipboard::System DesktopHost::SystemClipboard() const {
+    Clipboard::System system;
+    system.copy = [](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) != 0) {
+            Log::Error(std::string("Clipboard: cannot copy the text: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    };
+    system.read = []() -> std::optional<std::string> {
+        if (SDL_HasClipboardText() != SDL_TRUE) {
+            return std::string();
+        }
+        char* text = SDL_GetClipboardText();
+        std::string copy = text != nullptr ? text : "";
+        SDL_free(text);
+        return copy;
+    };
+    return system;
 }
 
 bool DesktopHost::OpenUrl(const std::string& url) {

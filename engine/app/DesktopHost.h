@@ -44,6 +44,7 @@ class DesktopHost : public Host {
     float PixelsPerPoint() const;
     bool TakeWindowEvent(const SDL_WindowEvent& event) override;
     bool IsAway() const override { return m_Minimized; }
+    Clipboard::System SystemClipboard() const override;
 
     bool m_Minimized = false;
     bool m_Fullscreen = false;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Notice.h"
 #include "engine/render/Renderer.h"
@@ -46,8 +47,12 @@ Host::~Host() {
     g_Current = nullptr;
     m_Notice.reset();
     m_Renderer.reset();
-    if (m_Window != nullptr) {
-        SDL_DestroyWindow(m_Window);
+    StopVideo(m_Window);
+}
+
+void Host::StopVideo(SDL_Window* window) {
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -61,6 +66,9 @@ void Host::Attach(Engine& engine) {
     m_Engine = &engine;
     engine.SetPresenter(this);
     Screen::SetSize(m_Renderer->Width(), m_Renderer->Height(), PixelsPerUnit());
+    if (!IsHeadless()) {
+        Clipboard::UseSystem(SystemClipboard());
+    }
     if (m_Audio) {
         AudioSystem::Open(m_DummyAudio);
     }

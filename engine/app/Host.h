@@ -8,6 +8,7 @@
 
 #include "engine/app/FrameClock.h"
 #include "engine/core/FramePresenter.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/render/Color.h"
 #include "engine/render/Image.h"
 
@@ -93,6 +94,9 @@ class Host : public FramePresenter {
         m_DummyAudio = dummyDriver;
     }
     SDL_Window* Window() const { return m_Window; }
+    // Undoes what a host's Open started when it cannot finish: the window, if there is one,
+    // and SDL's video.
+    static void StopVideo(SDL_Window* window);
     // One frame of the attached engine, as long as the time since the last one.
     void RunFrame();
     FrameClock& Clock() { return m_Clock; }
@@ -108,6 +112,9 @@ class Host : public FramePresenter {
     virtual bool TakeWindowEvent(const SDL_WindowEvent& event) = 0;
     // Away for a reason of this host's own (a minimised window, a hidden page).
     virtual bool IsAway() const = 0;
+    // The system's clipboard, which the attached run of a host with a window copies to and
+    // pastes from (a headless run keeps its own).
+    virtual Clipboard::System SystemClipboard() const = 0;
     // Screen pixels per unit of the positions Input is handed (see Screen::PixelsPerUnit); 1
     // where the host turns them into pixels itself.
     virtual float PixelsPerUnit() const { return 1.0f; }

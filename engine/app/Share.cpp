@@ -1,10 +1,11 @@
 #include "engine/app/Share.h"
 
-#include "engine/app/Clipboard.h"
 #include "engine/app/Host.h"
+#include "engine/platform/Clipboard.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/app/BrowserHost.h"
 #endif
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -17,8 +18,7 @@ namespace engine {
 namespace {
 
 Share::Result& LastResult() {
-    static Share::Result result;
-    return result;
+    return Engine::Current().Locals().Get<Share::Result>();
 }
 
 #ifndef __EMSCRIPTEN__

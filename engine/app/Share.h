@@ -20,7 +20,7 @@ class Share {
     // False (logged, with a notice) when the attachment cannot be read or saved.
     static bool File(const std::filesystem::path& attachment, std::string_view subject,
                      std::string_view text);
-    // What the last share did (tests, scripted runs).
+    // What the run's last share did (tests, scripted runs); empty before the first.
     static const Result& Last();
 };
 

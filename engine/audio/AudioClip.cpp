@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/AudioState.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OggHeader.h"
 #include "engine/audio/WavHeader.h"
@@ -8,7 +9,6 @@
 
 #include <SDL.h>
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -83,7 +83,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view relativePath) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path) {
-    static std::map<std::filesystem::path, std::shared_ptr<AudioClip>> loaded;
+    auto& loaded = CurrentAudio().clips;
     // A clip loaded while there was no device is decoded once there is one.
     if (const auto found = loaded.find(path); found != loaded.end()) {
         return found->second;

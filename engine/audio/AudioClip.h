@@ -15,8 +15,9 @@ namespace engine {
 
 class AudioClip {
   public:
-    // A file under the assets folder ("audio/Pies/shot.wav"); loading the same path again gives
-    // the same clip. nullptr with a logged error when it is missing or cannot be decoded.
+    // A file under the assets folder ("audio/Pies/shot.wav"); loading the same path again in the
+    // same run gives the same clip (a run decodes for its own device, so the next run loads
+    // afresh). nullptr with a logged error when it is missing or cannot be decoded.
     static std::shared_ptr<AudioClip> Load(std::string_view relativePath);
     static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& path);
     // Samples in -1..1, interleaved when there are two channels.

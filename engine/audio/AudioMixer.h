@@ -1,5 +1,5 @@
-// The mixer: the groups sounds are routed through. "Music" and "Effects" always exist; other
-// names make a new group on first use.
+// The mixer: the groups sounds are routed through, kept by the current run ("Music",
+// "Effects", ...): a name makes its group, at full level, on its first use in a run.
 #pragma once
 
 #include "engine/audio/AudioMixerGroup.h"

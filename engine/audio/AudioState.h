@@ -1,19 +1,24 @@
-// One run's sound, kept by its engine: the mixing channels it plays on and, while its host has
-// the device open, the device's format and limiter. The device is closed when the run ends.
+// One run's sound, kept by its engine: the mixer's groups, the clips loaded from files, the
+// mixing channels it plays on and, while its host has the device open, the device's format and
+// limiter. The device is closed when the run ends, and its groups and clips go with it.
 #pragma once
 
 #include "engine/audio/AudioLimiter.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSystem.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
 
-class AudioMixerGroup;
+class AudioClip;
 
 class AudioState {
   public:
@@ -34,6 +39,9 @@ class AudioState {
     // Stops every sound and closes the device, if it is open.
     void Close();
 
+    // By name (AudioMixer::Group) and by file (AudioClip::LoadFile).
+    std::map<std::string, std::unique_ptr<AudioMixerGroup>, std::less<>> groups;
+    std::map<std::filesystem::path, std::shared_ptr<AudioClip>> clips;
     bool open = false;
     AudioSystem::Format format;
     std::vector<Channel> channels;

@@ -1,8 +1,9 @@
 // The static facades' forwards to the current run: the scene operations of Objects.h, the
-// gravity of Physics2D, the UI event system, the HTTP client and the states behind Time,
-// Random, Screen, Input, AudioSystem and PlayerPrefs. Only here and in engine/app/ does the engine
-// ask for the current run; everything else is handed its services (a component through its
-// scene, the scene through its manager).
+// gravity of Physics2D, the run's data folder for Paths, the UI event system, the HTTP client and
+// the states behind Time, Random, Screen, Input, AudioSystem and PlayerPrefs, and what other parts
+// keep for the run. Only here and in engine/app/ does the engine ask for the current run;
+// everything else is handed its services (a component through its scene, the scene through its
+// manager).
 #include "engine/audio/AudioState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RandomState.h"
@@ -11,6 +12,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefsState.h"
 #include "engine/render/ScreenState.h"
 #include "engine/scene/Objects.h"
@@ -89,6 +91,15 @@ AudioState& CurrentAudio() {
 
 PlayerPrefsState& CurrentPlayerPrefs() {
     return Engine::Current().Preferences();
+}
+
+std::filesystem::path CurrentRunFolder() {
+    const Engine* engine = Engine::TryCurrent();
+    return engine != nullptr ? engine->GetOptions().dataFolder : std::filesystem::path();
+}
+
+RunLocals& CurrentRunLocals() {
+    return Engine::Current().Locals();
 }
 
 } // namespace engine

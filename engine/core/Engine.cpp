@@ -53,6 +53,7 @@ Engine::~Engine() {
     // Scenes go first, while the engine and the physics can still be reached by their
     // OnDestroy handlers and by the bodies they free.
     m_Scenes.reset();
+    m_Locals.Clear();
     m_Ui.reset();
     m_Physics.reset();
     m_Http.reset();

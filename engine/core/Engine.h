@@ -1,6 +1,7 @@
 // The engine: one run at a time. Owns the run's services (the clock, the random source, the
 // screen, input, sound, preferences, the HTTP client, the routines, the physics world and the UI
-// event system), which the static facades forward to, and the scenes, and runs the frame in fixed
+// event system), which the static facades forward to, what other parts keep for the run
+// (RunLocals), and the scenes, and runs the frame in fixed
 // phases (docs/engine.md): events, HTTP completions, UI dispatch, Start of new components, fixed
 // steps (FixedUpdate, physics, contact hooks), Update, routines, LateUpdate, draw (world, then UI),
 // end-of-frame routines, destroys and scene loads, present. The engine needs no window or audio
@@ -11,8 +12,10 @@
 
 #include "engine/core/FramePresenter.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/RunLocals.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace engine {
@@ -38,6 +41,9 @@ class Engine {
         // The screen size until a host reports its own.
         int width = 540;
         int height = 960;
+        // The folder this run keeps its files in (data/: preferences, records; cache/); empty
+        // keeps the user's own (see Paths).
+        std::filesystem::path dataFolder;
     };
 
     // A frame never counts for more than this, so a stall slows the game down instead of
@@ -83,6 +89,7 @@ class Engine {
     AudioState& Sound() { return *m_Audio; }
     HttpClient& Http() { return *m_Http; }
     PlayerPrefsState& Preferences() { return *m_Prefs; }
+    RunLocals& Locals() { return m_Locals; }
 
   private:
     void Step(double deltaSeconds);
@@ -97,6 +104,7 @@ class Engine {
     std::unique_ptr<AudioState> m_Audio;
     std::unique_ptr<PlayerPrefsState> m_Prefs;
     std::unique_ptr<HttpClient> m_Http;
+    RunLocals m_Locals;
     RoutineScheduler m_Routines;
     std::unique_ptr<PhysicsWorld2D> m_Physics;
     std::unique_ptr<EventSystem> m_Ui;

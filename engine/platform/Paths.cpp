@@ -13,11 +13,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* AppFolder = "zarvo";
 
-fs::path& RootOverride() {
-    static fs::path root;
-    return root;
-}
-
 fs::path Ensure(fs::path path) {
     std::error_code error;
     fs::create_directories(path, error);
@@ -80,8 +75,8 @@ fs::path Paths::DataFolderIn(const fs::path& dataHome) {
 }
 
 fs::path Paths::PersistentDataPath() {
-    if (!RootOverride().empty()) {
-        return Ensure(RootOverride() / "data");
+    if (const fs::path root = CurrentRunFolder(); !root.empty()) {
+        return Ensure(root / "data");
     }
     if (const char* env = std::getenv("ZARVO_DATA_DIR"); env != nullptr && *env != '\0') {
         return Ensure(env);
@@ -101,15 +96,11 @@ fs::path Paths::PersistentDataPath() {
 }
 
 fs::path Paths::TemporaryCachePath() {
-    if (!RootOverride().empty()) {
-        return Ensure(RootOverride() / "cache");
+    if (const fs::path root = CurrentRunFolder(); !root.empty()) {
+        return Ensure(root / "cache");
     }
     const auto home = XdgFolder("XDG_CACHE_HOME", ".cache");
     return Ensure(home ? *home / AppFolder : fs::temp_directory_path() / "zarvo-cache");
-}
-
-void Paths::SetRoot(const fs::path& root) {
-    RootOverride() = root;
 }
 
 } // namespace engine

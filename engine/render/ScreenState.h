@@ -1,5 +1,5 @@
-// One run's screen, kept by its engine: the size the host reports and the display's sleep
-// setting, handed back to the system when the run ends.
+// One run's screen, kept by its engine: the size the host reports, the margins its cut-outs
+// leave unsafe and the display's sleep setting, handed back to the system when the run ends.
 #pragma once
 
 #include "engine/render/Screen.h"
@@ -17,6 +17,11 @@ class ScreenState {
     int height = 960;
     float pixelsPerUnit = 1.0f;
     int sleepTimeout = Screen::SystemSetting;
+    // The unsafe margins in pixels (see SafeArea).
+    float insetLeft = 0.0f;
+    float insetRight = 0.0f;
+    float insetTop = 0.0f;
+    float insetBottom = 0.0f;
 };
 
 // The current run's screen (there must be one).

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 
-#include <SDL_clipboard.h>
 #include <SDL_keyboard.h>
 
 #include <algorithm>
@@ -201,13 +201,13 @@ bool InputField::ClipboardKeys(bool& moved) {
     const bool cut = Input::KeyPressedThisFrame(SDLK_x, Input::Command);
     bool changed = false;
     if ((copy || cut) && !IsPassword() && m_Model.HasSelection()) {
-        SDL_SetClipboardText(m_Model.SelectedText().c_str());
-        changed = cut && m_Model.DeleteSelection();
+        // A cut keeps the text when the clipboard refused it.
+        changed = Clipboard::SetText(m_Model.SelectedText()) && cut && m_Model.DeleteSelection();
     }
-    if (Input::PasteRequestedThisFrame() && SDL_HasClipboardText() == SDL_TRUE) {
-        char* pasted = SDL_GetClipboardText();
-        changed |= m_Model.Insert(pasted != nullptr ? pasted : "");
-        SDL_free(pasted);
+    if (Input::PasteRequestedThisFrame()) {
+        if (const std::string pasted = Clipboard::Text(); !pasted.empty()) {
+            changed |= m_Model.Insert(pasted);
+        }
     }
     return changed;
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/SafeArea.h"
 
+#include "engine/render/ScreenState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -7,25 +8,22 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-
-SafeArea::Insets& CurrentInsets() {
-    static SafeArea::Insets insets;
-    return insets;
-}
-
-} // namespace
 
 void SafeArea::SetScreenInsets(const Insets& insets) {
-    CurrentInsets() = insets;
+    ScreenState& screen = CurrentScreen();
+    screen.insetLeft = insets.left;
+    screen.insetRight = insets.right;
+    screen.insetTop = insets.top;
+    screen.insetBottom = insets.bottom;
 }
 
 SafeArea::Insets SafeArea::ScreenInsets() {
-    return CurrentInsets();
+    const ScreenState& screen = CurrentScreen();
+    return {screen.insetLeft, screen.insetRight, screen.insetTop, screen.insetBottom};
 }
 
 UiRect SafeArea::SafeRect(float screenWidth, float screenHeight) {
-    const Insets& in = CurrentInsets();
+    const Insets in = ScreenInsets();
     const float width = std::max(0.0f, screenWidth - in.left - in.right);
     const float height = std::max(0.0f, screenHeight - in.top - in.bottom);
     return {std::min(in.left, screenWidth), std::min(in.bottom, screenHeight), width, height};

@@ -16,7 +16,8 @@ class SafeArea : public ComponentOf<SafeArea> {
         float bottom = 0.0f;
     };
 
-    // The screen's unsafe margins in pixels (none on a desktop; a device or a test sets them).
+    // The current run's unsafe screen margins in pixels (none on a desktop; a device or a test
+    // sets them); a run starts without.
     static void SetScreenInsets(const Insets& insets);
     static Insets ScreenInsets();
     // The safe part of a screen of that size, in pixels (origin bottom-left).

@@ -136,7 +136,6 @@ Simulation::Result Simulation::Run(const Options& options) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("zarvo-sim-" + std::to_string(options.seed) + "-" +
                                           std::to_string(start.time_since_epoch().count()));
-    Utils::GameSettings::Reset(); // each simulation is a fresh run of the app
     {
         engine::App::Options appOptions;
         appOptions.width = options.web ? 1280 : 540;

@@ -21,19 +21,24 @@ void ClickSound::Play() {
     if (!Utils::GameSettings::IsWithSounds()) {
         return;
     }
-    if (!m_Source) {
-        engine::GameObject& carrier =
-            engine::Engine::Current().Scenes().ActiveScene().CreateObject(CarrierName);
-        engine::DontDestroyOnLoad(carrier);
-        auto& source = carrier.AddComponent<engine::AudioSource>();
+    Carrier& carrier = CurrentCarrier();
+    if (carrier.clip) {
+        carrier.source->PlayOneShot(carrier.clip, AudioManager::OneShotVolume);
+    }
+}
+
+ClickSound::Carrier& ClickSound::CurrentCarrier() {
+    engine::Engine& engine = engine::Engine::Current();
+    Carrier& carrier = engine.Locals().Get<Carrier>();
+    if (!carrier.source) {
+        engine::GameObject& object = engine.Scenes().ActiveScene().CreateObject(CarrierName);
+        engine::DontDestroyOnLoad(object);
+        auto& source = object.AddComponent<engine::AudioSource>();
         source.SetOutputGroup(engine::AudioMixer::Group("Effects"));
-        m_Source = source;
-        // The clip is loaded with each carrier: a clip belongs to the audio of its engine.
-        m_Clip = ThemeAssets::LoadClip(ClipFile);
+        carrier.source = source;
+        carrier.clip = ThemeAssets::LoadClip(ClipFile);
     }
-    if (m_Clip) {
-        m_Source->PlayOneShot(m_Clip, AudioManager::OneShotVolume);
-    }
+    return carrier;
 }
 
 } // namespace Themes

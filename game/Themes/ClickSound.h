@@ -1,6 +1,7 @@
 // The click heard on every button, switch and checkbox of the app. It plays on a carrier
 // object of its own that survives scene loads, so the click of a button that changes the
-// scene still finishes. Silent while sounds are off.
+// scene still finishes; the carrier and its clip are the run's, made at its first click.
+// Silent while sounds are off.
 #pragma once
 
 #include <memory>
@@ -24,8 +25,13 @@ class ClickSound {
     static void Play();
 
   private:
-    static inline engine::Ref<engine::AudioSource> m_Source;
-    static inline std::shared_ptr<engine::AudioClip> m_Clip;
+    struct Carrier {
+        engine::Ref<engine::AudioSource> source;
+        std::shared_ptr<engine::AudioClip> clip;
+    };
+
+    // The current run's carrier, made on the first call.
+    static Carrier& CurrentCarrier();
 };
 
 } // namespace Themes

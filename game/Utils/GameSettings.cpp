@@ -1,5 +1,6 @@
 #include "game/Utils/GameSettings.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -8,8 +9,7 @@
 namespace Utils {
 
 bool GameSettings::IsWeb() {
-    EnsureInitialized();
-    return m_IsWeb;
+    return Initialized().isWeb;
 }
 
 std::string GameSettings::GetPlatformName() {
@@ -17,22 +17,20 @@ std::string GameSettings::GetPlatformName() {
 }
 
 bool GameSettings::IsWithMusic() {
-    EnsureInitialized();
-    return m_IsWithMusic;
+    return Initialized().isWithMusic;
 }
 
 bool GameSettings::IsWithSounds() {
-    EnsureInitialized();
-    return m_IsWithSounds;
+    return Initialized().isWithSounds;
 }
 
 void GameSettings::SetMusicSettings(bool isOn) {
-    m_IsWithMusic = isOn;
+    Current().isWithMusic = isOn;
     UserPrefsManager::SetMusicSettings(isOn);
 }
 
 void GameSettings::SetSoundsSettings(bool isOn) {
-    m_IsWithSounds = isOn;
+    Current().isWithSounds = isOn;
     UserPrefsManager::SetSoundSettings(isOn);
 }
 
@@ -42,39 +40,36 @@ bool GameSettings::ShapeIsWeb() {
 }
 
 void GameSettings::DecideLayout() {
-    EnsureInitialized();
-    m_IsWeb = ShapeIsWeb();
+    State& state = Initialized();
+    state.isWeb = ShapeIsWeb();
 }
 
-void GameSettings::Reset() {
-    m_IsWithSounds = false;
-    m_IsWithMusic = false;
-    m_IsInitialized = false;
-    m_IsWeb = false;
+GameSettings::State& GameSettings::Current() {
+    return engine::Engine::Current().Locals().Get<State>();
 }
 
-void GameSettings::EnsureInitialized() {
-    if (!m_IsInitialized) {
-        InitializeSettings();
+GameSettings::State& GameSettings::Initialized() {
+    State& state = Current();
+    if (!state.isInitialized) {
+        InitializeSettings(state);
     }
+    return state;
 }
 
-void GameSettings::InitializeSettings() {
+void GameSettings::InitializeSettings(State& state) {
+    state.isWithMusic = UserPrefsManager::IsWithMusic();
+    state.isWithSounds = UserPrefsManager::IsWithSounds();
     const engine::Camera* camera = engine::Camera::Main();
     if (camera == nullptr) {
         // Asked before any scene has a camera: answer from the stored switches with the
         // mobile layout, and decide the layout again at the next question.
         engine::Log::Error("GameSettings: no main camera yet, the layout is decided later");
-        m_IsWeb = false;
-        m_IsWithMusic = UserPrefsManager::IsWithMusic();
-        m_IsWithSounds = UserPrefsManager::IsWithSounds();
+        state.isWeb = false;
         return;
     }
-    m_IsWeb = camera->Aspect() > 1.0f;
-    m_IsWithMusic = UserPrefsManager::IsWithMusic();
-    m_IsWithSounds = UserPrefsManager::IsWithSounds();
+    state.isWeb = camera->Aspect() > 1.0f;
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
-    m_IsInitialized = true;
+    state.isInitialized = true;
 }
 
 } // namespace Utils

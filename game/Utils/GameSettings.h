@@ -1,6 +1,7 @@
-// Process-wide answers almost every screen asks: web or mobile layout, the platform name sent
-// to the server, and whether music and sound effects are on. Initialises itself at the first
-// question, from the main camera and the stored switches; scenes decide the layout again.
+// The answers almost every screen of a run asks: web or mobile layout, the platform name sent
+// to the server, and whether music and sound effects are on. Kept by the run (a new run asks
+// afresh) and initialised at its first question, from the main camera and the stored
+// switches; scenes decide the layout again.
 #pragma once
 
 #include <string>
@@ -25,17 +26,19 @@ class GameSettings {
     static bool ShapeIsWeb();
     static void DecideLayout();
 
-    // Forgets every flag, as at the start of the process (a fresh engine run).
-    static void Reset();
-
   private:
-    static void EnsureInitialized();
-    static void InitializeSettings();
+    struct State {
+        bool isWithSounds = false;
+        bool isWithMusic = false;
+        bool isInitialized = false;
+        bool isWeb = false;
+    };
 
-    static inline bool m_IsWithSounds = false;
-    static inline bool m_IsWithMusic = false;
-    static inline bool m_IsInitialized = false;
-    static inline bool m_IsWeb = false;
+    // The current run's answers.
+    static State& Current();
+    // The current run's answers, initialised.
+    static State& Initialized();
+    static void InitializeSettings(State& state);
 };
 
 } // namespace Utils

@@ -1,13 +1,18 @@
 #include "game/Utils/LeaderboardCache.h"
 
+#include "engine/core/Engine.h"
+
 #include <map>
 
 namespace Utils {
 namespace {
 
+struct KeptBoards {
+    std::map<std::string, LeaderboardCache::Entries> byPlatform;
+};
+
 std::map<std::string, LeaderboardCache::Entries>& Boards() {
-    static std::map<std::string, LeaderboardCache::Entries> boards;
-    return boards;
+    return engine::Engine::Current().Locals().Get<KeptBoards>().byPlatform;
 }
 
 } // namespace
@@ -19,10 +24,6 @@ void LeaderboardCache::Store(const std::string& platform, Entries entries) {
 const LeaderboardCache::Entries* LeaderboardCache::Find(const std::string& platform) {
     const auto found = Boards().find(platform);
     return found != Boards().end() ? &found->second : nullptr;
-}
-
-void LeaderboardCache::Reset() {
-    Boards().clear();
 }
 
 } // namespace Utils

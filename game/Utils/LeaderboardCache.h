@@ -1,6 +1,6 @@
-// The last leaderboard each board's fetch returned, kept for the rest of the run: the menu's
-// leaderboard screen and the game both fill it, and the game's rival marks read it, so a game
-// fetches the board only when nothing has been fetched yet.
+// The last leaderboard each board's fetch returned, kept for the rest of the run (a new run
+// starts without): the menu's leaderboard screen and the game both fill it, and the game's
+// rival marks read it, so a game fetches the board only when nothing has been fetched yet.
 #pragma once
 
 #include <string>
@@ -17,8 +17,6 @@ class LeaderboardCache {
     static void Store(const std::string& platform, Entries entries);
     // The board last stored for `platform` ("mobile" or "web"), or nullptr.
     static const Entries* Find(const std::string& platform);
-    // Forgets every board, as at the start of the process (a fresh engine run).
-    static void Reset();
 };
 
 } // namespace Utils

@@ -1,7 +1,12 @@
 // A run of the app owns what it set up: a second run in the same process, after the first
 // ended, starts exactly as fresh as the first.
 #include "engine/app/App.h"
+#include "engine/app/Application.h"
 #include "engine/app/Host.h"
+#include "engine/app/Share.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -10,6 +15,7 @@
 #include "engine/input/InputSource.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Screen.h"
@@ -18,11 +24,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
 #include "tests/engine/TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -40,7 +49,40 @@ struct Seen {
     int storedValue = 0;
     std::size_t pendingRequests = 0;
     bool audioOpen = false;
+    float safeTop = 0;
+    float effectsLevel = 0;
+    std::string copied;
+    std::string sharedNotice;
+    std::string openedUrl;
+    // The clip the run loaded, and whether the file was read again for it.
+    std::weak_ptr<engine::AudioClip> clip;
+    double clipLength = 0;
 };
+
+// A WAV file of `samples` silent 16-bit mono samples at 8 kHz.
+void WriteWav(const std::filesystem::path& file, std::uint32_t samples) {
+    const auto u32 = [](std::ofstream& out, std::uint32_t v) {
+        out.write(reinterpret_cast<const char*>(&v), 4);
+    };
+    const auto u16 = [](std::ofstream& out, std::uint16_t v) {
+        out.write(reinterpret_cast<const char*>(&v), 2);
+    };
+    std::ofstream out(file, std::ios::binary);
+    out.write("RIFF", 4);
+    u32(out, 36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(out, 16);
+    u16(out, 1);
+    u16(out, 1);
+    u32(out, 8000);
+    u32(out, 16000);
+    u16(out, 2);
+    u16(out, 16);
+    out.write("data", 4);
+    u32(out, samples * 2);
+    const std::vector<char> silence(samples * 2, 0);
+    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+}
 
 // One run: what it finds at its start, then it changes everything it can.
 Seen OneRun(const std::filesystem::path& folder, int& clicksHeard) {
@@ -65,6 +107,16 @@ Seen OneRun(const std::filesystem::path& folder, int& clicksHeard) {
     seen.storedValue = engine::PlayerPrefs::GetInt("kept");
     seen.pendingRequests = engine::HttpClient::Current().Pending();
     seen.audioOpen = engine::AudioSystem::IsOpen();
+    seen.safeTop = engine::SafeArea::ScreenInsets().top;
+    seen.effectsLevel = engine::AudioMixer::Group("Effects")->Volume();
+    seen.copied = engine::Clipboard::Text();
+    seen.sharedNotice = engine::Share::Last().notice;
+    seen.openedUrl = engine::Application::LastOpenedUrl();
+    const std::filesystem::path clipFile = folder / "tone.wav";
+    const std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::LoadFile(clipFile);
+    EXPECT_NE(clip, nullptr);
+    seen.clip = clip;
+    seen.clipLength = clip ? clip->Length() : 0;
     engine::Selectable::AnyClick().Invoke(); // only this run's listeners hear it
 
     engine::Selectable::AnyClick() += [&clicksHeard] { ++clicksHeard; };
@@ -84,6 +136,12 @@ Seen OneRun(const std::filesystem::path& folder, int& clicksHeard) {
     ui.AddComponent<engine::RectTransform>();
     ui.AddComponent<engine::Canvas>();
     engine::Physics2D::SetGravity({0, -2});
+    engine::SafeArea::SetScreenInsets({0, 0, 88, 34});
+    engine::AudioMixer::Group("Effects")->SetVolume(0.25f);
+    EXPECT_TRUE(engine::Clipboard::SetText("first run's code"));
+    engine::Share::File(folder / "missing.png", "subject", "text");
+    EXPECT_TRUE(engine::Application::OpenUrl("https://example.org/first"));
+    WriteWav(clipFile, 16000); // twice as long: a new run reads the file again
     engine::Time::SetTargetFrameRate(25);
     app->GetEngine().RunFrames(5);
     EXPECT_EQ(engine::EventSystem::Current().CanvasesInDrawOrder().size(), 1u);
@@ -93,6 +151,7 @@ Seen OneRun(const std::filesystem::path& folder, int& clicksHeard) {
 TEST(App, ASecondRunAfterTheFirstStartsAsFreshAsTheFirst) {
     engine::Log::SetEcho(false);
     const enginetest::TestFolder folder;
+    WriteWav(folder.Path() / "tone.wav", 8000);
     int clicksHeard = 0;
     const Seen first = OneRun(folder.Path(), clicksHeard);
     EXPECT_EQ(engine::Host::Current(), nullptr);
@@ -112,6 +171,15 @@ TEST(App, ASecondRunAfterTheFirstStartsAsFreshAsTheFirst) {
     EXPECT_EQ(clicksHeard, 0) << "a click listener ends with its run";
     EXPECT_TRUE(first.audioOpen);
     EXPECT_TRUE(second.audioOpen) << "the device opens again for the second run";
+    EXPECT_FLOAT_EQ(second.safeTop, 0.0f) << "no unsafe margins of the first run's screen";
+    EXPECT_FLOAT_EQ(second.effectsLevel, 1.0f) << "the mixer's groups start at full level";
+    EXPECT_EQ(first.copied, "");
+    EXPECT_EQ(second.copied, "") << "the clipboard starts empty";
+    EXPECT_EQ(second.sharedNotice, "") << "no share of the first run is reported";
+    EXPECT_EQ(second.openedUrl, "");
+    EXPECT_DOUBLE_EQ(first.clipLength, 1.0);
+    EXPECT_DOUBLE_EQ(second.clipLength, 2.0) << "the clip is loaded again, not the first run's";
+    EXPECT_TRUE(first.clip.expired()) << "the first run's clips are gone with it";
     engine::Log::SetEcho(true);
 }
 

@@ -1,5 +1,6 @@
 // The data folder in $XDG_DATA_HOME/zarvo: the folder of earlier versions is moved there once
 // with every file, and whatever cannot be moved stays where it was and in use.
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "tests/engine/TestFolder.h"
@@ -140,6 +141,25 @@ TEST_F(DataFolder, TheAppsFoldersFollowTheXdgVariables) {
     const ScopedEnv noCache("XDG_CACHE_HOME", nullptr);
     EXPECT_EQ(Paths::PersistentDataPath(), home.Path() / "home/.local/share/zarvo");
     EXPECT_EQ(Paths::TemporaryCachePath(), home.Path() / "home/.cache/zarvo");
+}
+
+// A run with a folder of its own keeps both folders there; the next run without one, and code
+// outside any run, find the user's folders again.
+TEST_F(DataFolder, ARunsOwnFolderLastsAsLongAsTheRun) {
+    const ScopedEnv noOverride("ZARVO_DATA_DIR", nullptr);
+    const ScopedEnv data("XDG_DATA_HOME", (home.Path() / "data").c_str());
+    const ScopedEnv cache("XDG_CACHE_HOME", (home.Path() / "cache").c_str());
+    {
+        engine::Engine::Options options;
+        options.dataFolder = home.Path() / "run";
+        const engine::Engine run(options);
+        EXPECT_EQ(Paths::PersistentDataPath(), home.Path() / "run/data");
+        EXPECT_EQ(Paths::TemporaryCachePath(), home.Path() / "run/cache");
+    }
+    EXPECT_EQ(Paths::PersistentDataPath(), home.Path() / "data/zarvo");
+    const engine::Engine next;
+    EXPECT_EQ(Paths::PersistentDataPath(), home.Path() / "data/zarvo");
+    EXPECT_EQ(Paths::TemporaryCachePath(), home.Path() / "cache/zarvo");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/app/DesktopHost.h"
 #include "engine/app/ScreenCapture.h"
+#include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 
 #include "engine/audio/AudioClip.h"
@@ -120,6 +121,19 @@ TEST(DesktopHostPixels, MousePositionsBecomePixelsAndNothingElseChanges) {
     finger.tfinger.x = 0.5f; // a share of the screen already
     engine::DesktopHost::PointsToPixels(finger, 2.0f);
     EXPECT_FLOAT_EQ(finger.tfinger.x, 0.5f);
+}
+
+// A host that cannot finish opening undoes what it started, so a later host (or a retry) finds
+// SDL as it was.
+TEST(DesktopHostOpen, AFailedOpenStopsTheVideoItStarted) {
+    engine::Log::SetEcho(false);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    engine::Host::Options options;
+    options.width = -1; // no off-screen target of that size
+    EXPECT_EQ(engine::DesktopHost::Open(options), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0u);
+    EXPECT_NE(engine::DesktopHost::Open({}), nullptr) << "a later host opens as usual";
+    engine::Log::SetEcho(true);
 }
 
 TEST_F(DisplayTest, QuitEventEndsTheLoop) {

@@ -1,14 +1,13 @@
+#include "engine/app/App.h"
 #include "engine/app/Application.h"
-#include "engine/app/Clipboard.h"
-#include "engine/app/DesktopHost.h"
 #include "engine/app/Share.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Clipboard.h"
 #include "tests/engine/TestFolder.h"
 
-#include <SDL_clipboard.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <SDL_clipboard.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@ namespace fs = std::filesystem;
 
 TEST(Application, OpensOnlyWebAddresses) {
     engine::Log::SetEcho(false);
+    const engine::Engine run;
     const struct {
         const char* url;
         bool opened;
@@ -48,17 +48,17 @@ class ShareTest : public ::testing::Test {
         engine::Log::SetEcho(false);
         fs::create_directories(m_Dir / "cache");
         setenv("ZARVO_SHARE_DIR", (m_Dir / "out").c_str(), 1);
-        m_Display = engine::DesktopHost::Open({});
-        ASSERT_NE(m_Display, nullptr);
+        m_App = engine::App::Open({});
+        ASSERT_NE(m_App, nullptr);
     }
     void TearDown() override {
-        m_Display.reset();
+        m_App.reset();
         unsetenv("ZARVO_SHARE_DIR");
         engine::Log::SetEcho(true);
     }
     enginetest::TestFolder m_Folder;
     fs::path m_Dir = m_Folder.Path();
-    std::unique_ptr<engine::DesktopHost> m_Display;
+    std::unique_ptr<engine::App> m_App;
 };
 
 TEST_F(ShareTest, SavesTheAttachmentCopiesTheTextAndSaysSo) {
@@ -91,12 +91,13 @@ namespace {
 // A headless run copies into a clipboard of its own and leaves the system's alone.
 TEST(Clipboard, AHeadlessRunKeepsTheTextToItself) {
     engine::Log::SetEcho(false);
-    const auto host = engine::DesktopHost::Open({});
-    ASSERT_NE(host, nullptr);
+    const auto app = engine::App::Open({});
+    ASSERT_NE(app, nullptr);
     ASSERT_EQ(SDL_SetClipboardText("the player's own"), 0) << SDL_GetError();
     for (const char* text : {"ZARVO-7Q2K", "", "ünïcödé code"}) {
         EXPECT_TRUE(engine::Clipboard::SetText(text));
         EXPECT_EQ(engine::Clipboard::LastCopied(), text);
+        EXPECT_EQ(engine::Clipboard::Text(), text) << "a paste gives the run's own copy";
     }
     char* system = SDL_GetClipboardText();
     EXPECT_STREQ(system, "the player's own");

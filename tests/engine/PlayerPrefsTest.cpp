@@ -18,20 +18,22 @@ namespace fs = std::filesystem;
 class PlayerPrefsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Paths::SetRoot(m_Folder.Path());
         engine::Log::SetEcho(false);
         engine::Log::Clear();
     }
-    void TearDown() override {
-        engine::Paths::SetRoot({});
-        engine::Log::SetEcho(true);
-    }
+    void TearDown() override { engine::Log::SetEcho(true); }
     fs::path File() const { return engine::Paths::PersistentDataPath() / "prefs.json"; }
     void WriteRaw(const std::string& text) const { std::ofstream(File()) << text; }
 
+    static engine::Engine::Options In(const fs::path& folder) {
+        engine::Engine::Options options;
+        options.dataFolder = folder;
+        return options;
+    }
+
     enginetest::TestFolder m_Folder;
-    // The preferences belong to a run.
-    engine::Engine m_Run;
+    // The preferences belong to a run, which keeps them in its folder.
+    engine::Engine m_Run{In(m_Folder.Path())};
 };
 
 TEST_F(PlayerPrefsTest, ValuesSurviveAReopen) {

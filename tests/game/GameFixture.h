@@ -44,17 +44,10 @@ class GameTest : public testing::Test {
                    ("zarvo-game-" + std::to_string(::getpid()) + "-" +
                     testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_Folder);
-        // Kept across the runs of a test, as the player's folder is across runs of the app.
-        engine::Paths::SetRoot(m_Folder);
-        Utils::GameSettings::Reset();
-        Utils::LeaderboardCache::Reset();
     }
 
     ~GameTest() override {
         m_App.reset();
-        Utils::GameSettings::Reset();
-        Utils::LeaderboardCache::Reset();
-        engine::Paths::SetRoot({});
         std::filesystem::remove_all(m_Folder);
         engine::Log::SetEcho(true);
     }
@@ -62,11 +55,12 @@ class GameTest : public testing::Test {
     // A fresh engine (a new run of the app) with a window of this size.
     void Boot(int width = 540, int height = 960) {
         m_App.reset();
-        Utils::GameSettings::Reset();
         engine::App::Options options;
         options.width = width;
         options.height = height;
         options.seed = 7;
+        // Kept across the runs of a test, as the player's folder is across runs of the app.
+        options.dataFolder = m_Folder;
         m_App = engine::App::Open(options);
         ASSERT_NE(m_App, nullptr);
         if (m_Input != nullptr) {

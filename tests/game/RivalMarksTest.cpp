@@ -22,12 +22,10 @@ using Gameplay::RivalMarks;
 // player's best of 26 (scores are 1.5 a unit of height).
 class Rivals : public GameTest {
   protected:
-    Rivals() {
-        Utils::LeaderboardCache::Store(
-            "mobile", {{"fay", 300}, {"ann", 22}, {"bob", 23}, {"cy", 24}, {"dee", 25}});
-    }
     void StartWithBest() {
         Boot();
+        Utils::LeaderboardCache::Store(
+            "mobile", {{"fay", 300}, {"ann", 22}, {"bob", 23}, {"cy", 24}, {"dee", 25}});
         Utils::UserManager::UserInfoBean user;
         user.login = "me";
         ASSERT_TRUE(Utils::UserManager::SaveUserData(user));

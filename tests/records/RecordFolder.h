@@ -1,5 +1,5 @@
-// A test fixture with a fresh persistent data folder and known record settings (pass
-// phrase "abcdefgh", salt 00..0f, module "M"), restored afterwards.
+// A test fixture with a run of the engine keeping its files in a fresh folder, and known record
+// settings (pass phrase "abcdefgh", salt 00..0f, module "M"), restored afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Paths.h"
 #include "game/Utils/ClientSettings.h"
 
@@ -22,13 +24,15 @@ class RecordFolder : public ::testing::Test {
         std::string root = (std::filesystem::temp_directory_path() / "zarvo-records-XXXXXX");
         ASSERT_NE(::mkdtemp(root.data()), nullptr);
         m_Root = root;
-        engine::Paths::SetRoot(m_Root);
+        engine::Engine::Options options;
+        options.dataFolder = m_Root;
+        m_Run.emplace(options);
         Utils::ClientSettings::Use(Settings());
     }
 
     void TearDown() override {
         Utils::ClientSettings::Use(std::nullopt);
-        engine::Paths::SetRoot({});
+        m_Run.reset();
         std::filesystem::remove_all(m_Root);
     }
 
@@ -59,4 +63,5 @@ class RecordFolder : public ::testing::Test {
 
   private:
     std::filesystem::path m_Root;
+    std::optional<engine::Engine> m_Run;
 };

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/app/Clipboard.h"
 #include "engine/app/ScreenCapture.h"
 #include "engine/app/Share.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
@@ -36,7 +36,6 @@ class GameOverTest : public screenstest::ServerFixture {
     void Start(bool web = false) {
         if (web) {
             Boot(1280, 720);
-            Utils::GameSettings::Reset();
         }
         m_Layout = web ? "WebCanvas" : "MobileCanvas";
         const auto made = Themes::ThemeBuilder::CreateSkinManager(Scene());

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/app/Clipboard.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"

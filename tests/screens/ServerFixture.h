@@ -31,14 +31,7 @@ class ServerFixture : public ScreenFixture {
     static constexpr const char* PrivacyUrl = "https://zarvo.example/privacy";
 
     ServerFixture() {
-        std::string root = (std::filesystem::temp_directory_path() / "zarvo-screens-XXXXXX");
-        if (::mkdtemp(root.data()) != nullptr) {
-            m_Root = root;
-        }
-        engine::Paths::SetRoot(m_Root);
-        Utils::GameSettings::Reset();
-        Utils::LeaderboardCache::Reset();
-        ::setenv("ZARVO_SHARE_DIR", (m_Root / "shared").c_str(), 1);
+        ::setenv("ZARVO_SHARE_DIR", (RunFolder() / "shared").c_str(), 1);
         Utils::ClientSettings settings;
         settings.serverBaseUrl = m_Server.Url(ApiPath);
         settings.clientKey = "0123456789abcdef0123456789abcdef";
@@ -54,12 +47,7 @@ class ServerFixture : public ScreenFixture {
     ~ServerFixture() override {
         ReleaseAnswers();
         Utils::ClientSettings::Use(std::nullopt);
-        Utils::GameSettings::Reset();
-        Utils::LeaderboardCache::Reset();
         ::unsetenv("ZARVO_SHARE_DIR");
-        engine::Paths::SetRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Root, ignored);
     }
 
     // The answer to every later call of `call` ("authenticate", "checkLogin", ...).
@@ -121,7 +109,6 @@ class ServerFixture : public ScreenFixture {
     }
 
     static std::filesystem::path DataFolder() { return engine::Paths::PersistentDataPath(); }
-    const std::filesystem::path& Root() const { return m_Root; }
 
   private:
     static std::string CallName(const std::string& target) {
@@ -129,7 +116,6 @@ class ServerFixture : public ScreenFixture {
         return name.substr(0, name.find('?'));
     }
 
-    std::filesystem::path m_Root;
     std::mutex m_Mutex;
     std::map<std::string, nettest::TestHttpServer::Answer> m_Answers;
     bool m_Held = false;

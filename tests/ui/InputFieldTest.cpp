@@ -1,5 +1,6 @@
 #include "tests/ui/UiFixture.h"
 
+#include "engine/platform/Clipboard.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -176,8 +177,7 @@ TEST_F(InputFieldTest, ScriptTypeReplacesTheTextWithItsEvents) {
 namespace {
 
 TEST_F(InputFieldTest, CtrlVPastesTheClipboardAsOneLine) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_EQ(SDL_SetClipboardText("line one\nline two"), 0) << SDL_GetError();
+    ASSERT_TRUE(engine::Clipboard::SetText("line one\nline two"));
     login->SetText("> ");
     engine::EventSystem::Current().SetFocus(login);
     engine::Input::SetSource(nullptr); // real key events from here on
@@ -189,8 +189,6 @@ TEST_F(InputFieldTest, CtrlVPastesTheClipboardAsOneLine) {
     Frame();
     EXPECT_EQ(login->GetText(), "> line oneline two");
     EXPECT_EQ(changes.back(), "> line oneline two");
-    EndEngine();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
@@ -200,24 +198,11 @@ namespace {
 // The clipboard keys through the scripted source, with the modifiers a player holds.
 class ClipboardKeysTest : public InputFieldTest {
   protected:
-    ClipboardKeysTest() {
-        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_SetClipboardText("");
-    }
-    ~ClipboardKeysTest() override {
-        EndEngine();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
     void Key(SDL_Keycode key, unsigned modifiers) {
         input.PressKey(key, modifiers);
         Frame();
     }
-    static std::string Clipboard() {
-        char* text = SDL_GetClipboardText();
-        std::string copy = text != nullptr ? text : "";
-        SDL_free(text);
-        return copy;
-    }
+    static std::string Clipboard() { return engine::Clipboard::Text(); }
 };
 
 TEST_F(ClipboardKeysTest, CopyCutAndPasteTheSelection) {
@@ -249,6 +234,24 @@ TEST_F(ClipboardKeysTest, APasswordIsNeitherCopiedNorCut) {
     EXPECT_EQ(password->GetText(), "secret");
     Type("n");
     EXPECT_EQ(password->GetText(), "n") << "typing still replaces the selection";
+}
+
+// A system clipboard that refuses every copy: a cut then keeps the text, and a paste inserts
+// what the system holds.
+TEST_F(ClipboardKeysTest, ACutTheSystemRefusesKeepsTheTextAndAPasteReadsTheSystem) {
+    using engine::Input;
+    engine::Clipboard::System refusing;
+    refusing.copy = [](const std::string&) { return false; };
+    refusing.read = []() -> std::optional<std::string> { return "from the system"; };
+    engine::Clipboard::UseSystem(refusing);
+    Tap(200, 630);
+    Type("alice");
+    Key(SDLK_a, Input::Command);
+    Key(SDLK_x, Input::Command);
+    EXPECT_EQ(login->GetText(), "alice");
+    EXPECT_EQ(engine::Clipboard::LastCopied(), "");
+    Key(SDLK_v, Input::Command);
+    EXPECT_EQ(login->GetText(), "from the system");
 }
 
 TEST_F(ClipboardKeysTest, ShiftTabGoesBackToThePreviousField) {

@@ -15,8 +15,6 @@ using engine::LayoutCheck;
 
 class LayoutCheckTest : public uitest::UiTest {
   protected:
-    ~LayoutCheckTest() override { engine::SafeArea::SetScreenInsets({}); }
-
     engine::Button& ButtonBox(const std::string& name, GameObject& parent, float x, float y,
                               float width, float height) {
         auto& image = ImageBox(name, parent, x, y, width, height);

@@ -16,8 +16,6 @@ using engine::UiRect;
 
 class LayoutTest : public uitest::UiTest {
   protected:
-    ~LayoutTest() override { engine::SafeArea::SetScreenInsets({}); }
-
     std::vector<UiRect> ChildRects(engine::GameObject& parent) {
         std::vector<UiRect> rects;
         for (const engine::Transform* child : parent.GetTransform().Children()) {

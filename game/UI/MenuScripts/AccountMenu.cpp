@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/app/Clipboard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

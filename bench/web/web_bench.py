@@ -4,6 +4,9 @@ development zarvo-server:
 
   download   bytes the page's first load transfers (as sent, i.e. compressed), and per file
   start-up   navigation to the first frame of the menu (?scene=MenuScene), median of 5 loads
+  music      the longest frame as the first game of a page starts (its theme's music is
+             decoded then) and as the second starts (the music decoded already), median of 3
+             pages
   frame      main-thread script time per animation frame while a game runs (ms), and the
              frame rate the page reached
   memory     the wasm linear memory after MINUTES of games played one after another
@@ -80,6 +83,51 @@ def download(browser, origin):
     return {urls.get(k, k).rsplit("/", 1)[-1] or "index.html": v for k, v in sizes.items()}
 
 
+def music_start(runs, width, height, layout):
+    """The longest frame within 3 s of each of two game starts in a fresh browser (each start
+    is the game's startGame request, seen in the console)."""
+    browser = runs.browser(width, height)
+    try:
+        return two_game_starts(browser, runs.server.origin, runs.site, layout)
+    finally:
+        browser.close()
+
+
+def two_game_starts(browser, origin, site, layout):
+    with open(os.path.join(site, "scripts", "two-games.txt"), "w") as f:
+        f.write(sign_in_and_play(layout, "bench", 2))
+    starts = []
+
+    def on_event(message):
+        if message.get("method") == "Runtime.consoleAPICalled":
+            params = message["params"]
+            if any("/api/zarvocar/startGame" in str(a.get("value")) for a in params["args"]):
+                starts.append(params["timestamp"])
+
+    recorder = browser.call("Page.addScriptToEvaluateOnNewDocument", source="""
+        window.benchFrames = [];
+        const tick = (t) => {
+          benchFrames.push(performance.timeOrigin + t);
+          requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);""")["identifier"]
+    browser.listeners.append(on_event)
+    try:
+        browser.open(origin + "/?scene=MenuScene&script=scripts/two-games.txt")
+        outcome = browser.wait_for("window.zarvoScript", 600)
+        if outcome is None or outcome.get("exitCode") != 0 or len(starts) != 2:
+            sys.exit("music: the two games did not run (%s, %d starts)" % (outcome, len(starts)))
+        frames = browser.evaluate("benchFrames")
+    finally:
+        browser.listeners.remove(on_event)
+        browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=recorder)
+    longest = []
+    for start in starts:
+        longest.append(max(after - before for before, after in zip(frames, frames[1:])
+                           if start <= after <= start + 3000))
+    return longest
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--minutes", type=float, default=10)
@@ -116,6 +164,13 @@ def main():
                 startups.append(outcome["at"])
             print("start-up: median %.0f ms (runs: %s)" % (
                 statistics.median(startups), ", ".join("%.0f" % s for s in startups)))
+
+            firsts, seconds = zip(*(music_start(runs, width, height, layout)
+                                    for _ in range(3)))
+            print("music: longest frame as a page's first game starts (its music decoded "
+                  "then) median %.0f ms (%s), as its second starts median %.0f ms (%s)" % (
+                      statistics.median(firsts), ", ".join("%.0f" % v for v in firsts),
+                      statistics.median(seconds), ", ".join("%.0f" % v for v in seconds)))
 
             with open(os.path.join(site, "scripts", "games.txt"), "w") as f:
                 f.write(sign_in_and_play(layout, "bench", 2000))

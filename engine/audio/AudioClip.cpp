@@ -2,6 +2,9 @@
 
 #include "engine/audio/AudioState.h"
 #include "engine/audio/AudioSystem.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/audio/BrowserDecode.h"
+#endif
 #include "engine/audio/OggHeader.h"
 #include "engine/audio/WavHeader.h"
 #include "engine/core/Log.h"
@@ -131,6 +134,11 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, std::span<const 
 
 Mix_Chunk* AudioClip::Chunk() const {
     if (m_Chunk == nullptr && !m_Source.empty() && !m_DecodeFailed && AudioSystem::IsOpen()) {
+#ifdef __EMSCRIPTEN__
+        if (DecodeInTheBrowser()) {
+            return m_Chunk;
+        }
+#endif
         m_Chunk = Mix_LoadWAV(m_Source.c_str());
         if (m_Chunk == nullptr) {
             m_DecodeFailed = true;
@@ -139,5 +147,48 @@ Mix_Chunk* AudioClip::Chunk() const {
     }
     return m_Chunk;
 }
+
+bool AudioClip::IsDecoding() const {
+#ifdef __EMSCRIPTEN__
+    return m_Decode != nullptr;
+#else
+    return false;
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+// A whole piece of music takes a browser's main thread several hundred milliseconds to decode
+// here: the browser's own decoder does it away from the frames.
+bool AudioClip::DecodeInTheBrowser() const {
+    if (m_DecodeHere || m_Source.extension() != ".ogg") {
+        return false;
+    }
+    if (!m_Decode) {
+        m_Decode = std::make_unique<BrowserDecode>(m_Source, AudioSystem::OutputFormat().frequency);
+        m_DecodeHere = !m_Decode->Started();
+        if (m_DecodeHere) {
+            m_Decode.reset();
+        }
+        return !m_DecodeHere;
+    }
+    std::string error;
+    const std::optional<BrowserDecode::Samples> samples = m_Decode->Take(error);
+    if (!samples && error.empty()) {
+        return true;
+    }
+    m_Decode.reset();
+    if (!samples) {
+        Log::Error("AudioClip: " + m_Source.string() + ": " + error + "; decoding it here");
+        m_DecodeHere = true;
+        return false;
+    }
+    m_Chunk = ChunkFromPcm(samples->interleaved, samples->sampleRate, samples->channels);
+    if (m_Chunk == nullptr) {
+        m_DecodeFailed = true;
+        Log::Error("AudioClip: cannot convert " + m_Source.string() + ": " + SDL_GetError());
+    }
+    return true;
+}
+#endif
 
 } // namespace engine

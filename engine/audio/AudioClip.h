@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class BrowserDecode;
+
 class AudioClip {
   public:
     // A file under the assets folder ("audio/Pies/shot.wav"); loading the same path again in the
@@ -33,16 +35,28 @@ class AudioClip {
     double Length() const { return m_Length; }
     // The decoded sound in the mixer's format (a file is decoded on the first call while a
     // device is open); nullptr while audio is unavailable or when the file cannot be decoded.
+    // In a browser an Ogg file is decoded by the browser, away from the frame: nullptr until
+    // it is ready, while IsDecoding().
     Mix_Chunk* Chunk() const;
+    bool IsDecoding() const;
 
   private:
     AudioClip(std::string name, Mix_Chunk* chunk, double length, std::filesystem::path source);
+#ifdef __EMSCRIPTEN__
+    // True while the browser decodes the file or once it made the chunk; false when the file
+    // is to be decoded here.
+    bool DecodeInTheBrowser() const;
+#endif
 
     std::string m_Name;
     // The file to decode when the sound is first wanted; empty for generated samples.
     std::filesystem::path m_Source;
     mutable Mix_Chunk* m_Chunk;
     mutable bool m_DecodeFailed = false;
+#ifdef __EMSCRIPTEN__
+    mutable std::unique_ptr<BrowserDecode> m_Decode; // under way
+    mutable bool m_DecodeHere = false;               // the browser could not
+#endif
     double m_Length;
 };
 

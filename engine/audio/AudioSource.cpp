@@ -39,6 +39,13 @@ void AudioSource::Play() {
         Playing{m_Clip, AudioSystem::Play(*m_Clip, m_Loop, m_Volume, m_Group), endsAt, 1.0f});
 }
 
+// A clip the browser was still decoding when it was played starts once it is ready.
+void AudioSource::Update() {
+    if (m_Main && m_Main->voice.channel < 0 && m_Main->clip->IsDecoding()) {
+        m_Main->voice = AudioSystem::Play(*m_Main->clip, m_Loop, m_Volume, m_Group);
+    }
+}
+
 void AudioSource::Stop() {
     if (m_Main) {
         AudioSystem::Stop(m_Main->voice);

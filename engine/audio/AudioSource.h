@@ -1,7 +1,8 @@
 // Plays clips on its object: one main clip (play, stop, loop, volume) and any number of
 // overlapping one-shots, routed through a mixer group. "Is playing" follows the game clock:
 // it is true for the clip's length (forever while looping) even with no audio device, so
-// gameplay can wait on it in headless runs.
+// gameplay can wait on it in headless runs. A main clip still being decoded (in a browser)
+// starts sounding once it is ready; a one-shot of it is not heard.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -42,6 +43,7 @@ class AudioSource : public ComponentOf<AudioSource> {
     // The main clip or a one-shot is still sounding.
     bool IsPlaying() const;
 
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

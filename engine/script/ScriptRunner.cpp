@@ -98,6 +98,16 @@ ScriptRunner::~ScriptRunner() {
 }
 
 void ScriptRunner::Step() {
+    RunDueCommands();
+    // A window or a page stays open after its script (unless it quit): once the last input
+    // has played, the devices are the player's again.
+    if (IsFinished() && !m_Engine.IsQuitting() && !m_Drag && !m_Input.HasPending() &&
+        Input::Source() == &m_Input) {
+        Input::SetSource(nullptr);
+    }
+}
+
+void ScriptRunner::RunDueCommands() {
     if (m_Drag && !StepDrag()) {
         return;
     }

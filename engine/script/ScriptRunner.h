@@ -22,7 +22,7 @@ class ScriptRunner {
   public:
     static constexpr int FailureExitCode = 1;
 
-    // Takes over the input devices while it exists.
+    // Takes over the input devices until the script is over and its last input has played.
     ScriptRunner(Engine& engine, Script script);
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -37,6 +37,7 @@ class ScriptRunner {
     const std::string& Failure() const { return m_Failure; }
 
   private:
+    void RunDueCommands();
     // False when the command waits (for time to pass) or failed.
     bool Execute(const ScriptCommand& command);
     bool Fail(const ScriptCommand& command, const std::string& what);

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -11,10 +12,13 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/script/Script.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/ScriptTarget.h"
 #include "engine/ui/UiImage.h"
 #include "tests/engine/TestFolder.h"
 
+#include <SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -263,6 +267,35 @@ TEST_F(ScriptedRunTest, SetUpThatFailsEndsTheRunWithItsCode) {
                   4, argv, [](engine::Engine&) { AppLauncher::Fail(3); }, "test"),
               3);
     EXPECT_EQ(RunScript("quit\n"), 0); // the next run starts clean
+}
+
+// A window (or a page) stays open after its script: the script's last tap still plays out,
+// then the player's own mouse works again.
+TEST_F(ScriptedRunTest, TheDevicesAreThePlayersAgainOnceTheLastInputHasPlayed) {
+    engine::Engine engine(engine::Engine::Options{});
+    engine.Scenes().Register("Menu", [this](engine::Scene& s) { BuildMenu(s, seen); });
+    engine.Scenes().LoadScene("Menu");
+    std::string error;
+    std::optional<engine::Script> script = engine::Script::Parse("tap 10 20\n", error);
+    ASSERT_TRUE(script) << error;
+    engine::ScriptRunner runner(engine, std::move(*script));
+    std::vector<bool> scripted; // whether the script held the input, frame by frame
+    for (int frame = 0; frame < 4; ++frame) {
+        runner.Step();
+        scripted.push_back(engine::Input::Source() != nullptr);
+        engine.RunFrame();
+    }
+    EXPECT_EQ(scripted, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(seen.release, seen.tap) << "the tap was pressed and let go";
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 5;
+    press.button.y = 5;
+    engine::Input::HandleEvent(press);
+    engine.RunFrame();
+    EXPECT_TRUE(engine::Input::PointerDown()) << "the mouse reaches the game";
 }
 
 TEST(AppLauncher, ParsesTheCommandLine) {

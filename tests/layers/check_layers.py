@@ -47,9 +47,11 @@ SYSTEM_ONLY = [
     ),
     ("libpq", "server", ("server/Storage.cpp",)),
     ("unicode/", "server", ("server/LoginText.cpp",)),
-    # The browser build's platform code: the host, the fetch-based HTTP, the file flush.
+    # The browser build's platform code: the host, the fetch-based HTTP, the file flush, the
+    # browser's own music decoder.
     ("emscripten", "engine", ("engine/app/BrowserHost.cpp", "engine/net/FetchWorker.cpp",
-                              "engine/platform/AtomicFile.cpp")),
+                              "engine/platform/AtomicFile.cpp",
+                              "engine/audio/BrowserDecode.cpp")),
     ("emscripten", "game", ("game/main.cpp",)),
 ]
 

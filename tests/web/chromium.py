@@ -114,6 +114,17 @@ class Chromium:
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=scale, mobile=False)
 
+    def click(self, x, y):
+        """A left click of the mouse, as the player's: at (x, y) in CSS pixels of the page."""
+        self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      buttons=1 if kind == "mousePressed" else 0, clickCount=1)
+
+    def grant(self, origin, *permissions):
+        """Permissions the page would ask the player for (e.g. "clipboardReadWrite")."""
+        self.call("Browser.grantPermissions", origin=origin, permissions=list(permissions))
+
     def open(self, url):
         self.call("Page.navigate", url=url)
 
@@ -124,10 +135,13 @@ class Chromium:
             raise BrowserError("evaluate %s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
 
-    def wait_for(self, expression, seconds, every=0.25):
-        """Waits until the expression is truthy in the page; returns its value, or None."""
+    def wait_for(self, expression, seconds, every=0.25, meanwhile=None):
+        """Waits until the expression is truthy in the page; returns its value, or None.
+        `meanwhile` is called between the looks (it may call the browser)."""
         end = time.monotonic() + seconds
         while time.monotonic() < end:
+            if meanwhile:
+                meanwhile()
             try:
                 value = self.evaluate(expression)
             except BrowserError:

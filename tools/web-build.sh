@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 
 native="${1:-release}"
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# Debian's emcc on Debian's Python (see tools/web-deps.sh).
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 jobs="${ZARVO_WEB_JOBS:-$(nproc)}"
 
 # ZARVO_WEB_PREFIX names libraries built elsewhere; else tools/web-deps.sh makes (or finds) them.

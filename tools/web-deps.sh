@@ -16,6 +16,9 @@ cd "$(dirname "$0")/.."
 root="$(pwd)"
 
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# Debian's emcc runs on Debian's Python, also where another python3 comes first on PATH (a
+# pyenv shim costs about 0.2 s a call, and the builds call emcc thousands of times).
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 jobs="${ZARVO_WEB_JOBS:-$(nproc)}"
 cache="${ZARVO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zarvo-web}"
 
@@ -152,7 +155,9 @@ build_box2d() {
     -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 }
 
-# libcrypto only (the record files' cipher), without assembler, threads, sockets or engines.
+# libcrypto only, for the record files' cipher (PBKDF2 with HMAC-SHA1, AES-256-CBC): without
+# assembler, threads, sockets or engines, and without the algorithms and formats the game never
+# uses (a third of the library's sources).
 build_crypto() {
   echo "Building libcrypto" >&2
   local dir
@@ -160,8 +165,12 @@ build_crypto() {
   (
     cd "$dir"
     ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-tests \
-      no-sock no-ui-console no-afalgeng no-async --prefix="$prefix" CC=emcc AR=emar \
-      RANLIB=emranlib &&
+      no-sock no-ui-console no-afalgeng no-async \
+      no-aria no-bf no-blake2 no-camellia no-cast no-chacha no-cmac no-cmp no-cms no-comp \
+      no-ct no-des no-dh no-dsa no-ec no-gost no-idea no-legacy no-md4 no-mdc2 no-ocb no-ocsp \
+      no-poly1305 no-psk no-rc2 no-rc4 no-rfc3779 no-rmd160 no-scrypt no-seed no-siphash \
+      no-siv no-sm2 no-sm3 no-sm4 no-srp no-srtp no-ssl no-tls no-dtls no-ts no-whirlpool \
+      --prefix="$prefix" CC=emcc AR=emar RANLIB=emranlib &&
       make -j "$jobs" build_generated libcrypto.a
   ) >"$work/crypto.log" 2>&1 || { tail -n 40 "$work/crypto.log" >&2; exit 1; }
   cp "$dir/libcrypto.a" "$prefix/lib/"

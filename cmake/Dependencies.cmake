@@ -23,6 +23,11 @@ pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
 # ICU: the server's login rules (normalisation, default-ignorable code points, TR39 skeletons).
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# jemalloc: the server's allocator, which keeps each thread's freed memory for its next
+# requests (a sanitised build keeps the sanitiser's own).
+if(NOT ZARVO_SANITIZE)
+  pkg_check_modules(JEMALLOC REQUIRED IMPORTED_TARGET jemalloc)
+endif()
 if(ZARVO_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
 
 #include <nlohmann/json.hpp>
 
@@ -121,19 +120,9 @@ int Serve(const CommandLine& line, const ServerConfig& config) {
     return 0;
 }
 
-// Freed memory stays with the process up to 16 MiB an arena (allocations of up to 1 MiB come
-// from the heap): without this, glibc hands the top of a thread's heap back to the system
-// whenever a large block is freed there, and each time every core that runs a thread of the
-// process flushes its TLB (about a quarter of the database writer's time at load).
-void KeepFreedMemory() {
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 16 << 20);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    KeepFreedMemory();
     try {
         const CommandLine line =
             CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));

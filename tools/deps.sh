@@ -12,7 +12,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libbox2d-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   # server
-  libboost-dev libsqlite3-dev libsodium-dev libpqxx-dev libpq-dev libicu-dev
+  libboost-dev libsqlite3-dev libsodium-dev libpqxx-dev libpq-dev libicu-dev libjemalloc-dev
   # server tests: a throw-away PostgreSQL cluster (tools/with-postgres.sh)
   postgresql
   # tests and benchmarks

@@ -25,16 +25,16 @@ CredentialCache::Key CredentialCache::MakeKey(std::string_view loginKey,
                                               std::string_view password) const {
     // The login's length goes first, so no two login and password pairs give the same input.
     const std::uint64_t loginSize = loginKey.size();
-    crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, m_Secret.data(), m_Secret.size());
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(&loginSize),
-                                  sizeof loginSize);
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(loginKey.data()),
-                                  loginKey.size());
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(password.data()),
-                                  password.size());
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, m_Secret.data(), m_Secret.size(), sizeof(Key));
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&loginSize),
+                              sizeof loginSize);
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(loginKey.data()),
+                              loginKey.size());
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(password.data()),
+                              password.size());
     Key key;
-    crypto_auth_hmacsha256_final(&state, key.data());
+    crypto_generichash_final(&state, key.data(), key.size());
     return key;
 }
 

@@ -1,6 +1,6 @@
 // Remembers recently verified passwords for a short while, so the game calls, which send
-// login and password every time, cost one HMAC instead of an Argon2id verification.
-// Entries are keyed by HMAC-SHA256(login, password) under a secret made at start-up, and
+// login and password every time, cost one keyed hash instead of an Argon2id verification.
+// Entries are keyed by BLAKE2b of login and password under a secret made at start-up, and
 // tied to the stored hash they were verified against: a wrong or changed password misses.
 #pragma once
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 #include <nlohmann/json.hpp>
 
 #include "server/AdminCommands.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -49,6 +51,60 @@ TEST(BeanJsonEncode, BrokenUtf8InATextIsReplacedNotThrown) {
     auth.login = std::string("a\xff", 2);
     EXPECT_EQ(BeanJson::Encode(auth),
               "{\"login\":\"a\xEF\xBF\xBD\",\"password\":\"\",\"key\":\"\",\"referralCode\":\"\"}");
+}
+
+// Texts are written byte for byte as nlohmann's dump() writes them, broken UTF-8 included.
+TEST(BeanJsonEncode, TextsComeOutAsTheJsonLibraryWritesThem) {
+    std::string controls;
+    for (char c = 0; c < 0x20; ++c) {
+        controls += c;
+    }
+    const std::string texts[] = {
+        controls,
+        "\"\\/\x7f",
+        "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x97 \xF4\x8F\xBF\xBF",
+        "\xC0\x80",         // an overlong NUL
+        "\xED\xA0\x80",     // a surrogate
+        "\xF4\x90\x80\x80", // past U+10FFFF
+        "a\xE2\x82",        // cut short
+        "\x80z",
+        "\xF0\x9F\x9A", // cut short at the end
+    };
+    for (const std::string& text : texts) {
+        AuthorizationBean auth;
+        auth.login = text;
+        auth.password = "p";
+        const nlohmann::ordered_json reference = {
+            {"login", text}, {"password", "p"}, {"key", ""}, {"referralCode", ""}};
+        EXPECT_EQ(BeanJson::Encode(auth),
+                  reference.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace))
+            << testing::PrintToString(text);
+    }
+}
+
+TEST(BeanJsonEncode, ListsNumbersAndFlagsComeOutAsTheJsonLibraryWritesThem) {
+    const auto asTheLibraryWrites = [](const std::string& text) {
+        return nlohmann::ordered_json::parse(text).dump();
+    };
+    LeaderboardResponse board;
+    board.status = "ok";
+    auto& rows = board.data.emplace().leaderboard.emplace();
+    EXPECT_EQ(BeanJson::Encode(board),
+              R"({"status":"ok","message":"","data":{"platform":"","leaderboard":[]}})");
+    rows.push_back({"a", -2147483647 - 1});
+    rows.push_back({std::nullopt, 2147483647});
+    const std::string text = BeanJson::Encode(board);
+    EXPECT_EQ(text, asTheLibraryWrites(text));
+    const auto decoded = BeanJson::Decode<LeaderboardResponse>(text);
+    ASSERT_TRUE(decoded) << decoded.Error();
+    board.message = board.data->platform = rows.back().sLogin = ""; // absent texts go out empty
+    EXPECT_EQ(*decoded, board);
+
+    ResponseBean answer;
+    answer.data.emplace().user.emplace().emailVerified = true;
+    answer.data->user->wallet = "w";
+    EXPECT_EQ(BeanJson::Encode(answer), asTheLibraryWrites(BeanJson::Encode(answer)));
+    EXPECT_NE(BeanJson::Encode(answer).find("\"emailVerified\":true"), std::string::npos);
 }
 
 TEST(BeanJsonDecode, AnswerWithOnlyLivesLeavesTheRestAtDefaults) {

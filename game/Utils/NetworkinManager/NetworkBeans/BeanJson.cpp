@@ -1,9 +1,11 @@
 #include "game/Utils/NetworkinManager/NetworkBeans/BeanJson.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -59,6 +61,151 @@ template <class T> Ordered ToObject(const T& bean) {
     T::VisitFields(bean, Writer{object});
     return object;
 }
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not
+// one (overlong forms, surrogates and code points past U+10FFFF are not).
+std::size_t Utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto follows = [&](std::size_t i, unsigned char low, unsigned char high) {
+        return i < text.size() && byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return follows(1, 0x80, 0xBF) ? 2 : 0;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return follows(1, low, high) && follows(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return follows(1, low, high) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// Writes a record's JSON straight into text, byte for byte as nlohmann's dump() of ToObject
+// writes it, without building the object first. A text that is not well-formed UTF-8 stops
+// it (`wellFormed` turns false): dump() replaces what is broken.
+struct TextWriter {
+    std::string& out;
+    bool& wellFormed;
+    bool first = true;
+
+    void Key(const char* key) {
+        out += first ? "\"" : ",\"";
+        first = false;
+        out += key; // the records' own field names, which need no escapes
+        out += "\":";
+    }
+    void Number(std::int32_t value) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end);
+    }
+    void Text(std::string_view text) {
+        out += '"';
+        for (std::size_t i = 0; i < text.size();) {
+            const char c = text[i];
+            const auto code = static_cast<unsigned char>(c);
+            if (code >= 0x80) {
+                const std::size_t length = Utf8Length(text.substr(i));
+                if (length == 0) {
+                    wellFormed = false;
+                    return;
+                }
+                out.append(text.substr(i, length));
+                i += length;
+                continue;
+            }
+            switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (code < 0x20) {
+                    static constexpr char Hex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += Hex[code >> 4];
+                    out += Hex[code & 0xF];
+                } else {
+                    out += c;
+                }
+            }
+            ++i;
+        }
+        out += '"';
+    }
+    template <class T> void Object(const T& bean) {
+        out += '{';
+        T::VisitFields(bean, TextWriter{out, wellFormed});
+        out += '}';
+    }
+
+    void operator()(const char* key, std::int32_t value) {
+        Key(key);
+        Number(value);
+    }
+    void operator()(const char* key, bool value) {
+        Key(key);
+        out += value ? "true" : "false";
+    }
+    void operator()(const char* key, const std::optional<std::int32_t>& number) {
+        if (number) {
+            (*this)(key, *number);
+        }
+    }
+    void operator()(const char* key, const std::optional<std::string>& text) {
+        Key(key);
+        Text(text ? std::string_view(*text) : std::string_view());
+    }
+    template <class T> void operator()(const char* key, const std::optional<T>& nested) {
+        Key(key);
+        if (nested) {
+            Object(*nested);
+        } else {
+            out += "null";
+        }
+    }
+    template <class T> void operator()(const char* key, const std::optional<std::vector<T>>& list) {
+        Key(key);
+        if (!list) {
+            out += "null";
+            return;
+        }
+        out += '[';
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            Object((*list)[i]);
+        }
+        out += ']';
+    }
+};
 
 template <class T>
 bool FromObject(const Json& object, const std::string& path, T& bean, std::string& error);
@@ -193,6 +340,13 @@ std::string WithoutTag(const char* what) {
 } // namespace
 
 template <class T> std::string BeanJson::Encode(const T& bean) {
+    std::string text;
+    text.reserve(256);
+    bool wellFormed = true;
+    TextWriter{text, wellFormed}.Object(bean);
+    if (wellFormed) {
+        return text;
+    }
     // Texts typed by a user may hold broken UTF-8; replace it rather than fail the request.
     return ToObject(bean).dump(-1, ' ', false, Ordered::error_handler_t::replace);
 }

@@ -107,6 +107,58 @@ TEST(BeanJsonEncode, ListsNumbersAndFlagsComeOutAsTheJsonLibraryWritesThem) {
     EXPECT_NE(BeanJson::Encode(answer).find("\"emailVerified\":true"), std::string::npos);
 }
 
+// The plain bodies the game sends are read straight from the text; the rest by the JSON
+// library. Both must give the same record, or the library's error.
+TEST(BeanJsonDecode, PlainAndOtherBodiesGiveTheSameRecordOrError) {
+    const auto end = [](std::optional<std::string> login, std::int32_t points) {
+        EndGameBean bean;
+        bean.login = std::move(login);
+        bean.points = points;
+        return bean;
+    };
+    struct Case {
+        std::string body;
+        std::optional<EndGameBean> record;
+        std::string error;
+    };
+    EndGameBean full = end("a", 15);
+    full.password = "p";
+    full.key = "k";
+    full.platform = "web";
+    const Case cases[] = {
+        {R"({"login":"a","password":"p","key":"k","platform":"web","points":15})", full, ""},
+        {" {\t\"points\" : -0 ,\r\n\"login\":null }\n", end(std::nullopt, 0), ""},
+        {R"({"points":-2147483648,"extra":"x","on":true,"off":false})", end({}, -2147483647 - 1),
+         ""},
+        {"{\"login\":\"\xC3\xA9\"}", end("\xC3\xA9", 0), ""},
+        {R"({"login":"\u00e9"})", end("\xC3\xA9", 0), ""},
+        {R"({"points":1,"points":2})", end({}, 2), ""},
+        {R"({"extra":{"a":[1]},"points":3})", end({}, 3), ""},
+        {"{}", end({}, 0), ""},
+        {R"({"points":true})", {}, "field 'points' must be a whole number"},
+        {R"({"points":"3"})", {}, "field 'points' must be a whole number"},
+        {R"({"points":1e2})", {}, "field 'points' must be a whole number"},
+        {R"({"points":2147483648})", {}, "field 'points' must be a whole number"},
+        {R"({"login":5})", {}, "field 'login' must be a string"},
+        {R"({"points":01})", {}, "body is not valid JSON"},
+        {R"({"login":"a"} x)", {}, "body is not valid JSON"},
+        {"{\"login\":\"a\x01\"}", {}, "body is not valid JSON"},
+        {"{\"login\":\"a\xC0\x80\"}", {}, "body is not valid JSON"},
+        {R"({"login":"a",})", {}, "body is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        const auto result = BeanJson::Decode<EndGameBean>(c.body);
+        if (c.record) {
+            ASSERT_TRUE(result) << c.body << ": " << result.Error();
+            EXPECT_EQ(*result, *c.record) << c.body;
+        } else {
+            ASSERT_FALSE(result) << c.body;
+            EXPECT_NE(result.Error().find(c.error), std::string::npos)
+                << c.body << ": " << result.Error();
+        }
+    }
+}
+
 TEST(BeanJsonDecode, AnswerWithOnlyLivesLeavesTheRestAtDefaults) {
     const auto result = BeanJson::Decode<ResponseBean>(
         R"({"status":"ok","message":"hi","data":{"user":{"lives":3}},"extra":[1,{"x":2}]})");

@@ -1,5 +1,6 @@
 #include "game/Utils/NetworkinManager/NetworkBeans/BeanJson.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -329,6 +330,211 @@ bool FromObject(const Json& object, const std::string& path, T& bean, std::strin
     return error.empty();
 }
 
+// A request's body as the game sends it: one object of texts, numbers, flags and nulls. Read
+// straight from the text; anything else, and anything that could be an error, is left to the
+// JSON library, so what is accepted and every message stay the library's.
+class FlatObject {
+  public:
+    struct Value {
+        enum class Kind { Null, Flag, Number, Text } kind = Kind::Null;
+        bool flag = false;
+        std::int64_t number = 0;
+        std::string_view text;
+    };
+
+    // The object, or nothing when the body is not that plain.
+    static std::optional<FlatObject> Read(std::string_view body) {
+        FlatObject object;
+        object.m_Body = body;
+        if (!object.Parse()) {
+            return std::nullopt;
+        }
+        return object;
+    }
+
+    const Value* Find(std::string_view key) const {
+        for (std::size_t i = 0; i < m_Count; ++i) {
+            if (m_Keys[i] == key) {
+                return &m_Values[i];
+            }
+        }
+        return nullptr;
+    }
+
+  private:
+    static constexpr std::size_t MaxFields = 16;
+    static constexpr std::size_t MaxDigits = 18; // fits in 64 bits
+
+    bool Parse() {
+        if (!Take('{')) {
+            return false;
+        }
+        if (!Take('}')) {
+            do {
+                std::string_view key;
+                Value value;
+                if (m_Count == MaxFields || !Text(key) || Find(key) || !Take(':') ||
+                    !ReadValue(value)) {
+                    return false;
+                }
+                m_Keys[m_Count] = key;
+                m_Values[m_Count++] = value;
+            } while (Take(','));
+            if (!Take('}')) {
+                return false;
+            }
+        }
+        SkipSpace();
+        return m_At == m_Body.size();
+    }
+
+    void SkipSpace() {
+        while (m_At < m_Body.size() && (m_Body[m_At] == ' ' || m_Body[m_At] == '\t' ||
+                                        m_Body[m_At] == '\n' || m_Body[m_At] == '\r')) {
+            ++m_At;
+        }
+    }
+    bool Take(char c) {
+        SkipSpace();
+        if (m_At < m_Body.size() && m_Body[m_At] == c) {
+            ++m_At;
+            return true;
+        }
+        return false;
+    }
+    bool TakeWord(std::string_view word) {
+        if (m_Body.substr(m_At, word.size()) != word) {
+            return false;
+        }
+        m_At += word.size();
+        return true;
+    }
+
+    // A text without escapes, control characters or broken UTF-8.
+    bool Text(std::string_view& text) {
+        if (!Take('"')) {
+            return false;
+        }
+        const std::size_t start = m_At;
+        while (m_At < m_Body.size() && m_Body[m_At] != '"') {
+            const auto code = static_cast<unsigned char>(m_Body[m_At]);
+            const std::size_t length = Utf8Length(m_Body.substr(m_At));
+            if (code < 0x20 || code == '\\' || length == 0) {
+                return false;
+            }
+            m_At += length;
+        }
+        if (m_At == m_Body.size()) {
+            return false;
+        }
+        text = m_Body.substr(start, m_At - start);
+        ++m_At;
+        return true;
+    }
+
+    // A whole number: no fraction, no exponent, no leading zero.
+    bool Number(std::int64_t& number) {
+        const bool negative = m_At < m_Body.size() && m_Body[m_At] == '-';
+        m_At += negative ? 1 : 0;
+        const std::size_t start = m_At;
+        while (m_At < m_Body.size() && m_Body[m_At] >= '0' && m_Body[m_At] <= '9') {
+            ++m_At;
+        }
+        const std::size_t digits = m_At - start;
+        if (digits == 0 || digits > MaxDigits || (digits > 1 && m_Body[start] == '0')) {
+            return false;
+        }
+        if (m_At < m_Body.size() &&
+            (m_Body[m_At] == '.' || m_Body[m_At] == 'e' || m_Body[m_At] == 'E')) {
+            return false;
+        }
+        number = 0;
+        for (std::size_t i = start; i < m_At; ++i) {
+            number = number * 10 + (m_Body[i] - '0');
+        }
+        number = negative ? -number : number;
+        return true;
+    }
+
+    bool ReadValue(Value& value) {
+        SkipSpace();
+        if (m_At == m_Body.size()) {
+            return false;
+        }
+        switch (m_Body[m_At]) {
+        case '"':
+            value.kind = Value::Kind::Text;
+            return Text(value.text);
+        case 't':
+            value.kind = Value::Kind::Flag;
+            value.flag = true;
+            return TakeWord("true");
+        case 'f':
+            value.kind = Value::Kind::Flag;
+            return TakeWord("false");
+        case 'n':
+            return TakeWord("null");
+        default:
+            value.kind = Value::Kind::Number;
+            return Number(value.number);
+        }
+    }
+
+    std::string_view m_Body;
+    std::size_t m_At = 0;
+    std::array<std::string_view, MaxFields> m_Keys{};
+    std::array<Value, MaxFields> m_Values{};
+    std::size_t m_Count = 0;
+};
+
+// Fills a record from a FlatObject where every field is of its kind; on any other value it
+// stops (`usable` turns false) and the JSON library's reader gives the record or the error.
+struct FlatReader {
+    const FlatObject& object;
+    bool& usable;
+
+    using Kind = FlatObject::Value::Kind;
+
+    const FlatObject::Value* Find(const char* key) const {
+        const FlatObject::Value* found = usable ? object.Find(key) : nullptr;
+        return found && found->kind != Kind::Null ? found : nullptr;
+    }
+
+    void operator()(const char* key, std::int32_t& value) {
+        if (const auto* found = Find(key)) {
+            usable = found->kind == Kind::Number &&
+                     found->number >= std::numeric_limits<std::int32_t>::min() &&
+                     found->number <= std::numeric_limits<std::int32_t>::max();
+            value = usable ? static_cast<std::int32_t>(found->number) : value;
+        }
+    }
+    void operator()(const char* key, std::optional<std::int32_t>& number) {
+        if (Find(key)) {
+            std::int32_t value = 0;
+            (*this)(key, value);
+            number = value;
+        }
+    }
+    void operator()(const char* key, bool& value) {
+        if (const auto* found = Find(key)) {
+            usable = found->kind == Kind::Flag;
+            value = found->flag;
+        }
+    }
+    void operator()(const char* key, std::optional<std::string>& text) {
+        if (const auto* found = Find(key)) {
+            usable = found->kind == Kind::Text;
+            text = std::string(found->text);
+        }
+    }
+    // A nested record or list is never a plain value.
+    template <class T> void operator()(const char* key, T&) {
+        if (Find(key)) {
+            usable = false;
+        }
+    }
+};
+
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the tag helps nobody.
 std::string WithoutTag(const char* what) {
     std::string text = what;
@@ -355,6 +561,14 @@ template <class T> base::Result<T> BeanJson::Decode(std::string_view body) {
     const std::string name = std::string(T::TypeName) + ": ";
     if (body.size() > MaxBodyBytes) {
         return base::Failed(name + "body too large (" + std::to_string(body.size()) + " bytes)");
+    }
+    if (const auto flat = FlatObject::Read(body)) {
+        T bean;
+        bool usable = true;
+        T::VisitFields(bean, FlatReader{*flat, usable});
+        if (usable) {
+            return bean;
+        }
     }
     Json root;
     try {

@@ -12,9 +12,8 @@
 # PostgreSQL cluster; "nginx" two instances behind config/nginx/zarvo-server.conf on that
 # cluster. The servers (and nginx, and PostgreSQL) run on BENCH_CPUS (default "0,1": the
 # two cores the targets are set for), wrk on BENCH_CLIENT_CPUS (default "2,3"), each instance
-# with one network thread per server CPU, less one from three CPUs up (BENCH_NETWORK_THREADS),
-# nginx with one worker per server CPU and wrk with one thread per wrk CPU
-# (BENCH_CLIENT_THREADS).
+# with one network thread per server CPU (BENCH_NETWORK_THREADS), nginx with one worker per
+# server CPU and wrk with one thread per wrk CPU (BENCH_CLIENT_THREADS).
 # BENCH_SERVERS="LABEL=BINARY ..." runs every set-up with each of those binaries in turn (rows
 # "SETUP:LABEL"), so builds are compared against one ceiling in one run; each starts from an
 # empty database. Without it the release build of this tree is built and used.
@@ -50,13 +49,7 @@ cpu_count() { # LIST such as "0,1" or "0-3,8"
   done
   echo $n
 }
-# Network threads per instance: one per server CPU, less one for the database writer from three
-# CPUs up (on four CPUs three threads gave SQLite 5 % more pairs with a p99 a fifth lower, and
-# PostgreSQL 7 to 14 % more; on two CPUs one thread gave a third fewer)...
-server_cpu_count=$(cpu_count "$server_cpus")
-default_network_threads=$server_cpu_count
-[ "$server_cpu_count" -gt 2 ] && default_network_threads=$((server_cpu_count - 1))
-network_threads=${BENCH_NETWORK_THREADS:-$default_network_threads}
+network_threads=${BENCH_NETWORK_THREADS:-$(cpu_count "$server_cpus")} # per instance, one per server CPU...
 instance_threads=${BENCH_INSTANCE_THREADS:-1} # ...and split between the two behind nginx
 nginx_upstream=${BENCH_NGINX_UPSTREAM:-unix} # how nginx reaches them: socket files or "tcp"
 perf_dir=${BENCH_PERF:-}

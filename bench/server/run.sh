@@ -258,7 +258,18 @@ run_call() {
     startGame+endGame) script=startend.lua ;;
     register) script=signup.lua ;;
   esac
+  settle_database
   record "$1" "$2${5:-}" "$3" "$(measure "$script" "$3" "$url")"
+}
+
+# Each measured run on PostgreSQL starts right after a checkpoint. Otherwise the log written
+# by the set-ups before it forces one during the run (max_wal_size), and the full-page images
+# written after it slowed the second PostgreSQL set-up of a run to a fraction of the first.
+settle_database() {
+  case $current_database in
+    sqlite:*) ;;
+    *) psql -qtAX "$current_database" -c CHECKPOINT >/dev/null 2>&1 || true ;;
+  esac
 }
 
 run_calls() { # SETUP ORIGIN
@@ -327,6 +338,7 @@ run_setup() { # SETUP DATABASE ORIGIN [INSTANCE_ORIGIN...]
   local instances=("$@")
   [ ${#instances[@]} -eq 0 ] && instances=("$origin")
   set -- "$setup" "$database" "$origin"
+  current_database=$database
   seed "$3"
   ensure_ceiling "$3"
   local before accounts_before
@@ -368,7 +380,7 @@ use_postgresql() {
 durability=()
 leaderboard_bytes=0
 start_nginx $public_port $ceiling_port
-have_pg=no
+have_pg=no pg_databases=0
 for variant in "${variants[@]}"; do
 label=${variant%%=*} server_binary=${variant#*=}
 [ -n "$label" ] && label=":$label"
@@ -393,9 +405,11 @@ for setup_name in "${setups[@]}"; do
         use_postgresql || { echo "run.sh: no PostgreSQL cluster" >&2; continue; }
         have_pg=yes
       fi
-      # Each set-up starts from an empty database.
-      psql -qtAX "$pg_address" -c "TRUNCATE games, best_results, accounts RESTART IDENTITY" \
-        >/dev/null 2>&1 || true
+      # Each set-up starts from a database of its own, which the server gives its tables. An
+      # emptied one kept the statistics of the set-up before, and its plans.
+      pg_databases=$((pg_databases + 1))
+      psql -qtAX "$ZARVO_TEST_POSTGRES" -c "CREATE DATABASE zarvo_bench_$pg_databases" >/dev/null
+      pg_address="${ZARVO_TEST_POSTGRES%/*}/zarvo_bench_$pg_databases"
       if [ "$setup" = postgresql ]; then
         start_server pg1 127.0.0.1:$pg1_port "$pg_address" yes
         run_setup "postgresql$label" "$pg_address" https://127.0.0.1:$pg1_port

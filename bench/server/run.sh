@@ -198,15 +198,30 @@ CONF
   echo "run.sh: nginx did not start:" >&2; cat "$work/nginx/stderr" "$work/nginx/error.log" >&2; exit 1
 }
 
-# One wrk run; prints "rps p50 p99 errors [reported=N refused=N]".
+# The time the servers' CPUs spent busy (user, system and interrupts, not idle or stolen by
+# the machine's host), in clock ticks.
+busy_ticks() {
+  local list="" part
+  for part in ${server_cpus//,/ }; do
+    if [[ $part == *-* ]]; then list+=" $(seq -s ' ' "${part%-*}" "${part#*-}")"; else list+=" $part"; fi
+  done
+  awk -v cpus="$list" 'BEGIN { n = split(cpus, c, " "); for (i = 1; i <= n; i++) want["cpu" c[i]] = 1 }
+    $1 in want { busy += $2 + $3 + $4 + $7 + $8 } END { print busy }' /proc/stat
+}
+
+# One wrk run; prints "rps p50 p99 errors [reported=N refused=N] cpu_us=N", cpu_us being the
+# servers' CPU time per request, which a busy or slowed machine changes less than the rates.
 measure() { # SCRIPT CONNECTIONS URL
-  local out
+  local out before after
+  before=$(busy_ticks)
   out=$(timeout $((seconds + 60)) taskset -c "$client_cpus" wrk -t "$threads" -c "$2" \
     -d "${seconds}s" --timeout 10s -s "$BENCH_WRK/$1" "$3" 2>&1) || true
+  after=$(busy_ticks)
   local line
   line=$(grep '^RESULT ' <<<"$out" || true)
   [ -n "$line" ] || { echo "run.sh: wrk failed: $out" >&2; echo "RESULT rps=0 p50=0 p99=0 errors=-1"; return; }
-  echo "$line"
+  echo "$line $(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v r="$(field rps "$line")" \
+    -v s="$seconds" 'BEGIN { printf "cpu_us=%.0f", (r > 0 ? t * 1e6 / hz / (r * s) : 0) }')"
 }
 
 field() { sed -n "s/.*[ ]$1=\([^ ]*\).*/\1/p" <<<"$2"; }
@@ -441,18 +456,19 @@ done
 printf '\nzarvo-server on loopback, %ss per run, servers on CPUs %s, wrk on CPUs %s, load %s\n' \
   "$seconds" "$server_cpus" "$client_cpus" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf 'Ceiling: nginx serving the %s-byte leaderboard answer as a static file.\n\n' "$leaderboard_bytes"
-printf '%-18s %-18s %6s %10s %9s %9s %7s %7s %7s %6s\n' setup call conns req/s p50_ms p99_ms \
-  x_rps x_p50 x_p99 errors
+printf '%-18s %-18s %6s %10s %9s %9s %7s %7s %7s %6s %7s\n' setup call conns req/s p50_ms p99_ms \
+  x_rps x_p50 x_p99 errors cpu_us
 for entry in "${results[@]}"; do
   IFS='|' read -r s call c line <<<"$entry"
   i=$c
   [ "${call%\~}" != "$call" ] && i="~$c"
   rps=$(field rps "$line") p50=$(field p50 "$line") p99=$(field p99 "$line")
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
-  printf '%-18s %-18s %6s %10s %9s %9s %7s %7s %7s %6s\n' "$s" "$call" "$c" "$rps" "$p50" "$p99" \
-    "$(ratio "$rps" "${ceiling_rps[$i]:-0}")" "$(ratio "$p50" "${ceiling_p50[$i]:-0}")" \
-    "$(ratio "$p99" "${ceiling_p99[$i]:-0}")" "$(field errors "$line")"
+  printf '%-18s %-18s %6s %10s %9s %9s %7s %7s %7s %6s %7s\n' "$s" "$call" "$c" "$rps" "$p50" \
+    "$p99" "$(ratio "$rps" "${ceiling_rps[$i]:-0}")" "$(ratio "$p50" "${ceiling_p50[$i]:-0}")" \
+    "$(ratio "$p99" "${ceiling_p99[$i]:-0}")" "$(field errors "$line")" "$(field cpu_us "$line")"
 done
 printf '\nA start/report pair is two requests: pairs/s = req/s / 2. "~": paced, %s ms between a\n' "$pace_ms"
-printf "connection's calls. x_: ratio to the ceiling's row with the same connections.\n"
+printf "connection's calls. x_: ratio to the ceiling's row with the same connections. cpu_us: the\n"
+printf "servers' CPUs' busy time per request (the time the machine's host took away not counted).\n"
 for line in "${durability[@]}"; do echo "Durable: $line"; done

@@ -42,13 +42,18 @@ pace_ms=${BENCH_PACE_MS:-250}
 calls=${BENCH_CALLS:-getLeaderboard authenticate startGame+endGame}
 paced=${BENCH_PACED:-yes}
 server_cpus=${BENCH_CPUS:-0,1}
-cpu_count() { # LIST such as "0,1" or "0-3,8"
-  local n=0 part
+cpu_list() { # LIST such as "0,1" or "0-3,8": each CPU's number, space-separated
+  local part
   for part in ${1//,/ }; do
-    if [[ $part == *-* ]]; then n=$((n + ${part#*-} - ${part%-*} + 1)); else n=$((n + 1)); fi
-  done
-  echo $n
+    if [[ $part == *-* ]]; then seq -s ' ' "${part%-*}" "${part#*-}"; else echo "$part"; fi
+  done | tr '\n' ' '
 }
+cpu_count() { # LIST
+  local cpus
+  read -r -a cpus <<<"$(cpu_list "$1")"
+  echo ${#cpus[@]}
+}
+server_cpu_list=$(cpu_list "$server_cpus")
 network_threads=${BENCH_NETWORK_THREADS:-$(cpu_count "$server_cpus")} # per instance, one per server CPU...
 instance_threads=${BENCH_INSTANCE_THREADS:-1} # ...and split between the two behind nginx
 nginx_upstream=${BENCH_NGINX_UPSTREAM:-unix} # how nginx reaches them: socket files or "tcp"
@@ -201,11 +206,7 @@ CONF
 # The time the servers' CPUs spent busy (user, system and interrupts, not idle or stolen by
 # the machine's host), in clock ticks.
 busy_ticks() {
-  local list="" part
-  for part in ${server_cpus//,/ }; do
-    if [[ $part == *-* ]]; then list+=" $(seq -s ' ' "${part%-*}" "${part#*-}")"; else list+=" $part"; fi
-  done
-  awk -v cpus="$list" 'BEGIN { n = split(cpus, c, " "); for (i = 1; i <= n; i++) want["cpu" c[i]] = 1 }
+  awk -v cpus="$server_cpu_list" 'BEGIN { n = split(cpus, c, " "); for (i = 1; i <= n; i++) want["cpu" c[i]] = 1 }
     $1 in want { busy += $2 + $3 + $4 + $7 + $8 } END { print busy }' /proc/stat
 }
 

@@ -19,7 +19,9 @@ class GroupReadTest : public BackendTest {
   protected:
     void SetUp() override {
         BackendTest::SetUp();
-        storage = Storage::Open(database->Address());
+        if (!IsSkipped()) {
+            storage = Storage::Open(database->Address());
+        }
     }
     void Store(const std::string& loginKey) {
         Account account;

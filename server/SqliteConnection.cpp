@@ -59,4 +59,8 @@ SqliteStatement SqliteConnection::Prepare(const std::string& sql) {
     return SqliteStatement(m_Db, found->second);
 }
 
+void SqliteConnection::Run(const std::string& sql) {
+    Prepare(sql).Run();
+}
+
 } // namespace server

@@ -25,6 +25,9 @@ class SqliteConnection {
     void Exec(const std::string& sql);
     // The prepared statement for `sql`, prepared once and kept.
     SqliteStatement Prepare(const std::string& sql);
+    // Runs one statement without parameters or rows, prepared once and kept (a transaction's
+    // BEGIN, COMMIT and savepoints, which sqlite3_exec would parse each time).
+    void Run(const std::string& sql);
 
   private:
     sqlite3* m_Db = nullptr;

@@ -29,6 +29,11 @@ std::string AccountColumnsOf(const std::string& table) {
     return columns;
 }
 
+// The account of the row whose `column` equals ?1.
+std::string AccountWhere(const char* column) {
+    return std::string("SELECT ") + AccountColumns + " FROM accounts WHERE " + column + " = ?1";
+}
+
 Account ReadAccount(const SqliteStatement& row) {
     Account account;
     account.id = row.Int(0);
@@ -55,7 +60,7 @@ SqliteTransaction::SqliteTransaction(SqliteConnection& connection, const char* b
                                      std::function<void()> release, std::function<void()> flush)
     : m_Connection(connection), m_Release(std::move(release)), m_Flush(std::move(flush)) {
     try {
-        m_Connection.Exec(begin);
+        m_Connection.Run(begin);
     } catch (...) {
         m_Release();
         throw;
@@ -65,7 +70,7 @@ SqliteTransaction::SqliteTransaction(SqliteConnection& connection, const char* b
 SqliteTransaction::~SqliteTransaction() {
     if (!m_Done) {
         try {
-            m_Connection.Exec("ROLLBACK");
+            m_Connection.Run("ROLLBACK");
         } catch (const StorageError&) {
             // Nothing more can be done; the connection rolls back on its own when it fails.
         }
@@ -73,10 +78,10 @@ SqliteTransaction::~SqliteTransaction() {
     m_Release();
 }
 
-std::optional<Account> SqliteTransaction::FindAccountWhere(const char* column,
+// `sql` selects the account columns of the row whose column equals ?1.
+std::optional<Account> SqliteTransaction::FindAccountWhere(const std::string& sql,
                                                            std::string_view value) {
-    auto statement = m_Connection.Prepare(std::string("SELECT ") + AccountColumns +
-                                          " FROM accounts WHERE " + column + " = ?1");
+    auto statement = m_Connection.Prepare(sql);
     statement.Bind(1, value);
     if (!statement.Step()) {
         return std::nullopt;
@@ -85,11 +90,13 @@ std::optional<Account> SqliteTransaction::FindAccountWhere(const char* column,
 }
 
 std::optional<Account> SqliteTransaction::FindAccountByLoginKey(std::string_view loginKey) {
-    return FindAccountWhere("login_key", loginKey);
+    static const std::string sql = AccountWhere("login_key");
+    return FindAccountWhere(sql, loginKey);
 }
 
 std::optional<Account> SqliteTransaction::FindAccountByReferralCode(std::string_view code) {
-    return FindAccountWhere("referral_code", code);
+    static const std::string sql = AccountWhere("referral_code");
+    return FindAccountWhere(sql, code);
 }
 
 bool SqliteTransaction::EmailKeyTaken(std::string_view emailKey) {
@@ -276,17 +283,18 @@ std::vector<LeaderboardEntry> SqliteTransaction::Leaderboard(std::string_view pl
 }
 
 void SqliteTransaction::Savepoint() {
-    m_Connection.Exec("SAVEPOINT item");
+    m_Connection.Run("SAVEPOINT item");
     Forget();
 }
 
 void SqliteTransaction::ReleaseSavepoint() {
-    m_Connection.Exec("RELEASE SAVEPOINT item");
+    m_Connection.Run("RELEASE SAVEPOINT item");
 }
 
 void SqliteTransaction::RollbackToSavepoint() {
     Forget();
-    m_Connection.Exec("ROLLBACK TO SAVEPOINT item; RELEASE SAVEPOINT item");
+    m_Connection.Run("ROLLBACK TO SAVEPOINT item");
+    m_Connection.Run("RELEASE SAVEPOINT item");
 }
 
 void SqliteTransaction::Commit() {
@@ -297,7 +305,7 @@ void SqliteTransaction::Commit() {
 }
 
 void SqliteTransaction::CommitUnflushed() {
-    m_Connection.Exec("COMMIT");
+    m_Connection.Run("COMMIT");
     m_Done = true;
 }
 

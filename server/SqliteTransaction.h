@@ -58,7 +58,7 @@ class SqliteTransaction final : public StorageTransaction {
         std::vector<std::pair<std::string, std::int32_t>> bests; // by platform
     };
 
-    std::optional<Account> FindAccountWhere(const char* column, std::string_view value);
+    std::optional<Account> FindAccountWhere(const std::string& sql, std::string_view value);
     std::optional<std::int32_t> BestOf(std::int64_t accountId, std::string_view platform);
     // The platform's best of all accounts, `points` counted in.
     std::int32_t RaiseTop(std::string_view platform, std::int32_t points);

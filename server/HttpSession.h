@@ -20,11 +20,12 @@
 #include <utility>
 
 #include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/buffer.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/message.hpp>
-#include <boost/beast/http/span_body.hpp>
 #include <boost/beast/http/write.hpp>
 
 #include "server/ApiRouter.h"
@@ -32,6 +33,7 @@
 #include "server/HttpServer.h"
 #include "server/Metrics.h"
 #include "server/RequestParser.h"
+#include "server/ResponseHead.h"
 #include "server/ServerLog.h"
 
 namespace server {
@@ -100,6 +102,8 @@ template <class Derived> class Session : public ConnectionLimiter::Connection {
 
   private:
     static constexpr std::size_t ReadBytes = 8 * 1024;
+    // Answers up to this size go out with their head in one write.
+    static constexpr std::size_t OneWriteBytes = 16 * 1024;
 
     Derived& Self() { return static_cast<Derived&>(*this); }
 
@@ -264,26 +268,30 @@ template <class Derived> class Session : public ConnectionLimiter::Connection {
     }
 
     void WriteAnswer(ApiAnswer answer) {
-        namespace http = boost::beast::http;
         m_Answer = std::move(answer);
-        m_Response = {};
-        m_Response.result(static_cast<unsigned>(m_Answer.httpStatus));
-        m_Response.version(m_Version);
-        m_Response.set(http::field::server, "zarvo-server");
-        m_Response.set(http::field::content_type, m_Answer.contentType);
-        if (!m_Answer.allow.empty()) {
-            m_Response.set(http::field::allow, m_Answer.allow);
-        }
-        for (const auto& [name, value] : m_Answer.headers) {
-            m_Response.set(name, value);
-        }
-        m_Response.keep_alive(m_KeepAlive && !m_Host.stopping);
+        m_ClosesAfter = !m_KeepAlive || m_Host.stopping;
+        ResponseHead::Write(m_Answer, m_Version, !m_ClosesAfter, m_Head);
         const std::string_view body = m_Answer.Body();
-        m_Response.body() = {body.data(), body.size()};
-        m_Response.prepare_payload();
         Self().ExpireAfter(m_Host.Timeout());
         m_Writing = true;
-        http::async_write(Self().Stream(), m_Response, Handler(&Session::OnWrite));
+        // One buffer each write: with Boost 1.74, a write of several buffers past the TLS
+        // stream's 16 KB coalescing limit completes without the body ever reaching the client.
+        if (body.size() <= OneWriteBytes) {
+            m_Head.append(body);
+            return boost::asio::async_write(Self().Stream(), boost::asio::buffer(m_Head),
+                                            Handler(&Session::OnWrite));
+        }
+        boost::asio::async_write(Self().Stream(), boost::asio::buffer(m_Head),
+                                 Handler(&Session::OnHeadWritten));
+    }
+
+    void OnHeadWritten(boost::beast::error_code ec, std::size_t bytes) {
+        if (ec) {
+            return OnWrite(ec, bytes);
+        }
+        const std::string_view body = m_Answer.Body();
+        boost::asio::async_write(Self().Stream(), boost::asio::buffer(body.data(), body.size()),
+                                 Handler(&Session::OnWrite));
     }
 
     void OnWrite(boost::beast::error_code ec, std::size_t) {
@@ -293,9 +301,9 @@ template <class Derived> class Session : public ConnectionLimiter::Connection {
         m_Host.metrics.CountRequest(m_Answer.call, m_Answer.outcome, seconds);
         if (m_Host.settings.logRequests) {
             char line[160];
-            std::snprintf(line, sizeof line, "request %s %s http=%u status=%s ms=%.1f",
+            std::snprintf(line, sizeof line, "request %s %s http=%d status=%s ms=%.1f",
                           m_Method.empty() ? "-" : m_Method.c_str(), m_Answer.call.c_str(),
-                          m_Response.result_int(), m_Answer.outcome.c_str(), seconds * 1000.0);
+                          m_Answer.httpStatus, m_Answer.outcome.c_str(), seconds * 1000.0);
             ServerLog::Info(line);
         }
         if (m_Answering) {
@@ -305,7 +313,7 @@ template <class Derived> class Session : public ConnectionLimiter::Connection {
         if (ec) {
             return;
         }
-        if (!m_Response.keep_alive()) {
+        if (m_ClosesAfter) {
             return m_Refused ? Drain() : Self().Close();
         }
         m_Method.clear();
@@ -344,8 +352,9 @@ template <class Derived> class Session : public ConnectionLimiter::Connection {
     boost::beast::flat_buffer m_Buffer;
     std::optional<RequestParser> m_Parser;
     boost::beast::http::response<boost::beast::http::empty_body> m_Continue;
-    ApiAnswer m_Answer; // owns the bytes m_Response's body points at while it is written
-    boost::beast::http::response<boost::beast::http::span_body<const char>> m_Response;
+    ApiAnswer m_Answer;         // the body of the answer being written
+    std::string m_Head;         // its status line and fields
+    bool m_ClosesAfter = false; // the answer being written ends the connection
     std::chrono::steady_clock::time_point m_Started;
     bool m_KeepAlive = false;
     bool m_Answering = false; // counted in the server's requests in flight

@@ -40,6 +40,7 @@ SYSTEM_ONLY = [
             "server/HttpSession.h",
             "server/RequestParser.h",
             "server/RequestParser.cpp",
+            "server/ResponseHead.cpp",
             "server/ConnectionLimiter.h",
             "server/ConnectionLimiter.cpp",
             "server/TrustedProxies.h",

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "server/DevCertificate.h"
 #include "server/StaticFiles.h"
+#include "tests/server/TestClient.h"
 #include "tests/server/TestServer.h"
 
 namespace {
@@ -164,6 +166,44 @@ TEST_F(StaticFilesTest, TheServerAnswersWithTheFilesBesideTheApi) {
     fetch("/api/zarvocar/checkLogin?login=nobody", status, headers);
     EXPECT_EQ(status, 200);
     EXPECT_NE(headers.find("application/json"), std::string::npos);
+}
+
+// An answer is written with its head when it is small, apart from it when not: files on both
+// sides of that size, and far past it, arrive whole one after another on one connection.
+TEST_F(StaticFilesTest, LargeFilesArriveWholeOverPlainHttpAndTls) {
+    std::vector<std::string> contents;
+    for (const std::size_t size : {16 * 1024 - 200, 16 * 1024 + 1, 300 * 1024}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>(i * 7 % 251);
+        }
+        WriteFile(Root() / ("big" + std::to_string(contents.size()) + ".bin"), bytes);
+        contents.push_back(std::move(bytes));
+    }
+    const StaticFiles files(Root());
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "tls" : "plain");
+        server::HttpSettings http;
+        std::string certificate;
+        if (tls) {
+            const auto made = server::DevCertificate::Ensure(m_Folder.File("tls"));
+            http.certificateFile = certificate = made.certificate;
+            http.keyFile = made.key;
+        }
+        ManualClock clock;
+        TestServer test("sqlite:" + m_Folder.File("db.sqlite"), clock, {}, http);
+        test.Router().ServeFiles(&files);
+        std::string origin = test.Origin();
+        if (tls) {
+            origin.replace(0, 4, "https");
+        }
+        TestClient client(origin, certificate);
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            const HttpResult got = client.Get("/big" + std::to_string(i) + ".bin");
+            EXPECT_EQ(got.status, 200) << i;
+            EXPECT_TRUE(got.body == contents[i]) << i << ": " << got.body.size() << " bytes";
+        }
+    }
 }
 
 } // namespace

@@ -14,7 +14,8 @@ AttemptLimiter::AttemptLimiter(int maxFailures, std::int64_t windowMs, std::size
     if (sodium_init() < 0) {
         throw std::runtime_error("libsodium cannot be initialised");
     }
-    // Keyed, so nobody can pick keys that collide or crowd one bucket of the index.
+    // Keyed (SipHash, 128 bits out: short keys hash fast), so nobody can pick keys that
+    // collide or crowd one bucket of the index.
     randombytes_buf(m_Secret.data(), m_Secret.size());
 }
 
@@ -25,10 +26,11 @@ std::size_t AttemptLimiter::DigestHash::operator()(const Digest& digest) const {
 }
 
 AttemptLimiter::Digest AttemptLimiter::MakeDigest(std::string_view key) const {
+    static_assert(sizeof(Digest) == crypto_shorthash_siphashx24_BYTES);
+    static_assert(sizeof(m_Secret) == crypto_shorthash_siphashx24_KEYBYTES);
     Digest digest;
-    crypto_generichash(digest.data(), digest.size(),
-                       reinterpret_cast<const unsigned char*>(key.data()), key.size(),
-                       m_Secret.data(), m_Secret.size());
+    crypto_shorthash_siphashx24(digest.data(), reinterpret_cast<const unsigned char*>(key.data()),
+                                key.size(), m_Secret.data());
     return digest;
 }
 

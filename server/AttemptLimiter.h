@@ -49,7 +49,7 @@ class AttemptLimiter {
     int m_MaxFailures;
     std::int64_t m_WindowMs;
     std::size_t m_MaxEntries;
-    std::array<unsigned char, 32> m_Secret{};
+    std::array<unsigned char, 16> m_Secret{};
     std::mutex m_Mutex;
     EntryList m_Order;
     std::unordered_map<Digest, EntryList::iterator, DigestHash> m_Index;

@@ -134,7 +134,8 @@ template <class T> base::Result<T> RecordFrom(const Json& fields) {
             }
         }
     });
-    for (const auto& [key, value] : fields.items()) {
+    for (const auto& item : fields.items()) {
+        const std::string& key = item.key();
         bool isField = false;
         T::VisitFields(record, [&](const char* name, auto&) { isField = isField || key == name; });
         if (error.empty() && !isField) {

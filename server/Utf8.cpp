@@ -4,28 +4,11 @@
 #include <cwctype>
 #include <locale.h>
 
+#include "base/Utf8Sequence.h"
+
 namespace server {
 
 namespace {
-
-// Number of continuation bytes and the smallest code point for a lead byte, or -1.
-int SequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 0;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 1;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 2;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 3;
-    }
-    return -1;
-}
-
-constexpr char32_t MinimumFor[] = {0, 0x80, 0x800, 0x10000};
 
 // The C.UTF-8 locale gives towlower the Unicode simple case mapping.
 locale_t Utf8Locale() {
@@ -39,24 +22,12 @@ std::optional<std::vector<char32_t>> Utf8::Decode(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = SequenceLength(lead);
-        if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) {
+        const auto sequence = base::Utf8Sequence::At(text, i);
+        if (sequence.length == 0) {
             return std::nullopt;
         }
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < MinimumFor[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            return std::nullopt;
-        }
-        out.push_back(c);
-        i += extra + 1;
+        out.push_back(sequence.code);
+        i += sequence.length;
     }
     return out;
 }

@@ -1,43 +1,11 @@
 #include "game/Utils/Utf8Text.h"
 
-#include <cstdint>
 #include <cstdio>
+
+#include "base/Utf8Sequence.h"
 
 namespace Utils {
 namespace {
-
-// The length of the well-formed sequence at `at` and its code point, or 0.
-std::size_t Sequence(std::string_view text, std::size_t at, std::uint32_t& code) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    std::uint32_t least = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    } else if ((lead & 0xe0) == 0xc0) {
-        length = 2, code = lead & 0x1f, least = 0x80;
-    } else if ((lead & 0xf0) == 0xe0) {
-        length = 3, code = lead & 0x0f, least = 0x800;
-    } else if ((lead & 0xf8) == 0xf0) {
-        length = 4, code = lead & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xc0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (next & 0x3f);
-    }
-    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
-        return 0;
-    }
-    return length;
-}
 
 void AppendEscape(std::string& out, unsigned char byte) {
     switch (byte) {
@@ -63,9 +31,8 @@ void AppendEscape(std::string& out, unsigned char byte) {
 } // namespace
 
 bool Utf8Text::IsValid(std::string_view text) {
-    std::uint32_t code = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Sequence(text, i, code);
+        const std::size_t length = base::Utf8Sequence::At(text, i).length;
         if (length == 0) {
             return false;
         }
@@ -77,9 +44,8 @@ bool Utf8Text::IsValid(std::string_view text) {
 std::string Utf8Text::Printable(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    std::uint32_t code = 0;
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = Sequence(bytes, i, code);
+        const auto [length, code] = base::Utf8Sequence::At(bytes, i);
         const bool control = code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0);
         if (length == 0 || control || code == '\\') {
             // A C1 control is escaped byte by byte, like a byte that is not UTF-8.

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Utf8Sequence.h"
+
 #include "game/Utils/NetworkinManager/NetworkBeans/AuthorizationBean.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/EndGameBean.h"
 #include "game/Utils/NetworkinManager/NetworkBeans/LeaderboardResponse.h"
@@ -63,33 +65,6 @@ template <class T> Ordered ToObject(const T& bean) {
     return object;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not
-// one (overlong forms, surrogates and code points past U+10FFFF are not).
-std::size_t Utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto follows = [&](std::size_t i, unsigned char low, unsigned char high) {
-        return i < text.size() && byte(i) >= low && byte(i) <= high;
-    };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return follows(1, 0x80, 0xBF) ? 2 : 0;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        return follows(1, low, high) && follows(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        return follows(1, low, high) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
-}
-
 // Writes a record's JSON straight into text, byte for byte as nlohmann's dump() of ToObject
 // writes it, without building the object first. A text that is not well-formed UTF-8 stops
 // it (`wellFormed` turns false): dump() replaces what is broken.
@@ -115,7 +90,7 @@ struct TextWriter {
             const char c = text[i];
             const auto code = static_cast<unsigned char>(c);
             if (code >= 0x80) {
-                const std::size_t length = Utf8Length(text.substr(i));
+                const std::size_t length = base::Utf8Sequence::At(text, i).length;
                 if (length == 0) {
                     wellFormed = false;
                     return;
@@ -418,7 +393,7 @@ class FlatObject {
         const std::size_t start = m_At;
         while (m_At < m_Body.size() && m_Body[m_At] != '"') {
             const auto code = static_cast<unsigned char>(m_Body[m_At]);
-            const std::size_t length = Utf8Length(m_Body.substr(m_At));
+            const std::size_t length = base::Utf8Sequence::At(m_Body, m_At).length;
             if (code < 0x20 || code == '\\' || length == 0) {
                 return false;
             }
